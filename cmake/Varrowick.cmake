@@ -1,0 +1,112 @@
+# Build helpers shared by every folder.
+
+find_program(CCACHE_PROGRAM ccache)
+if(CCACHE_PROGRAM)
+  set(CMAKE_CXX_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+  set(CMAKE_C_COMPILER_LAUNCHER ${CCACHE_PROGRAM})
+endif()
+
+if(VARROWICK_SANITIZER STREQUAL "address")
+  add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+  add_link_options(-fsanitize=address,undefined)
+elseif(VARROWICK_SANITIZER STREQUAL "thread")
+  # Asio uses std::atomic_thread_fence, which ThreadSanitizer does not model; gcc warns about every use.
+  add_compile_options(-fsanitize=thread -fno-omit-frame-pointer -Wno-tsan)
+  add_link_options(-fsanitize=thread)
+elseif(NOT VARROWICK_SANITIZER STREQUAL "")
+  message(FATAL_ERROR "VARROWICK_SANITIZER must be empty, 'address' or 'thread'")
+endif()
+
+# Warnings for the project's own code (not for generated or outside code).
+function(varrowick_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  if(VARROWICK_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
+endfunction()
+
+# Links targets. The project's own libraries are shared libraries: every object of a library is loaded
+# with it, so types and resources that register themselves from a static initialiser are never dropped
+# (a static archive would drop objects that nothing references by name).
+set(CMAKE_POSITION_INDEPENDENT_CODE ON)
+add_link_options(-Wl,--no-as-needed)
+function(varrowick_link target scope)
+  target_link_libraries(${target} ${scope} ${ARGN})
+endfunction()
+
+# A library of the project. Sources are every .cpp below DIRECTORY (default: this folder)
+# unless SOURCES are given; DEPS are linked publicly.
+function(varrowick_add_library name)
+  cmake_parse_arguments(ARG "" "DIRECTORY" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    if(NOT ARG_DIRECTORY)
+      set(ARG_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
+    endif()
+    file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
+  endif()
+  add_library(${name} SHARED ${ARG_SOURCES})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  varrowick_warnings(${name})
+  varrowick_link(${name} PUBLIC ${ARG_DEPS})
+endfunction()
+
+# A GoogleTest executable whose tests CTest runs one by one.
+function(varrowick_add_tests name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_SOURCES)
+    file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  endif()
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  varrowick_warnings(${name})
+  varrowick_link(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_compile_definitions(${name} PRIVATE
+    VARROWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+    VARROWICK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+endfunction()
+
+# A Google Benchmark executable.
+function(varrowick_add_benchmark name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  varrowick_warnings(${name})
+  varrowick_link(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+endfunction()
+
+# Adds every child folder that has a CMakeLists.txt, so a new layer or test folder needs no edit here.
+function(varrowick_add_child_folders)
+  file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+  list(SORT children)
+  foreach(child IN LISTS children)
+    if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+      add_subdirectory(${child})
+    endif()
+  endforeach()
+endfunction()
+
+# Compiles files into a library that registers them, at start-up, as embedded resources of MODULE.
+# A resource's name is PREFIX followed by its path below BASE_DIR (default: this folder).
+function(varrowick_embed_resources target)
+  cmake_parse_arguments(ARG "" "MODULE;BASE_DIR;PREFIX" "FILES" ${ARGN})
+  if(NOT ARG_BASE_DIR)
+    set(ARG_BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  endif()
+  set(out ${CMAKE_CURRENT_BINARY_DIR}/${target}_embedded.cpp)
+  set(pairs)
+  set(paths)
+  foreach(file IN LISTS ARG_FILES)
+    get_filename_component(abs ${file} ABSOLUTE BASE_DIR ${ARG_BASE_DIR})
+    file(RELATIVE_PATH rel ${ARG_BASE_DIR} ${abs})
+    list(APPEND pairs "${ARG_PREFIX}${rel}=${abs}")
+    list(APPEND paths ${abs})
+  endforeach()
+  add_custom_command(OUTPUT ${out}
+    COMMAND varrowick_embed ${out} ${ARG_MODULE} ${pairs}
+    DEPENDS varrowick_embed ${paths}
+    COMMENT "Embedding resources of ${ARG_MODULE} into ${target}"
+    VERBATIM)
+  add_library(${target} SHARED ${out})
+  varrowick_link(${target} PUBLIC platform_files)
+endfunction()

@@ -1,0 +1,29 @@
+#pragma once
+// The process's diagnostic log: one line per entry on standard error, or to a sink that a test installs.
+
+#include <functional>
+#include <string_view>
+
+namespace platform::log {
+
+enum class Level { debug, info, warning, error };
+
+void write(Level level, std::string_view text);
+inline void error(std::string_view text) { write(Level::error, text); }
+inline void warning(std::string_view text) { write(Level::warning, text); }
+inline void info(std::string_view text) { write(Level::info, text); }
+
+// Sends every entry to `sink` instead of standard error while it lives; restores the previous sink after.
+class ScopedSink {
+ public:
+  using Sink = std::function<void(Level, std::string_view)>;
+  explicit ScopedSink(Sink sink);
+  ~ScopedSink();
+  ScopedSink(const ScopedSink&) = delete;
+  ScopedSink& operator=(const ScopedSink&) = delete;
+
+ private:
+  Sink previous_;
+};
+
+}  // namespace platform::log

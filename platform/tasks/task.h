@@ -1,0 +1,293 @@
+#pragma once
+// Task<T>: the result of an asynchronous operation, and the coroutine type that produces one.
+//
+// A Task coroutine starts eagerly: its body runs on the caller's thread until its first real suspension.
+// A Task is a shared handle: copies refer to the same operation, which may be awaited any number of times.
+// Awaiting a finished task does not suspend; awaiting a faulted one rethrows its failure. A coroutine that
+// suspends on the main thread resumes on the main thread, whichever thread finished the awaited work;
+// one that suspends elsewhere resumes on the thread that finished it.
+
+#include <cassert>
+#include <coroutine>
+#include <exception>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <type_traits>
+#include <utility>
+#include <variant>
+#include <vector>
+
+namespace platform::tasks {
+
+// The failure of an operation that was cancelled before it finished.
+class TaskCanceledError : public std::runtime_error {
+ public:
+  TaskCanceledError() : std::runtime_error("the operation was cancelled") {}
+};
+
+namespace detail {
+
+// Where a suspended coroutine continues: the main loop, or wherever the awaited work finishes.
+struct ResumeContext {
+  bool main = false;
+};
+
+// The context of the calling thread.
+ResumeContext current_context() noexcept;
+
+// Resumes `handle` in `context`: at once when the caller is already there, else by a post to the main loop.
+void resume_in(ResumeContext context, std::coroutine_handle<> handle);
+
+template <class T>
+using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+// The shared state of one operation: its outcome and the continuations waiting for it.
+template <class T>
+class TaskState {
+ public:
+  using Value = Stored<T>;
+
+  bool done() const {
+    std::lock_guard lock(mutex_);
+    return done_;
+  }
+
+  // Queues `continuation` to run when the task finishes. Returns false, without queueing, when it has.
+  bool add_continuation(std::function<void()> continuation) {
+    std::lock_guard lock(mutex_);
+    if (done_) {
+      return false;
+    }
+    continuations_.push_back(std::move(continuation));
+    return true;
+  }
+
+  bool try_set_value(Value value) {
+    return finish([&] { value_.emplace(std::move(value)); });
+  }
+  bool try_set_error(std::exception_ptr error) {
+    return finish([&] { error_ = std::move(error); });
+  }
+
+  // Only once done.
+  std::exception_ptr error() const {
+    std::lock_guard lock(mutex_);
+    return error_;
+  }
+
+  // Only once done: rethrows the failure, or gives the value (moved out when `take`).
+  Value result(bool take) {
+    std::lock_guard lock(mutex_);
+    assert(done_);
+    if (error_) {
+      std::rethrow_exception(error_);
+    }
+    if constexpr (std::is_copy_constructible_v<Value>) {
+      if (!take) {
+        return *value_;
+      }
+    }
+    return std::move(*value_);
+  }
+
+ private:
+  template <class Store>
+  bool finish(Store store) {
+    std::vector<std::function<void()>> continuations;
+    {
+      std::lock_guard lock(mutex_);
+      if (done_) {
+        return false;
+      }
+      store();
+      done_ = true;
+      continuations.swap(continuations_);
+    }
+    for (auto& continuation : continuations) {
+      continuation();
+    }
+    return true;
+  }
+
+  mutable std::mutex mutex_;
+  bool done_ = false;
+  std::optional<Value> value_;
+  std::exception_ptr error_;
+  std::vector<std::function<void()>> continuations_;
+};
+
+template <class T>
+struct Promise;
+
+}  // namespace detail
+
+template <class T = void>
+class [[nodiscard]] Task {
+ public:
+  using promise_type = detail::Promise<T>;
+  using State = detail::TaskState<T>;
+
+  Task() = default;
+  explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
+
+  bool valid() const noexcept { return state_ != nullptr; }
+  bool is_completed() const { return state_->done(); }
+  bool is_faulted() const { return state_->done() && state_->error() != nullptr; }
+  bool is_canceled() const {
+    if (!is_faulted()) {
+      return false;
+    }
+    try {
+      std::rethrow_exception(state_->error());
+    } catch (const TaskCanceledError&) {
+      return true;
+    } catch (...) {
+      return false;
+    }
+  }
+  // The failure of a faulted task; null otherwise.
+  std::exception_ptr exception() const { return state_->done() ? state_->error() : nullptr; }
+
+  // The outcome of a finished task: its value, or its failure rethrown.
+  T get() const {
+    assert(is_completed());
+    if constexpr (std::is_void_v<T>) {
+      state_->result(false);
+    } else {
+      return state_->result(false);
+    }
+  }
+
+  // Runs `callback` once the task has finished: at once (on this thread) if it already has, else on the
+  // thread that finishes it. The callback must not throw.
+  void on_finished(std::function<void()> callback) const {
+    if (!state_->add_continuation(callback)) {
+      callback();
+    }
+  }
+
+  struct Awaiter {
+    std::shared_ptr<State> state;
+    bool take;
+
+    bool await_ready() const { return state->done(); }
+    bool await_suspend(std::coroutine_handle<> handle) {
+      // The awaiter lives in the suspended frame, which may resume (and end) on another thread before
+      // add_continuation returns: touch nothing of `this` after the call.
+      auto keep = state;
+      auto context = detail::current_context();
+      return keep->add_continuation([context, handle] { detail::resume_in(context, handle); });
+    }
+    T await_resume() {
+      // The value moves out only when nobody else can still read it.
+      bool sole_owner = take && state.use_count() == 1;
+      if constexpr (std::is_void_v<T>) {
+        state->result(sole_owner);
+      } else {
+        return state->result(sole_owner);
+      }
+    }
+  };
+
+  Awaiter operator co_await() const& { return Awaiter{state_, false}; }
+  Awaiter operator co_await() && { return Awaiter{std::move(state_), true}; }
+
+ private:
+  std::shared_ptr<State> state_;
+};
+
+namespace detail {
+
+template <class T>
+struct PromiseBase {
+  std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
+  std::variant<std::monostate, Stored<T>, std::exception_ptr> outcome;
+
+  Task<T> get_return_object() { return Task<T>(state); }
+  std::suspend_never initial_suspend() noexcept { return {}; }
+
+  struct FinalAwaiter {
+    bool await_ready() noexcept { return false; }
+    template <class P>
+    void await_suspend(std::coroutine_handle<P> handle) noexcept {
+      // Finish the task only after the frame is gone, so a continuation may safely drop the last Task.
+      auto state = std::move(handle.promise().state);
+      auto outcome = std::move(handle.promise().outcome);
+      handle.destroy();
+      if (outcome.index() == 2) {
+        state->try_set_error(std::get<2>(std::move(outcome)));
+      } else {
+        state->try_set_value(std::get<1>(std::move(outcome)));
+      }
+    }
+    void await_resume() noexcept {}
+  };
+  FinalAwaiter final_suspend() noexcept { return {}; }
+
+  void unhandled_exception() noexcept { outcome.template emplace<2>(std::current_exception()); }
+};
+
+template <class T>
+struct Promise : PromiseBase<T> {
+  template <class U>
+    requires std::is_convertible_v<U&&, T>
+  void return_value(U&& value) {
+    this->outcome.template emplace<1>(std::forward<U>(value));
+  }
+};
+
+template <>
+struct Promise<void> : PromiseBase<void> {
+  void return_void() noexcept { this->outcome.template emplace<1>(); }
+};
+
+}  // namespace detail
+
+// The producer side of a Task that is finished by a callback rather than by a coroutine.
+template <class T = void>
+class TaskCompletionSource {
+ public:
+  TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
+
+  Task<T> task() const { return Task<T>(state_); }
+
+  template <class... U>
+  bool try_set_result(U&&... value) {
+    if constexpr (std::is_void_v<T>) {
+      static_assert(sizeof...(U) == 0);
+      return state_->try_set_value(std::monostate{});
+    } else {
+      return state_->try_set_value(detail::Stored<T>(std::forward<U>(value)...));
+    }
+  }
+  bool try_set_exception(std::exception_ptr error) { return state_->try_set_error(std::move(error)); }
+  bool try_set_canceled() { return try_set_exception(std::make_exception_ptr(TaskCanceledError())); }
+
+ private:
+  std::shared_ptr<detail::TaskState<T>> state_;
+};
+
+template <class T>
+Task<std::decay_t<T>> completed_task(T&& value) {
+  TaskCompletionSource<std::decay_t<T>> source;
+  source.try_set_result(std::forward<T>(value));
+  return source.task();
+}
+
+inline Task<void> completed_task() {
+  TaskCompletionSource<void> source;
+  source.try_set_result();
+  return source.task();
+}
+
+template <class T = void>
+Task<T> faulted_task(std::exception_ptr error) {
+  TaskCompletionSource<T> source;
+  source.try_set_exception(std::move(error));
+  return source.task();
+}
+
+}  // namespace platform::tasks

@@ -1,0 +1,222 @@
+#include "platform/tasks/task.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <stdexcept>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/log/log.h"
+#include "platform/tasks/auto_reset_event.h"
+#include "platform/tasks/delay.h"
+#include "platform/tasks/detached.h"
+#include "platform/tasks/main_loop.h"
+#include "platform/tasks/when_any.h"
+#include "platform/tasks/worker.h"
+
+namespace platform::tasks {
+namespace {
+
+using namespace std::chrono_literals;
+
+class TasksTest : public ::testing::Test {
+ protected:
+  MainLoop loop;
+};
+
+Task<int> steps(std::vector<std::string>& trace, Task<void> gate) {
+  trace.push_back("before first wait");
+  co_await completed_task();  // finished: no suspension
+  trace.push_back("after finished wait");
+  co_await gate;
+  trace.push_back("after gate");
+  co_return 7;
+}
+
+TEST_F(TasksTest, RunsEagerlyUpToTheFirstRealSuspension) {
+  std::vector<std::string> trace;
+  TaskCompletionSource<void> gate;
+  auto task = steps(trace, gate.task());
+  EXPECT_EQ(trace, (std::vector<std::string>{"before first wait", "after finished wait"}));
+  EXPECT_FALSE(task.is_completed());
+  gate.try_set_result();
+  EXPECT_EQ(loop.run_until_complete(task), 7);
+  EXPECT_EQ(trace.back(), "after gate");
+}
+
+Task<std::thread::id> thread_after_worker() {
+  auto worker_thread = co_await run_on_worker([] { return std::this_thread::get_id(); });
+  EXPECT_NE(worker_thread, std::this_thread::get_id());
+  co_return std::this_thread::get_id();
+}
+
+TEST_F(TasksTest, ResumesOnTheMainThreadAfterWorkOnAWorker) {
+  EXPECT_EQ(loop.run_until_complete(thread_after_worker()), std::this_thread::get_id());
+}
+
+Task<std::thread::id> thread_after_worker_from_worker() {
+  co_await run_on_worker([] { std::this_thread::sleep_for(1ms); });
+  co_return std::this_thread::get_id();
+}
+
+TEST_F(TasksTest, CoroutineStartedOffTheMainThreadStaysOffIt) {
+  auto task = run_on_worker([] { return thread_after_worker_from_worker(); });
+  auto inner = loop.run_until_complete(task);
+  EXPECT_NE(loop.run_until_complete(inner), std::this_thread::get_id());
+}
+
+Task<int> fails_after_wait(Task<void> gate) {
+  co_await gate;
+  throw std::runtime_error("server went away");
+}
+
+Task<std::string> catches(Task<int> inner) {
+  try {
+    co_await inner;
+  } catch (const std::runtime_error& e) {
+    co_return e.what();
+  }
+  co_return "no failure";
+}
+
+TEST_F(TasksTest, FailurePropagatesToEveryAwaiter) {
+  TaskCompletionSource<void> gate;
+  auto failing = fails_after_wait(gate.task());
+  auto first = catches(failing);
+  auto second = catches(failing);
+  gate.try_set_result();
+  EXPECT_EQ(loop.run_until_complete(first), "server went away");
+  EXPECT_EQ(loop.run_until_complete(second), "server went away");
+  EXPECT_TRUE(failing.is_faulted());
+  EXPECT_THROW(failing.get(), std::runtime_error);
+}
+
+TEST_F(TasksTest, FailureThrownBeforeTheFirstWaitFaultsTheTask) {
+  auto task = []() -> Task<void> {
+    throw std::logic_error("at once");
+    co_return;
+  }();
+  EXPECT_TRUE(task.is_faulted());
+  EXPECT_THROW(loop.run_until_complete(task), std::logic_error);
+}
+
+TEST_F(TasksTest, WhenAnyGivesTheFirstToFinishCompletedOrFaulted) {
+  TaskCompletionSource<int> a;
+  TaskCompletionSource<std::string> b;
+  auto any = when_any(a.task(), b.task());
+  EXPECT_FALSE(any.is_completed());
+  b.try_set_exception(std::make_exception_ptr(std::runtime_error("refused")));
+  a.try_set_result(1);
+  EXPECT_EQ(loop.run_until_complete(any), 1u);
+
+  auto slow = delay(10s);
+  auto fast = run_on_worker([] { return 3; });
+  EXPECT_EQ(loop.run_until_complete(when_any(slow, fast)), 1u);
+}
+
+TEST_F(TasksTest, DelayExpiresOrCompletesAsCancelled) {
+  auto start = std::chrono::steady_clock::now();
+  loop.run_until_complete(delay(20ms));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms);
+
+  CancellationSource source;
+  auto long_wait = delay(1h, source.token());
+  source.cancel();
+  EXPECT_TRUE(long_wait.is_canceled());
+  EXPECT_THROW(loop.run_until_complete(long_wait), TaskCanceledError);
+
+  auto already = delay(1h, source.token());
+  EXPECT_TRUE(already.is_canceled());
+}
+
+TEST_F(TasksTest, CancellingAfterExpiryChangesNothing) {
+  CancellationSource source;
+  auto wait = delay(1ms, source.token());
+  loop.run_until_complete(wait);
+  source.cancel();
+  EXPECT_FALSE(wait.is_faulted());
+}
+
+TEST_F(TasksTest, PostsRunInPostingOrderOnTheMainThread) {
+  std::vector<int> order;
+  std::atomic<int> posted{0};
+  for (int i = 0; i < 50; ++i) {
+    loop.post([&order, i] { order.push_back(i); });
+  }
+  std::thread other([&] {
+    for (int i = 50; i < 100; ++i) {
+      loop.post([&order, i, main = std::this_thread::get_id()] {
+        EXPECT_NE(std::this_thread::get_id(), main);
+        order.push_back(i);
+      });
+      ++posted;
+    }
+  });
+  other.join();
+  loop.run_pending();
+  ASSERT_EQ(order.size(), 100u);
+  for (int i = 0; i < 100; ++i) {
+    EXPECT_EQ(order[i], i);
+  }
+}
+
+TEST_F(TasksTest, FailureOfADetachedOperationIsLoggedNotFatal) {
+  std::vector<std::string> lines;
+  log::ScopedSink sink([&](log::Level, std::string_view text) { lines.emplace_back(text); });
+  TaskCompletionSource<void> gate;
+  start_detached(fails_after_wait(gate.task()), "saving the count");
+  fire_and_forget([]() -> Task<void> { throw std::runtime_error("before any task"); }, "a handler");
+  gate.try_set_result();
+  loop.run_pending();
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0], "a handler failed: before any task");
+  EXPECT_EQ(lines[1], "saving the count failed: server went away");
+}
+
+TEST(AutoResetEventTest, EachReleaseLetsExactlyOneWaiterThrough) {
+  AutoResetEvent event;
+  std::atomic<int> through{0};
+  std::vector<std::thread> waiters;
+  for (int i = 0; i < 3; ++i) {
+    waiters.emplace_back([&] {
+      if (event.wait_for(600ms)) {
+        ++through;
+      }
+    });
+  }
+  std::this_thread::sleep_for(50ms);
+  event.set();
+  std::this_thread::sleep_for(100ms);
+  EXPECT_EQ(through.load(), 1);
+  event.set();
+  event.set();  // a second set with the event still signalled adds nothing
+  for (auto& t : waiters) {
+    t.join();
+  }
+  EXPECT_EQ(through.load(), 2);
+  EXPECT_FALSE(event.wait_for(1ms));
+}
+
+TEST(AutoResetEventTest, ASetBeforeTheWaitIsKept) {
+  AutoResetEvent event;
+  event.set();
+  EXPECT_TRUE(event.wait_for(0ms));
+  EXPECT_FALSE(event.wait_for(0ms));
+}
+
+TEST(MainLoopTest, OnlyOneLoopAtATime) {
+  MainLoop loop;
+  EXPECT_TRUE(MainLoop::on_main_thread());
+  EXPECT_THROW(MainLoop(), std::logic_error);
+}
+
+TEST(TaskTest, MoveOnlyResultsMoveOut) {
+  auto task = []() -> Task<std::unique_ptr<int>> { co_return std::make_unique<int>(5); }();
+  auto outer = [](Task<std::unique_ptr<int>> t) -> Task<int> { co_return *(co_await std::move(t)); }(task);
+  EXPECT_EQ(outer.get(), 5);
+}
+
+}  // namespace
+}  // namespace platform::tasks
