@@ -1,0 +1,186 @@
+#include "livelink/frames/peer_frame_parser.h"
+
+#include <algorithm>
+#include <memory>
+#include <stdexcept>
+#include <utility>
+
+#include "livelink/frames/utf8_text.h"
+
+namespace varrowick::livelink {
+namespace {
+
+constexpr std::uint8_t kStartMarker1 = 0xBE;
+constexpr std::uint8_t kStartMarker2 = 0xEF;
+constexpr std::uint8_t kEndMarker = 0xFF;
+
+std::uint32_t ReadLittleEndian(const std::vector<std::uint8_t>& bytes) {
+  std::uint32_t value = 0;
+  for (std::size_t i = bytes.size(); i-- > 0;) {
+    value = (value << 8) | bytes[i];
+  }
+  return value;
+}
+
+}  // namespace
+
+PeerFrameParser::PeerFrameParser() : PeerFrameParser([] { return std::chrono::steady_clock::now(); }) {}
+
+PeerFrameParser::PeerFrameParser(Clock clock) : clock_(std::move(clock)), last_input_(clock_()) {}
+
+void PeerFrameParser::Feed(std::span<const std::uint8_t> data, std::size_t count) {
+  const auto now = clock_();
+  if (state_ != ParserState::WaitStart &&
+      std::chrono::duration<double, std::milli>(now - last_input_) > kPauseLimit) {
+    DropFrame();
+  }
+  last_input_ = now;
+  const std::size_t available = std::min(count, data.size());
+  for (std::size_t i = 0; i < available; ++i) {
+    ProcessByte(data[i]);
+  }
+  if (count > data.size()) {
+    throw std::out_of_range("PeerFrameParser::Feed: count exceeds the data");
+  }
+}
+
+void PeerFrameParser::ProcessByte(std::uint8_t byte) {
+  switch (state_) {
+    case ParserState::WaitStart:
+      if (byte == kStartMarker1) {
+        records_.clear();
+        state_ = ParserState::WaitSecondMagic;
+      }
+      break;
+    case ParserState::WaitSecondMagic:
+      if (byte == kStartMarker2) {
+        state_ = ParserState::RecordCount;
+      }
+      break;
+    case ParserState::RecordCount:
+      records_left_ = byte;
+      state_ = ParserState::NameLength;
+      break;
+    case ParserState::NameLength:
+      if (Collect(byte, 4)) {
+        name_length_ = static_cast<std::int32_t>(ReadLittleEndian(buffer_));
+        buffer_.clear();
+        if (name_length_ < 1 || name_length_ > kMaxNameLength) {
+          DropFrame();
+        } else {
+          state_ = ParserState::Name;
+        }
+      }
+      break;
+    case ParserState::Name:
+      if (Collect(byte, static_cast<std::size_t>(name_length_))) {
+        current_name_ = DecodeUtf8(buffer_);
+        buffer_.clear();
+        state_ = ParserState::DataLength;
+      }
+      break;
+    case ParserState::DataLength:
+      if (Collect(byte, 4)) {
+        data_length_ = static_cast<std::int32_t>(ReadLittleEndian(buffer_));
+        buffer_.clear();
+        if (data_length_ < 1 || data_length_ > kMaxDataLength) {
+          DropFrame();
+        } else {
+          buffer_.reserve(static_cast<std::size_t>(data_length_));
+          state_ = ParserState::Data;
+        }
+      }
+      break;
+    case ParserState::Data:
+      if (Collect(byte, static_cast<std::size_t>(data_length_))) {
+        current_data_.assign(buffer_.begin(), buffer_.end());
+        buffer_.clear();
+        checksum_ = Fletcher16(current_data_);
+        state_ = ParserState::Checksum;
+      }
+      break;
+    case ParserState::Checksum:
+      if (Collect(byte, 2)) {
+        const auto received = static_cast<std::uint16_t>(ReadLittleEndian(buffer_));
+        buffer_.clear();
+        if (received != checksum_) {
+          DropFrame();
+        } else {
+          PeerFrameRecord& record = records_.emplace_back();
+          record.Name = current_name_;
+          record.Data = std::move(current_data_);
+          current_data_.clear();
+          state_ = ParserState::ExtraLength;
+        }
+      }
+      break;
+    case ParserState::ExtraLength:
+      if (Collect(byte, 2)) {
+        extra_length_ = static_cast<std::uint16_t>(ReadLittleEndian(buffer_));
+        buffer_.clear();
+        if (extra_length_ != 0) {
+          state_ = ParserState::ExtraText;
+        } else {
+          FinishRecord();
+        }
+      }
+      break;
+    case ParserState::ExtraText:
+      if (Collect(byte, extra_length_)) {
+        records_.back().ExtraText = DecodeUtf8(buffer_);
+        buffer_.clear();
+        FinishRecord();
+      }
+      break;
+    case ParserState::WaitEnd:
+      EndFrame(byte);
+      break;
+    default:
+      throw std::out_of_range("PeerFrameParser: unknown parser state");
+  }
+}
+
+bool PeerFrameParser::Collect(std::uint8_t byte, std::size_t size) {
+  buffer_.push_back(byte);
+  return buffer_.size() == size;
+}
+
+void PeerFrameParser::FinishRecord() {
+  if (records_left_ > 1) {
+    --records_left_;
+    state_ = ParserState::NameLength;
+  } else {
+    state_ = ParserState::WaitEnd;
+  }
+}
+
+void PeerFrameParser::EndFrame(std::uint8_t byte) {
+  const auto subscribers = Received.Snapshot();
+  if (byte != kEndMarker || !subscribers || subscribers->empty()) {
+    DropFrame();
+    return;
+  }
+  const bool repeat = previous_name_ == current_name_ && previous_checksum_ == checksum_;
+  previous_checksum_ = checksum_;
+  previous_name_ = current_name_;
+  PeerFrameEventArgs args{std::make_shared<PeerFrameRecords>(std::move(records_))};
+  records_.clear();
+  // Back to the start before any subscriber runs, so that one that throws leaves a parser ready
+  // for the next frame.
+  state_ = ParserState::WaitStart;
+  if (repeat) {
+    return;
+  }
+  for (const auto& subscription : *subscribers) {
+    subscription.handler(*this, args);
+  }
+}
+
+void PeerFrameParser::DropFrame() {
+  state_ = ParserState::WaitStart;
+  buffer_.clear();
+  current_data_.clear();
+  records_.clear();
+}
+
+}  // namespace varrowick::livelink

@@ -1,0 +1,49 @@
+#pragma once
+// The subscribers of complete frames. Subscribing and unsubscribing are safe from any thread: each
+// swaps in a new handler list with a compare-and-swap retry loop, so raising reads one snapshot and
+// never takes a lock.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "livelink/frames/peer_frame_event_args.h"
+
+namespace varrowick::livelink {
+
+class PeerFrameParser;
+
+class ReceivedEvent {
+ public:
+  using Handler = std::function<void(PeerFrameParser& sender, PeerFrameEventArgs& args)>;
+  using Token = std::uint64_t;
+
+  ReceivedEvent() = default;
+  ReceivedEvent(const ReceivedEvent&) = delete;
+  ReceivedEvent& operator=(const ReceivedEvent&) = delete;
+
+  // Adds `handler` after the present ones; the token removes it again. An empty handler is refused
+  // with std::invalid_argument.
+  Token Subscribe(Handler handler);
+  // False when the token is not (or no longer) subscribed.
+  bool Unsubscribe(Token token);
+
+ private:
+  friend class PeerFrameParser;
+
+  struct Subscription {
+    Token token;
+    Handler handler;
+  };
+  using Subscriptions = std::vector<Subscription>;
+
+  // The handlers as they stand now; null or empty when nobody listens.
+  std::shared_ptr<const Subscriptions> Snapshot() const { return subscriptions_.load(); }
+
+  std::atomic<std::shared_ptr<const Subscriptions>> subscriptions_;
+  std::atomic<Token> next_token_{1};
+};
+
+}  // namespace varrowick::livelink
