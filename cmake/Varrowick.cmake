@@ -110,3 +110,8 @@ function(varrowick_embed_resources target)
   add_library(${target} SHARED ${out})
   varrowick_link(${target} PUBLIC platform_files)
 endfunction()
+
+# Precompiles Boost.Asio for a target whose .cpp files include it (Asio is slow to compile).
+function(varrowick_asio_pch target)
+  target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/tasks/pch.h)
+endfunction()

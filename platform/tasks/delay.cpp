@@ -10,8 +10,7 @@ namespace platform::tasks {
 namespace {
 
 struct DelayState {
-  explicit DelayState(boost::asio::strand<boost::asio::thread_pool::executor_type> strand)
-      : timer(strand) {}
+  explicit DelayState(boost::asio::strand<boost::asio::thread_pool::executor_type> strand) : timer(strand) {}
   boost::asio::steady_timer timer;
   TaskCompletionSource<void> source;
   std::uint64_t registration = 0;

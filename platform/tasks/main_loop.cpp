@@ -27,7 +27,9 @@ MainLoop::~MainLoop() {
   // Actions still queued are dropped with the loop: nothing may run against a half-destroyed main thread.
 }
 
-MainLoop* MainLoop::current() noexcept { return live_loop.load(); }
+MainLoop* MainLoop::current() noexcept {
+  return live_loop.load();
+}
 
 bool MainLoop::on_main_thread() noexcept {
   auto* loop = live_loop.load();
@@ -51,7 +53,9 @@ void MainLoop::run() {
   impl_->io.run();
 }
 
-void MainLoop::quit() { impl_->io.stop(); }
+void MainLoop::quit() {
+  impl_->io.stop();
+}
 
 std::size_t MainLoop::run_pending() {
   impl_->io.restart();
@@ -94,7 +98,9 @@ boost::asio::io_context& main_io_context() {
 
 namespace detail {
 
-ResumeContext current_context() noexcept { return ResumeContext{MainLoop::on_main_thread()}; }
+ResumeContext current_context() noexcept {
+  return ResumeContext{MainLoop::on_main_thread()};
+}
 
 void resume_in(ResumeContext context, std::coroutine_handle<> handle) {
   if (!context.main || MainLoop::on_main_thread()) {

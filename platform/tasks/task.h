@@ -233,10 +233,8 @@ struct PromiseBase {
 template <class T>
 struct Promise : PromiseBase<T> {
   template <class U>
-    requires std::is_convertible_v<U&&, T>
-  void return_value(U&& value) {
-    this->outcome.template emplace<1>(std::forward<U>(value));
-  }
+  requires std::is_convertible_v<U&&, T>
+  void return_value(U&& value) { this->outcome.template emplace<1>(std::forward<U>(value)); }
 };
 
 template <>

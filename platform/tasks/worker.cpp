@@ -14,6 +14,8 @@ boost::asio::thread_pool& worker_pool() {
   return pool;
 }
 
-void post_to_worker(std::function<void()> work) { boost::asio::post(worker_pool(), std::move(work)); }
+void post_to_worker(std::function<void()> work) {
+  boost::asio::post(worker_pool(), std::move(work));
+}
 
 }  // namespace platform::tasks
