@@ -1,0 +1,119 @@
+#include "livelink/rewriter/markup_reader.h"
+
+#include <libxml/parser.h>
+#include <libxml/tree.h>
+
+#include <climits>
+#include <mutex>
+
+#include "livelink/rewriter/markup_error.h"
+
+namespace varrowick::livelink {
+namespace {
+
+std::string Copy(const xmlChar* text) {
+  return text ? std::string(reinterpret_cast<const char*>(text)) : "";
+}
+
+std::optional<std::string> CopyOptional(const xmlChar* text) {
+  return text ? std::optional<std::string>(Copy(text)) : std::nullopt;
+}
+
+void InitialiseLibxml2Once() {
+  static std::once_flag once;
+  std::call_once(once, [] { xmlInitParser(); });
+}
+
+}  // namespace
+
+MarkupReader::MarkupReader(std::string_view text) : text_(text) {
+  InitialiseLibxml2Once();
+  if (text_.empty()) {
+    throw MarkupError("markup is not well-formed: the text is empty");
+  }
+  if (text_.size() > static_cast<std::size_t>(INT_MAX)) {
+    throw MarkupError("markup is too long to read");
+  }
+  // The text is already decoded: an encoding named in its XML declaration is ignored. Nothing is
+  // fetched from the network for a document type or an entity.
+  reader_.reset(xmlReaderForMemory(text_.data(), static_cast<int>(text_.size()), nullptr, "UTF-8",
+                                   XML_PARSE_IGNORE_ENC | XML_PARSE_NONET));
+  if (!reader_) {
+    throw MarkupError("the XML reader could not be created");
+  }
+  xmlTextReaderSetStructuredErrorHandler(reader_.get(), &MarkupReader::OnError, this);
+}
+
+void MarkupReader::OnError(void* self, xmlErrorPtr error) {
+  auto& reader = *static_cast<MarkupReader*>(self);
+  if (error == nullptr || error->level < XML_ERR_ERROR || reader.error_) {
+    return;
+  }
+  std::string message = error->message ? error->message : "unknown error";
+  while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
+    message.pop_back();
+  }
+  reader.error_ = "markup is not well-formed (line " + std::to_string(error->line) + ", column " +
+                  std::to_string(error->int2) + "): " + message;
+}
+
+bool MarkupReader::Read() {
+  const int result = xmlTextReaderRead(reader_.get());
+  if (error_) {
+    throw MarkupError(*error_);
+  }
+  if (result < 0) {
+    throw MarkupError("markup is not well-formed: the XML reader stopped");
+  }
+  return result == 1;
+}
+
+xmlReaderTypes MarkupReader::NodeType() const {
+  return static_cast<xmlReaderTypes>(xmlTextReaderNodeType(reader_.get()));
+}
+
+std::string MarkupReader::Name() const {
+  return Copy(xmlTextReaderConstName(reader_.get()));
+}
+std::string MarkupReader::Prefix() const {
+  return Copy(xmlTextReaderConstPrefix(reader_.get()));
+}
+std::string MarkupReader::LocalName() const {
+  return Copy(xmlTextReaderConstLocalName(reader_.get()));
+}
+std::string MarkupReader::NamespaceName() const {
+  return Copy(xmlTextReaderConstNamespaceUri(reader_.get()));
+}
+std::string MarkupReader::Value() const {
+  return Copy(xmlTextReaderConstValue(reader_.get()));
+}
+bool MarkupReader::IsEmptyElement() const {
+  return xmlTextReaderIsEmptyElement(reader_.get()) == 1;
+}
+bool MarkupReader::MoveToNextAttribute() {
+  return xmlTextReaderMoveToNextAttribute(reader_.get()) == 1;
+}
+void MarkupReader::MoveToElement() {
+  xmlTextReaderMoveToElement(reader_.get());
+}
+
+DocumentTypeDeclaration MarkupReader::DocumentType() const {
+  const auto* dtd = reinterpret_cast<const xmlDtd*>(xmlTextReaderCurrentNode(reader_.get()));
+  DocumentTypeDeclaration declaration{Name(), CopyOptional(dtd->ExternalID), CopyOptional(dtd->SystemID),
+                                      std::nullopt};
+  if (dtd->children == nullptr) {
+    return declaration;
+  }
+  // libxml2 keeps the internal subset as parsed declarations, not as text: write them out again.
+  std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
+  if (!buffer) {
+    throw MarkupError("out of memory while reading the document type");
+  }
+  for (xmlNodePtr node = dtd->children; node != nullptr; node = node->next) {
+    xmlNodeDump(buffer.get(), dtd->doc, node, 0, 0);
+  }
+  declaration.internal_subset = Copy(xmlBufferContent(buffer.get()));
+  return declaration;
+}
+
+}  // namespace varrowick::livelink

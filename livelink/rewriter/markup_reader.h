@@ -1,0 +1,53 @@
+#pragma once
+// Internal to the rewriter: libxml2's streaming reader over a markup text, with its errors turned
+// into MarkupError. Names and values are copied out, as they are only valid until the next read.
+
+#include <libxml/xmlreader.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varrowick::livelink {
+
+struct DocumentTypeDeclaration {
+  std::string name;
+  std::optional<std::string> public_id;
+  std::optional<std::string> system_id;
+  std::optional<std::string> internal_subset;
+};
+
+class MarkupReader {
+ public:
+  explicit MarkupReader(std::string_view text);
+
+  // Moves to the next node; false at the end of the document. Throws MarkupError as soon as the
+  // parser has reported an error, even one it could read past.
+  bool Read();
+
+  xmlReaderTypes NodeType() const;
+  std::string Name() const;
+  std::string Prefix() const;
+  std::string LocalName() const;
+  std::string NamespaceName() const;
+  std::string Value() const;
+  bool IsEmptyElement() const;
+  bool MoveToNextAttribute();
+  void MoveToElement();
+  // Only on a document type node.
+  DocumentTypeDeclaration DocumentType() const;
+
+ private:
+  static void OnError(void* self, xmlErrorPtr error);
+
+  struct Free {
+    void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
+  };
+
+  std::string text_;  // the parser reads it in place
+  std::unique_ptr<xmlTextReader, Free> reader_;
+  std::optional<std::string> error_;  // the first error the parser reported
+};
+
+}  // namespace varrowick::livelink
