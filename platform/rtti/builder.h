@@ -9,6 +9,7 @@
 //
 //   PLATFORM_RTTI_REGISTER(Label, "Platform.Ui.Label", "Platform.Ui") {
 //     type.base<View>()
+//         .implements<Enumerable>()                              // an interface (abstract, not an Object)
 //         .constructor()                                         // parameterless: std::make_shared<Label>()
 //         .property("Text", &Label::text, &Label::set_text)      // getter, optional setter
 //         .field("padding_", &Label::padding_, Visibility::private_)
@@ -19,9 +20,10 @@
 //   }
 //
 // Member functions and lambdas take and return bool, std::int32_t, std::int64_t, double, std::string,
-// const Type*, Value, std::shared_ptr of registered classes, std::optional and std::vector of those, and
-// registered value types and enumerations (carried boxed). Registration may happen in any order: a base
-// type named before its own registration runs is filled in when it does.
+// const Type*, Value (declared type Object: it takes anything), std::shared_ptr of registered classes,
+// std::optional and std::vector of those, and registered value types and enumerations (carried boxed).
+// Registration may happen in any order: a base type named before its own registration runs is filled in
+// when it does. Module-level attributes: PLATFORM_RTTI_ASSEMBLY_ATTRIBUTE at the end of this file.
 
 #include <tuple>
 #include <type_traits>
@@ -391,5 +393,14 @@ void add_assembly_attribute(std::string_view assembly, ObjectPtr instance,
        true);                                                                                    \
   static void PLATFORM_RTTI_CONCAT(platform_rtti_define_,                                        \
                                    __LINE__)([[maybe_unused]] ::platform::rtti::TypeBuilder<Class> type)
+
+// Adds a module-level custom attribute at start-up, in the .cpp file of the code it describes:
+//
+//   PLATFORM_RTTI_ASSEMBLY_ATTRIBUTE("Varrowick.Items",
+//                                    std::make_shared<MarkupResourceAttribute>("Items/ItemsPage.xml", ...),
+//                                    {std::string("Items/ItemsPage.xml"), &type_of<ItemsPage>()});
+#define PLATFORM_RTTI_ASSEMBLY_ATTRIBUTE(Module, ...)                                                    \
+  [[maybe_unused]] static const bool PLATFORM_RTTI_CONCAT(platform_rtti_assembly_attribute_, __LINE__) = \
+      (::platform::rtti::add_assembly_attribute(Module, __VA_ARGS__), true)
 
 }  // namespace platform::rtti

@@ -16,7 +16,10 @@ PLATFORM_RTTI_REGISTER(std::int64_t, "Platform.Int64", kCore) {}
 PLATFORM_RTTI_REGISTER(double, "Platform.Double", kCore) {}
 PLATFORM_RTTI_REGISTER(std::string, "Platform.String", kCore) {}
 PLATFORM_RTTI_REGISTER(const Type*, "Platform.Type", kCore) {}
-PLATFORM_RTTI_REGISTER(Array, "Platform.Array", kCore) {}
+PLATFORM_RTTI_REGISTER(Enumerable, "Platform.Collections.IEnumerable", kCore) {}
+PLATFORM_RTTI_REGISTER(Array, "Platform.Array", kCore) {
+  type.implements<Enumerable>();
+}
 PLATFORM_RTTI_REGISTER(Assembly, "Platform.Reflection.Assembly", kCore) {
   type.property("Name", [](const Assembly& assembly) { return assembly.name(); });
 }

@@ -45,6 +45,14 @@ const Type& Array::runtime_type() const {
   return element_type_->array_type();
 }
 
+std::optional<std::vector<Value>> items_of(const Value& value) {
+  auto* sequence = dynamic_cast<const Enumerable*>(value.object().get());
+  if (sequence == nullptr) {
+    return std::nullopt;
+  }
+  return sequence->enumerate();
+}
+
 namespace detail {
 
 void throw_argument_count(std::size_t expected, std::size_t given) {

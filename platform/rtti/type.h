@@ -231,6 +231,9 @@ template <>
 struct TypeKey<std::string_view> : TypeKey<std::string> {};
 template <>
 struct TypeKey<float> : TypeKey<double> {};
+// A parameter, property or argument declared as Value takes anything, like one declared as Object.
+template <>
+struct TypeKey<Value> : TypeKey<Object> {};
 
 template <class T>
 struct TypeOf {

@@ -120,8 +120,20 @@ class Boxed final : public Object {
   T value_;
 };
 
+// A sequence that run-time look-ups can walk without knowing its C++ type (arrays, the toolkit's
+// collections). A class that implements it derives from Object too and registers it with implements<>().
+class Enumerable {
+ public:
+  virtual ~Enumerable() = default;
+  // The items as they are now, in order.
+  virtual std::vector<Value> enumerate() const = 0;
+};
+
+// The items of a value that is an Enumerable object; none for none and for any other value.
+std::optional<std::vector<Value>> items_of(const Value& value);
+
 // A one-dimensional array of values of one element type.
-class Array final : public Object {
+class Array final : public Object, public Enumerable {
  public:
   Array(const Type& element_type, std::vector<Value> items)
       : element_type_(&element_type), items_(std::move(items)) {}
@@ -129,6 +141,7 @@ class Array final : public Object {
   const Type& element_type() const { return *element_type_; }
   const std::vector<Value>& items() const { return items_; }
   std::vector<Value>& items() { return items_; }
+  std::vector<Value> enumerate() const override { return items_; }
 
  private:
   const Type* element_type_;
@@ -156,10 +169,22 @@ template <class T>
 requires std::same_as<T, bool> || std::same_as<T, std::int32_t> || std::same_as<T, std::int64_t> ||
     std::same_as<T, double> || std::same_as<T, std::string> || std::same_as<T, const Type*>
 struct ValueTraits<T> {
-  static Value to(T value) { return Value::from_storage(std::move(value)); }
+  static Value to(T value) {
+    if constexpr (std::is_pointer_v<T>) {
+      if (value == nullptr) {
+        return {};  // no type is none, like an empty object reference
+      }
+    }
+    return Value::from_storage(std::move(value));
+  }
   static T from(const Value& value) {
     if (auto* held = std::get_if<T>(&value.storage())) {
       return *held;
+    }
+    if constexpr (std::is_pointer_v<T>) {
+      if (value.is_null()) {
+        return nullptr;
+      }
     }
     throw_invalid_cast(value, type_of<T>());
   }
