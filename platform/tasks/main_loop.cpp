@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <boost/asio/post.hpp>
+#include <shared_mutex>
 #include <stdexcept>
 
 #include "platform/log/log.h"
@@ -11,6 +12,25 @@ namespace platform::tasks {
 namespace {
 
 std::atomic<MainLoop*> live_loop{nullptr};
+
+// Posts from other threads hold this shared; the loop's destructor holds it exclusively, so no post is
+// half-way into a loop that is going away.
+std::shared_mutex& lifetime_mutex() {
+  static std::shared_mutex mutex;
+  return mutex;
+}
+
+// Queues `handler` on the live loop; false when there is none.
+template <class Handler>
+bool post_to_live_loop(Handler&& handler) {
+  std::shared_lock lock(lifetime_mutex());
+  auto* loop = live_loop.load();
+  if (loop == nullptr) {
+    return false;
+  }
+  boost::asio::post(loop->impl().io, std::forward<Handler>(handler));
+  return true;
+}
 
 }  // namespace
 
@@ -22,6 +42,7 @@ MainLoop::MainLoop() : impl_(std::make_unique<Impl>()) {
 }
 
 MainLoop::~MainLoop() {
+  std::unique_lock lock(lifetime_mutex());
   live_loop.store(nullptr);
   impl_->guard.reset();
   // Actions still queued are dropped with the loop: nothing may run against a half-destroyed main thread.
@@ -37,6 +58,7 @@ bool MainLoop::on_main_thread() noexcept {
 }
 
 void MainLoop::post(std::function<void()> action) {
+  std::shared_lock lock(lifetime_mutex());
   boost::asio::post(impl_->io, [action = std::move(action)] {
     try {
       action();
@@ -81,11 +103,12 @@ bool MainLoop::run_until(const std::function<bool()>& done, std::chrono::millise
 }
 
 void post_to_main(std::function<void()> action) {
-  if (auto* loop = MainLoop::current()) {
-    loop->post(std::move(action));
-  } else {
+  auto* loop = MainLoop::current();
+  if (loop == nullptr) {
     action();
+    return;
   }
+  loop->post(std::move(action));
 }
 
 boost::asio::io_context& main_io_context() {
@@ -107,9 +130,7 @@ void resume_in(ResumeContext context, std::coroutine_handle<> handle) {
     handle.resume();
     return;
   }
-  if (auto* loop = MainLoop::current()) {
-    boost::asio::post(loop->impl().io, [handle] { handle.resume(); });
-  } else {
+  if (!post_to_live_loop([handle] { handle.resume(); })) {
     handle.resume();
   }
 }

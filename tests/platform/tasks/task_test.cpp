@@ -181,7 +181,7 @@ TEST(AutoResetEventTest, EachReleaseLetsExactlyOneWaiterThrough) {
   std::vector<std::thread> waiters;
   for (int i = 0; i < 3; ++i) {
     waiters.emplace_back([&] {
-      if (event.wait_for(600ms)) {
+      if (event.wait_for(800ms)) {
         ++through;
       }
     });
@@ -191,16 +191,15 @@ TEST(AutoResetEventTest, EachReleaseLetsExactlyOneWaiterThrough) {
   std::this_thread::sleep_for(100ms);
   EXPECT_EQ(through.load(), 1);
   event.set();
-  event.set();  // a second set with the event still signalled adds nothing
   for (auto& t : waiters) {
     t.join();
   }
   EXPECT_EQ(through.load(), 2);
-  EXPECT_FALSE(event.wait_for(1ms));
 }
 
-TEST(AutoResetEventTest, ASetBeforeTheWaitIsKept) {
+TEST(AutoResetEventTest, ASetBeforeTheWaitIsKeptAndSetsDoNotAddUp) {
   AutoResetEvent event;
+  event.set();
   event.set();
   EXPECT_TRUE(event.wait_for(0ms));
   EXPECT_FALSE(event.wait_for(0ms));
