@@ -7,6 +7,7 @@
 // suspends on the main thread resumes on the main thread, whichever thread finished the awaited work;
 // one that suspends elsewhere resumes on the thread that finished it.
 
+#include <atomic>
 #include <cassert>
 #include <coroutine>
 #include <exception>
@@ -50,15 +51,12 @@ class TaskState {
  public:
   using Value = Stored<T>;
 
-  bool done() const {
-    std::lock_guard lock(mutex_);
-    return done_;
-  }
+  bool done() const { return done_.load(std::memory_order_acquire); }
 
   // Queues `continuation` to run when the task finishes. Returns false, without queueing, when it has.
   bool add_continuation(std::function<void()> continuation) {
     std::lock_guard lock(mutex_);
-    if (done_) {
+    if (done_.load(std::memory_order_relaxed)) {
       return false;
     }
     continuations_.push_back(std::move(continuation));
@@ -72,16 +70,15 @@ class TaskState {
     return finish([&] { error_ = std::move(error); });
   }
 
-  // Only once done.
+  // Only once done: the outcome no longer changes then, so it is read without the lock.
   std::exception_ptr error() const {
-    std::lock_guard lock(mutex_);
+    assert(done());
     return error_;
   }
 
   // Only once done: rethrows the failure, or gives the value (moved out when `take`).
   Value result(bool take) {
-    std::lock_guard lock(mutex_);
-    assert(done_);
+    assert(done());
     if (error_) {
       std::rethrow_exception(error_);
     }
@@ -99,11 +96,11 @@ class TaskState {
     std::vector<std::function<void()>> continuations;
     {
       std::lock_guard lock(mutex_);
-      if (done_) {
+      if (done_.load(std::memory_order_relaxed)) {
         return false;
       }
       store();
-      done_ = true;
+      done_.store(true, std::memory_order_release);
       continuations.swap(continuations_);
     }
     for (auto& continuation : continuations) {
@@ -113,7 +110,7 @@ class TaskState {
   }
 
   mutable std::mutex mutex_;
-  bool done_ = false;
+  std::atomic<bool> done_{false};
   std::optional<Value> value_;
   std::exception_ptr error_;
   std::vector<std::function<void()>> continuations_;
