@@ -14,14 +14,6 @@ constexpr std::uint8_t kStartMarker1 = 0xBE;
 constexpr std::uint8_t kStartMarker2 = 0xEF;
 constexpr std::uint8_t kEndMarker = 0xFF;
 
-std::uint32_t ReadLittleEndian(const std::vector<std::uint8_t>& bytes) {
-  std::uint32_t value = 0;
-  for (std::size_t i = bytes.size(); i-- > 0;) {
-    value = (value << 8) | bytes[i];
-  }
-  return value;
-}
-
 }  // namespace
 
 PeerFrameParser::PeerFrameParser() : PeerFrameParser([] { return std::chrono::steady_clock::now(); }) {}
@@ -36,8 +28,21 @@ void PeerFrameParser::Feed(std::span<const std::uint8_t> data, std::size_t count
   }
   last_input_ = now;
   const std::size_t available = std::min(count, data.size());
-  for (std::size_t i = 0; i < available; ++i) {
-    ProcessByte(data[i]);
+  std::size_t at = 0;
+  while (at < available) {
+    // Inside a name, data or extra text no byte can change the state until the field's last one:
+    // append such a run to the collection buffer at once and let ProcessByte take the last byte.
+    const std::size_t missing = MissingFieldBytes();
+    if (missing > 1) {
+      const std::size_t run = std::min(missing - 1, available - at);
+      buffer_.insert(buffer_.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
+                     data.begin() + static_cast<std::ptrdiff_t>(at + run));
+      at += run;
+      if (at == available) {
+        break;
+      }
+    }
+    ProcessByte(data[at++]);
   }
   if (count > data.size()) {
     throw std::out_of_range("PeerFrameParser::Feed: count exceeds the data");
@@ -62,33 +67,21 @@ void PeerFrameParser::ProcessByte(std::uint8_t byte) {
       state_ = ParserState::NameLength;
       break;
     case ParserState::NameLength:
-      if (Collect(byte, 4)) {
-        name_length_ = static_cast<std::int32_t>(ReadLittleEndian(buffer_));
-        buffer_.clear();
-        if (name_length_ < 1 || name_length_ > kMaxNameLength) {
-          DropFrame();
-        } else {
-          state_ = ParserState::Name;
-        }
+      if (const auto length = CollectNumber(byte, 4)) {
+        name_length_ = static_cast<std::int32_t>(*length);
+        GoOnIf(name_length_ >= 1 && name_length_ <= kMaxNameLength, ParserState::Name);
       }
       break;
     case ParserState::Name:
-      if (Collect(byte, static_cast<std::size_t>(name_length_))) {
-        current_name_ = DecodeUtf8(buffer_);
-        buffer_.clear();
+      if (auto name = CollectText(byte, static_cast<std::size_t>(name_length_))) {
+        current_name_ = std::move(*name);
         state_ = ParserState::DataLength;
       }
       break;
     case ParserState::DataLength:
-      if (Collect(byte, 4)) {
-        data_length_ = static_cast<std::int32_t>(ReadLittleEndian(buffer_));
-        buffer_.clear();
-        if (data_length_ < 1 || data_length_ > kMaxDataLength) {
-          DropFrame();
-        } else {
-          buffer_.reserve(static_cast<std::size_t>(data_length_));
-          state_ = ParserState::Data;
-        }
+      if (const auto length = CollectNumber(byte, 4)) {
+        data_length_ = static_cast<std::int32_t>(*length);
+        GoOnIf(data_length_ >= 1 && data_length_ <= kMaxDataLength, ParserState::Data);
       }
       break;
     case ParserState::Data:
@@ -100,24 +93,19 @@ void PeerFrameParser::ProcessByte(std::uint8_t byte) {
       }
       break;
     case ParserState::Checksum:
-      if (Collect(byte, 2)) {
-        const auto received = static_cast<std::uint16_t>(ReadLittleEndian(buffer_));
-        buffer_.clear();
-        if (received != checksum_) {
-          DropFrame();
-        } else {
+      if (const auto received = CollectNumber(byte, 2)) {
+        if (*received == checksum_) {
           PeerFrameRecord& record = records_.emplace_back();
           record.Name = current_name_;
           record.Data = std::move(current_data_);
           current_data_.clear();
-          state_ = ParserState::ExtraLength;
         }
+        GoOnIf(*received == checksum_, ParserState::ExtraLength);
       }
       break;
     case ParserState::ExtraLength:
-      if (Collect(byte, 2)) {
-        extra_length_ = static_cast<std::uint16_t>(ReadLittleEndian(buffer_));
-        buffer_.clear();
+      if (const auto length = CollectNumber(byte, 2)) {
+        extra_length_ = static_cast<std::uint16_t>(*length);
         if (extra_length_ != 0) {
           state_ = ParserState::ExtraText;
         } else {
@@ -126,9 +114,8 @@ void PeerFrameParser::ProcessByte(std::uint8_t byte) {
       }
       break;
     case ParserState::ExtraText:
-      if (Collect(byte, extra_length_)) {
-        records_.back().ExtraText = DecodeUtf8(buffer_);
-        buffer_.clear();
+      if (auto text = CollectText(byte, extra_length_)) {
+        records_.back().ExtraText = std::move(*text);
         FinishRecord();
       }
       break;
@@ -140,9 +127,51 @@ void PeerFrameParser::ProcessByte(std::uint8_t byte) {
   }
 }
 
+std::size_t PeerFrameParser::MissingFieldBytes() const {
+  switch (state_) {
+    case ParserState::Name:
+      return static_cast<std::size_t>(name_length_) - buffer_.size();
+    case ParserState::Data:
+      return static_cast<std::size_t>(data_length_) - buffer_.size();
+    case ParserState::ExtraText:
+      return extra_length_ - buffer_.size();
+    default:
+      return 0;
+  }
+}
+
 bool PeerFrameParser::Collect(std::uint8_t byte, std::size_t size) {
   buffer_.push_back(byte);
   return buffer_.size() == size;
+}
+
+std::optional<std::uint32_t> PeerFrameParser::CollectNumber(std::uint8_t byte, std::size_t size) {
+  if (!Collect(byte, size)) {
+    return std::nullopt;
+  }
+  std::uint32_t value = 0;
+  for (std::size_t i = size; i-- > 0;) {
+    value = (value << 8) | buffer_[i];
+  }
+  buffer_.clear();
+  return value;
+}
+
+std::optional<std::string> PeerFrameParser::CollectText(std::uint8_t byte, std::size_t size) {
+  if (!Collect(byte, size)) {
+    return std::nullopt;
+  }
+  std::string text = DecodeUtf8(buffer_);
+  buffer_.clear();
+  return text;
+}
+
+void PeerFrameParser::GoOnIf(bool valid, ParserState next) {
+  if (valid) {
+    state_ = next;
+  } else {
+    DropFrame();
+  }
 }
 
 void PeerFrameParser::FinishRecord() {

@@ -54,6 +54,14 @@ class PeerFrameParser {
  private:
   // Appends `byte` to the collection buffer; true once the buffer holds `size` bytes.
   bool Collect(std::uint8_t byte, std::size_t size);
+  // Collect, then, once the field is complete, its little-endian number or UTF-8 text (emptying
+  // the buffer).
+  std::optional<std::uint32_t> CollectNumber(std::uint8_t byte, std::size_t size);
+  std::optional<std::string> CollectText(std::uint8_t byte, std::size_t size);
+  // Moves on to `next`, or drops the frame when the field just read is not valid.
+  void GoOnIf(bool valid, ParserState next);
+  // Bytes still to come of the name, data or extra text being read; 0 in any other state.
+  std::size_t MissingFieldBytes() const;
   void FinishRecord();
   void EndFrame(std::uint8_t byte);
   void DropFrame();

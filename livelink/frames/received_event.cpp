@@ -1,7 +1,6 @@
 #include "livelink/frames/received_event.h"
 
 #include <algorithm>
-#include <iterator>
 #include <stdexcept>
 #include <utility>
 
@@ -12,35 +11,33 @@ ReceivedEvent::Token ReceivedEvent::Subscribe(Handler handler) {
     throw std::invalid_argument("ReceivedEvent::Subscribe: the handler is empty");
   }
   const Token token = next_token_.fetch_add(1, std::memory_order_relaxed);
-  auto current = subscriptions_.load();
-  std::shared_ptr<const Subscriptions> combined;
-  do {
-    auto list = current ? std::make_shared<Subscriptions>(*current) : std::make_shared<Subscriptions>();
-    list->push_back({token, handler});
-    combined = std::move(list);
-  } while (!subscriptions_.compare_exchange_weak(current, combined));
+  std::lock_guard lock(mutex_);
+  auto combined =
+      subscriptions_ ? std::make_shared<Subscriptions>(*subscriptions_) : std::make_shared<Subscriptions>();
+  combined->push_back({token, std::move(handler)});
+  subscriptions_ = std::move(combined);
   return token;
 }
 
 bool ReceivedEvent::Unsubscribe(Token token) {
-  auto current = subscriptions_.load();
-  std::shared_ptr<const Subscriptions> reduced;
-  do {
-    if (!current) {
-      return false;
-    }
-    const auto found = std::find_if(current->begin(), current->end(),
-                                    [token](const Subscription& entry) { return entry.token == token; });
-    if (found == current->end()) {
-      return false;
-    }
-    auto list = std::make_shared<Subscriptions>();
-    list->reserve(current->size() - 1);
-    std::copy(current->begin(), found, std::back_inserter(*list));
-    std::copy(std::next(found), current->end(), std::back_inserter(*list));
-    reduced = std::move(list);
-  } while (!subscriptions_.compare_exchange_weak(current, reduced));
+  std::lock_guard lock(mutex_);
+  if (!subscriptions_) {
+    return false;
+  }
+  auto reduced = std::make_shared<Subscriptions>(*subscriptions_);
+  const auto removed = std::remove_if(reduced->begin(), reduced->end(),
+                                      [token](const Subscription& entry) { return entry.token == token; });
+  if (removed == reduced->end()) {
+    return false;
+  }
+  reduced->erase(removed, reduced->end());
+  subscriptions_ = std::move(reduced);
   return true;
+}
+
+std::shared_ptr<const ReceivedEvent::Subscriptions> ReceivedEvent::Snapshot() const {
+  std::lock_guard lock(mutex_);
+  return subscriptions_;
 }
 
 }  // namespace varrowick::livelink

@@ -1,12 +1,13 @@
 #pragma once
 // The subscribers of complete frames. Subscribing and unsubscribing are safe from any thread: each
-// swaps in a new handler list with a compare-and-swap retry loop, so raising reads one snapshot and
-// never takes a lock.
+// swaps in a new, never again changed handler list, so raising runs the handlers of one snapshot
+// without holding any lock, and a handler may subscribe or unsubscribe.
 
 #include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 #include "livelink/frames/peer_frame_event_args.h"
@@ -40,9 +41,12 @@ class ReceivedEvent {
   using Subscriptions = std::vector<Subscription>;
 
   // The handlers as they stand now; null or empty when nobody listens.
-  std::shared_ptr<const Subscriptions> Snapshot() const { return subscriptions_.load(); }
+  std::shared_ptr<const Subscriptions> Snapshot() const;
 
-  std::atomic<std::shared_ptr<const Subscriptions>> subscriptions_;
+  // Guards only the pointer, never a handler's run. (libstdc++ 12's std::atomic<std::shared_ptr>
+  // releases its internal lock without release ordering after a load, a data race.)
+  mutable std::mutex mutex_;
+  std::shared_ptr<const Subscriptions> subscriptions_;
   std::atomic<Token> next_token_{1};
 };
 

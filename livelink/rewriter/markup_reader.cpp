@@ -46,7 +46,10 @@ MarkupReader::MarkupReader(std::string_view text) : text_(text) {
 
 void MarkupReader::OnError(void* self, xmlErrorPtr error) {
   auto& reader = *static_cast<MarkupReader*>(self);
-  if (error == nullptr || error->level < XML_ERR_ERROR || reader.error_) {
+  // Warnings do not stop the copy. Neither does a namespace name that does not parse as a URI:
+  // libxml2 reports it as an error and reads on, but namespace names are only compared as texts,
+  // and it does not check names declared by document-type defaults at all.
+  if (error == nullptr || error->level < XML_ERR_ERROR || error->code == XML_WAR_NS_URI || reader.error_) {
     return;
   }
   std::string message = error->message ? error->message : "unknown error";
@@ -64,6 +67,10 @@ bool MarkupReader::Read() {
   }
   if (result < 0) {
     throw MarkupError("markup is not well-formed: the XML reader stopped");
+  }
+  // Taken from a node: asking the reader for its document would make it keep (and leak) it.
+  if (const xmlNode* node = xmlTextReaderCurrentNode(reader_.get()); result == 1 && node != nullptr) {
+    document_ = node->doc;
   }
   return result == 1;
 }
@@ -85,7 +92,21 @@ std::string MarkupReader::NamespaceName() const {
   return Copy(xmlTextReaderConstNamespaceUri(reader_.get()));
 }
 std::string MarkupReader::Value() const {
-  return Copy(xmlTextReaderConstValue(reader_.get()));
+  const xmlChar* value = xmlTextReaderConstValue(reader_.get());
+  const xmlNode* node = xmlTextReaderCurrentNode(reader_.get());
+  if (value == nullptr || node == nullptr || node->type != XML_NAMESPACE_DECL ||
+      xmlStrchr(value, '&') == nullptr) {
+    return Copy(value);
+  }
+  // Unlike other attribute values, a namespace declaration's value comes as written, its character
+  // and entity references still in it ("&#38;" for "&amp;"): resolve them as the parser does for
+  // ordinary attributes.
+  xmlDocPtr doc = document_;
+  std::unique_ptr<xmlNode, decltype(&xmlFreeNodeList)> parts(xmlStringGetNodeList(doc, value),
+                                                             &xmlFreeNodeList);
+  std::unique_ptr<xmlChar, void (*)(xmlChar*)> text(xmlNodeListGetString(doc, parts.get(), 1),
+                                                    [](xmlChar* chars) { xmlFree(chars); });
+  return Copy(text.get());
 }
 bool MarkupReader::IsEmptyElement() const {
   return xmlTextReaderIsEmptyElement(reader_.get()) == 1;

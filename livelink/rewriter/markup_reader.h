@@ -48,6 +48,7 @@ class MarkupReader {
   std::string text_;  // the parser reads it in place
   std::unique_ptr<xmlTextReader, Free> reader_;
   std::optional<std::string> error_;  // the first error the parser reported
+  xmlDocPtr document_ = nullptr;      // the document being read, owned by the reader
 };
 
 }  // namespace varrowick::livelink

@@ -59,6 +59,10 @@ TEST(XmlRewriterTest, RewritesAttributesAndKeepsTheRest) {
        "<!DOCTYPE Page PUBLIC \"-//V//Page\" \"page.dtd\" [<!ENTITY co \"Varrowick\">]><Page>&co;</Page>",
        "<!DOCTYPE Page PUBLIC \"-//V//Page\" \"page.dtd\" [<!ENTITY co \"Varrowick\">\n]><Page>&co;</Page>",
        {}},
+      {"references in attribute values, namespace declarations included",
+       "<!DOCTYPE Page [<!ENTITY co \"V\">]><Page xmlns:a=\"urn:a&amp;&co;\" a:T=\"&lt;&amp;&co;&#9;\"/>",
+       "<!DOCTYPE Page [<!ENTITY co \"V\">\n]><Page xmlns:a=\"urn:a&amp;V\" a:T=\"&lt;&amp;V&#9;\"/>",
+       {}},
       {"the XML declaration is left out; its encoding does not apply to a decoded text",
        "<?xml version=\"1.0\" encoding=\"utf-16\"?><Page Title=\"Gr\xC3\xBC\xC3\x9F"
        "e\"/>",
