@@ -1,0 +1,95 @@
+// The frame parser's throughput against the bare Fletcher-16 loop (both sums modulo 255 after every
+// byte) over the same bytes, in one run: a stream of frames with one 1 MiB record each, and a stream
+// of frames of small records. The parser reads every byte, copies each field out once and checks every
+// record, so the checksum loop is the floor of what it can cost; compare bytes_per_second.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "livelink/frames/peer_frame_parser.h"
+#include "tests/livelink/frames/frame_encoder.h"
+
+namespace {
+
+using varrowick::livelink::PeerFrameEventArgs;
+using varrowick::livelink::PeerFrameParser;
+using varrowick::livelink::testing::Bytes;
+using varrowick::livelink::testing::Encode;
+using varrowick::livelink::testing::FrameSpec;
+using varrowick::livelink::testing::RecordSpec;
+
+// `frames` valid frames of `records` records with `size` data bytes each. Every frame's last record
+// has its own name, so none repeats the one before it and every frame is delivered.
+Bytes MakeStream(int frames, int records, std::size_t size) {
+  Bytes stream;
+  for (int f = 0; f < frames; ++f) {
+    FrameSpec frame;
+    for (int r = 0; r < records; ++r) {
+      Bytes data(size);
+      for (std::size_t i = 0; i < size; ++i) {
+        data[i] = static_cast<std::uint8_t>((i * 131 + static_cast<std::size_t>(f * 7 + r)) & 0xFF);
+      }
+      frame.records.push_back({.name = "Varrowick.Page" + std::to_string(f) + "." + std::to_string(r),
+                               .data = std::move(data),
+                               .extra = r == records - 1 ? "Text,Color" : ""});
+    }
+    const Bytes bytes = Encode(frame);
+    stream.insert(stream.end(), bytes.begin(), bytes.end());
+  }
+  return stream;
+}
+
+const Bytes& LargeRecords() {
+  static const Bytes stream = MakeStream(8, 1, 1048576);
+  return stream;
+}
+
+const Bytes& SmallRecords() {
+  static const Bytes stream = MakeStream(4096, 8, 64);
+  return stream;
+}
+
+void Fletcher16Loop(benchmark::State& state, const Bytes& stream) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PeerFrameParser::Fletcher16(stream));
+  }
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+}
+
+void ParserFeed(benchmark::State& state, const Bytes& stream) {
+  PeerFrameParser parser;
+  std::size_t records = 0;
+  parser.Received.Subscribe(
+      [&records](PeerFrameParser&, PeerFrameEventArgs& args) { records += args.Records->size(); });
+  for (auto _ : state) {
+    parser.Feed(stream, stream.size());
+  }
+  benchmark::DoNotOptimize(records);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+  state.counters["records"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
+}
+
+void BM_Fletcher16Loop_LargeRecords(benchmark::State& state) {
+  Fletcher16Loop(state, LargeRecords());
+}
+void BM_ParserFeed_LargeRecords(benchmark::State& state) {
+  ParserFeed(state, LargeRecords());
+}
+void BM_Fletcher16Loop_SmallRecords(benchmark::State& state) {
+  Fletcher16Loop(state, SmallRecords());
+}
+void BM_ParserFeed_SmallRecords(benchmark::State& state) {
+  ParserFeed(state, SmallRecords());
+}
+
+BENCHMARK(BM_Fletcher16Loop_LargeRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParserFeed_LargeRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Fletcher16Loop_SmallRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ParserFeed_SmallRecords)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
