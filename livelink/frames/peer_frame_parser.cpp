@@ -35,6 +35,7 @@ void PeerFrameParser::Feed(std::span<const std::uint8_t> data, std::size_t count
     const std::size_t missing = MissingFieldBytes();
     if (missing > 1) {
       const std::size_t run = std::min(missing - 1, available - at);
+      buffer_.reserve(buffer_.size() + missing);
       buffer_.insert(buffer_.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
                      data.begin() + static_cast<std::ptrdiff_t>(at + run));
       at += run;
@@ -140,7 +141,9 @@ std::size_t PeerFrameParser::MissingFieldBytes() const {
   }
 }
 
+// The buffer is sized to the field it reads, never beyond: its growth would otherwise double.
 bool PeerFrameParser::Collect(std::uint8_t byte, std::size_t size) {
+  buffer_.reserve(size);
   buffer_.push_back(byte);
   return buffer_.size() == size;
 }
