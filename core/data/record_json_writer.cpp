@@ -1,0 +1,71 @@
+#include <nlohmann/json.hpp>
+
+#include "core/data/data_format_error.h"
+#include "core/data/record_json.h"
+#include "core/data/record_json_fields.h"
+
+namespace varrowick {
+namespace {
+
+using Writer = nlohmann::ordered_json;  // keeps members in the order written
+
+template <class T>
+Writer Value(const std::optional<T>& value) {
+  return value ? Writer(*value) : Writer(nullptr);
+}
+Writer Value(std::int32_t value) {
+  return Writer(value);
+}
+Writer Value(const ItemList& records);
+Writer Value(const ItemListPtr& records) {
+  return records ? Value(*records) : Writer(nullptr);
+}
+
+template <class R>
+Writer Value(const R& record) {
+  Writer object = Writer::object();
+  for (const auto& field : json_fields::Fields<R>::table) {
+    std::visit([&](auto member) { object[std::string(field.name)] = Value(record.*member); }, field.member);
+  }
+  return object;
+}
+
+Writer Value(const ItemList& records) {
+  Writer list = Writer::array();
+  for (const auto& record : records) {
+    list.push_back(record ? Value(*record) : Writer(nullptr));
+  }
+  return list;
+}
+
+template <class T>
+std::string Text(const T& value) {
+  try {
+    return Value(value).dump();
+  } catch (const nlohmann::json::exception& e) {
+    throw DataFormatError(std::string("record cannot be written as JSON: ") + e.what());
+  }
+}
+
+}  // namespace
+
+std::string ToJsonText(const ItemRecord& record) {
+  return Text(record);
+}
+std::string ToJsonText(const ItemList& records) {
+  return Text(records);
+}
+std::string ToJsonText(const SubmitItemsBody& body) {
+  return Text(body);
+}
+std::string ToJsonText(const SignInResponse& response) {
+  return Text(response);
+}
+std::string ToJsonText(const SmallRecord1& answer) {
+  return Text(answer);
+}
+std::string ToJsonText(const DataRecord2& answer) {
+  return Text(answer);
+}
+
+}  // namespace varrowick

@@ -1,0 +1,47 @@
+#pragma once
+// The fixed texts of the stock server's protocol, and where the server is.
+//
+// The server's root address is a loopback demo address unless the environment variable
+// VARROWICK_SERVER_URL names another (e.g. https://stock.example.com); paths and names never change.
+
+#include <string>
+
+namespace varrowick::server_protocol {
+
+inline constexpr const char* ServerUrlVariable = "VARROWICK_SERVER_URL";
+inline constexpr const char* DefaultServerUrl = "http://127.0.0.1:5080";
+
+// Below the root: one base for fetch and submit, one for sign-in.
+inline constexpr const char* ItemBaseSuffix = "/api/items";
+inline constexpr const char* SignInBaseSuffix = "/api/account";
+
+inline constexpr const char* FetchPath = "/list";
+inline constexpr const char* SubmitPath = "/submit";
+inline constexpr const char* SignInPath = "/sign-in";
+
+// Parameter names, which are also the member names of the JSON request bodies.
+inline constexpr const char* RequestValueParameter = "RequestValue";  // also the stored setting's key
+inline constexpr const char* ItemsParameter = "Items";
+inline constexpr const char* PasswordParameter = "Password";
+inline constexpr const char* UserNameParameter = "UserName";
+
+// What a successful sign-in gives its caller.
+inline constexpr const char* SignInSuccessText = "SignedIn";
+
+// Sent with every request.
+inline constexpr const char* MediaType = "application/json";
+inline constexpr const char* ClientHeaderName = "X-Client";
+inline constexpr const char* ClientHeaderValue = "Varrowick";
+
+// A base address starting with this text makes every later request of the process require TLS 1.2.
+inline constexpr const char* SecureAddressPrefix = "https://";
+
+struct ServerAddresses {
+  std::string ItemBaseAddress;
+  std::string SignInBaseAddress;
+
+  // From VARROWICK_SERVER_URL when set and not empty (a trailing '/' is dropped), else the default.
+  static ServerAddresses FromEnvironment();
+};
+
+}  // namespace varrowick::server_protocol

@@ -1,0 +1,145 @@
+#include "platform/http/curl_transfer.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+#include <mutex>
+
+#include "platform/http/security.h"
+
+namespace platform::http::detail {
+namespace {
+
+void global_init_once() {
+  // curl's global set-up is not thread-safe and must precede the first handle.
+  static std::once_flag once;
+  std::call_once(once, [] {
+    if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
+      throw HttpError(HttpError::Kind::connection, "the HTTP stack could not be initialised");
+    }
+  });
+}
+
+struct EasyCleanup {
+  void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+using EasyHandle = std::unique_ptr<CURL, EasyCleanup>;
+
+struct ListCleanup {
+  void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+};
+using HeaderList = std::unique_ptr<curl_slist, ListCleanup>;
+
+void append(HeaderList& list, const std::string& line) {
+  curl_slist* grown = curl_slist_append(list.get(), line.c_str());
+  if (grown == nullptr) {
+    throw std::bad_alloc();
+  }
+  list.release();
+  list.reset(grown);
+}
+
+// The answer's body as it arrives; sized once from the announced length, so a large answer is not
+// copied again and again while it grows.
+struct BodySink {
+  CURL* handle;
+  std::string* body;
+  bool sized = false;
+};
+
+size_t collect_body(char* data, size_t size, size_t count, void* target) {
+  auto* sink = static_cast<BodySink*>(target);
+  try {
+    if (!sink->sized) {
+      sink->sized = true;
+      curl_off_t length = -1;
+      constexpr curl_off_t reserve_limit = curl_off_t{1} << 30;
+      if (curl_easy_getinfo(sink->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
+          length > 0 && length < reserve_limit) {
+        sink->body->reserve(static_cast<size_t>(length));
+      }
+    }
+    sink->body->append(data, size * count);
+    return size * count;
+  } catch (...) {
+    return 0;  // curl ends the transfer with a write error
+  }
+}
+
+template <class Value>
+void set(CURL* handle, CURLoption option, Value value) {
+  if (CURLcode code = curl_easy_setopt(handle, option, value); code != CURLE_OK) {
+    throw HttpError(HttpError::Kind::transfer,
+                    std::string("HTTP request not set up: ") + curl_easy_strerror(code));
+  }
+}
+
+HttpError::Kind kind_of(CURLcode code) {
+  switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+      return HttpError::Kind::timeout;
+    case CURLE_COULDNT_CONNECT:
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+      return HttpError::Kind::connection;
+    default:
+      return HttpError::Kind::transfer;
+  }
+}
+
+}  // namespace
+
+Response perform_transfer(const TransferSpec& spec) {
+  global_init_once();
+  EasyHandle handle(curl_easy_init());
+  if (!handle) {
+    throw HttpError(HttpError::Kind::transfer, "no HTTP handle could be made");
+  }
+  CURL* h = handle.get();
+  char error_text[CURL_ERROR_SIZE] = {};
+  Response response;
+  BodySink sink{h, &response.body};
+
+  set(h, CURLOPT_ERRORBUFFER, error_text);
+  set(h, CURLOPT_URL, spec.url.c_str());
+  // Only web addresses: a configured address must never reach files or other protocols.
+  set(h, CURLOPT_PROTOCOLS_STR, "http,https");
+  set(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no signals for time-outs
+  set(h, CURLOPT_TIMEOUT_MS, static_cast<long>(spec.timeout.count()));
+  set(h, CURLOPT_WRITEFUNCTION, &collect_body);
+  set(h, CURLOPT_WRITEDATA, &sink);
+  if (tls12_required()) {
+    set(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+  }
+
+  HeaderList headers;
+  for (const auto& header : spec.headers) {
+    append(headers, header.name + ": " + header.value);
+  }
+  if (spec.method == "POST") {
+    set(h, CURLOPT_POST, 1L);
+    // curl reads the body from spec's own text, which outlives the transfer.
+    const char* body = spec.content ? spec.content->text.c_str() : "";
+    size_t body_size = spec.content ? spec.content->text.size() : 0;
+    set(h, CURLOPT_POSTFIELDS, body);
+    set(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_size));
+    // Without content no type is claimed (curl would otherwise claim a form).
+    append(headers,
+           spec.content ? "Content-Type: " + spec.content->media_type + "; charset=utf-8" : "Content-Type:");
+    append(headers, "Expect:");  // send the body at once instead of waiting for a go-ahead
+  } else {
+    set(h, CURLOPT_HTTPGET, 1L);
+  }
+  set(h, CURLOPT_HTTPHEADER, headers.get());
+
+  if (CURLcode code = curl_easy_perform(h); code != CURLE_OK) {
+    std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
+    throw HttpError(kind_of(code), "HTTP request failed: " + detail);
+  }
+  curl_easy_getinfo(h, CURLINFO_RESPONSE_CODE, &response.status);
+  return response;
+}
+
+}  // namespace platform::http::detail

@@ -1,0 +1,23 @@
+#pragma once
+// One blocking HTTP transfer on a curl handle made for it and released with it. Internal to this layer.
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/http/http_types.h"
+
+namespace platform::http::detail {
+
+struct TransferSpec {
+  std::string method;  // "GET" or "POST"
+  std::string url;
+  std::vector<Header> headers;
+  std::optional<Content> content;
+  std::chrono::milliseconds timeout{0};
+};
+
+Response perform_transfer(const TransferSpec& spec);
+
+}  // namespace platform::http::detail

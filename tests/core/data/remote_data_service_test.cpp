@@ -1,0 +1,195 @@
+#include "core/data/remote_data_service.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/data/data_format_error.h"
+#include "core/data/stored_settings.h"
+#include "platform/http/http_types.h"
+#include "platform/prefs/preferences_store.h"
+#include "platform/tasks/main_loop.h"
+#include "tests/platform/http/support/loopback_server.h"
+#include "tests/platform/prefs/support/temporary_config_folder.h"
+
+namespace varrowick {
+namespace {
+
+namespace fs = std::filesystem;
+namespace protocol = server_protocol;
+using platform::prefs::application_preferences;
+using testing::Answer;
+using testing::LoopbackServer;
+using testing::RecordedRequest;
+
+// A loopback stock server whose next answer the test sets, the service pointed at it through the
+// environment, and the settings in a temporary config folder.
+class RemoteDataServiceTest : public ::testing::Test {
+ protected:
+  RemoteDataServiceTest() {
+    ::setenv(protocol::ServerUrlVariable, (server.base_url() + "/").c_str(), 1);
+    service = std::make_unique<RemoteDataService>();
+  }
+  ~RemoteDataServiceTest() override { ::unsetenv(protocol::ServerUrlVariable); }
+
+  void Answering(std::string body, int status = 200) {
+    std::lock_guard lock(answer_mutex);
+    answer = Answer{status, std::move(body)};
+  }
+  RecordedRequest LastRequest() {
+    auto requests = server.requests();
+    EXPECT_FALSE(requests.empty());
+    return requests.empty() ? RecordedRequest{} : requests.back();
+  }
+  template <class T>
+  T Run(platform::tasks::Task<T> task) {
+    return loop.run_until_complete(std::move(task));
+  }
+  std::string SettingsFileText() {
+    std::ifstream in(platform::prefs::default_preferences_file());
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  testing::TemporaryConfigFolder config;
+  std::mutex answer_mutex;
+  Answer answer;
+  LoopbackServer server{[this](const RecordedRequest&) {
+    std::lock_guard lock(answer_mutex);
+    return answer;
+  }};
+  platform::tasks::MainLoop loop;
+  std::unique_ptr<RemoteDataService> service;
+};
+
+TEST(ServerAddressesTest, DefaultIsLoopbackAndTheEnvironmentReplacesOnlyTheRoot) {
+  ::unsetenv(protocol::ServerUrlVariable);
+  auto defaults = protocol::ServerAddresses::FromEnvironment();
+  EXPECT_EQ(defaults.ItemBaseAddress, "http://127.0.0.1:5080/api/items");
+  EXPECT_EQ(defaults.SignInBaseAddress, "http://127.0.0.1:5080/api/account");
+
+  ::setenv(protocol::ServerUrlVariable, "https://stock.example//", 1);
+  auto configured = protocol::ServerAddresses::FromEnvironment();
+  EXPECT_EQ(configured.ItemBaseAddress, "https://stock.example/api/items");
+  EXPECT_EQ(configured.SignInBaseAddress, "https://stock.example/api/account");
+  ::unsetenv(protocol::ServerUrlVariable);
+}
+
+TEST_F(RemoteDataServiceTest, FetchBeforeAnySignInSendsTheEmptyRequestValue) {
+  Answering("");
+  Run(service->FetchItemsAsync());
+  auto request = LastRequest();
+  EXPECT_EQ(request.method, "POST");
+  EXPECT_EQ(request.path, std::string(protocol::ItemBaseSuffix) + protocol::FetchPath);
+  EXPECT_EQ(request.body, R"({"RequestValue":""})");
+}
+
+TEST_F(RemoteDataServiceTest, FetchGivesTheServersRecordsOrANewEmptyList) {
+  for (const char* empty : {"", R"({"Items":[],"Result":0})", R"({"Result":0})", R"({"Items":null})"}) {
+    Answering(empty);
+    auto records = Run(service->FetchItemsAsync());
+    ASSERT_NE(records, nullptr) << empty;
+    EXPECT_TRUE(records->empty()) << empty;
+  }
+
+  Answering(
+      R"({"Message":"ok","Items":[{"Id":1,"Title":"Bolt","Quantity":3.5},{"Id":2,"Barcode":"400"}],"Result":0})");
+  auto records = Run(service->FetchItemsAsync());
+  ASSERT_EQ(records->size(), 2u);
+  EXPECT_EQ((*records)[0]->Title, "Bolt");
+  EXPECT_EQ((*records)[0]->Quantity, 3.5);
+  EXPECT_FALSE((*records)[0]->Barcode);
+  EXPECT_EQ((*records)[1]->Barcode, "400");
+}
+
+TEST_F(RemoteDataServiceTest, FetchFailsOnNoRecordAnUnfitRecordOrAFailedRequest) {
+  for (const char* unreadable : {"null", "<html>502</html>", R"({"Items":[{"Id":"one"}]})", R"([1,2])"}) {
+    Answering(unreadable);
+    EXPECT_THROW(Run(service->FetchItemsAsync()), DataFormatError) << unreadable;
+  }
+  ::setenv(protocol::ServerUrlVariable, testing::refusing_base_url().c_str(), 1);
+  RemoteDataService unreachable;
+  EXPECT_THROW(Run(unreachable.FetchItemsAsync()), platform::http::HttpError);
+}
+
+TEST_F(RemoteDataServiceTest, SubmitSendsTheRequestValueAndTheRecordsAndGivesTheResultAsText) {
+  application_preferences().set_text(RequestValueKey, "token-7");
+  auto record = std::make_shared<ItemRecord>();
+  record->Id = 12;
+  record->Quantity = 4.0;
+  record->ModifiedAt = "2024-05-01 09:30:00";
+
+  struct Case {
+    std::string answer;
+    std::string result;
+  };
+  for (const Case& c : {Case{R"({"Result":0})", "0"}, Case{R"({"Result":-3,"Items":[]})", "-3"}, Case{"", ""},
+                        Case{"null", ""}}) {
+    Answering(c.answer);
+    EXPECT_EQ(Run(service->SubmitItemsAsync({record})), c.result) << c.answer;
+  }
+  auto request = LastRequest();
+  EXPECT_EQ(request.path, std::string(protocol::ItemBaseSuffix) + protocol::SubmitPath);
+  EXPECT_EQ(request.body,
+            R"({"RequestValue":"token-7","Items":[{"ReferenceId":null,"Id":12,"Title":null,"AuxNumber":null,)"
+            R"("Details":null,"Quantity":4.0,"WholeQuantity":null,"ModifiedAt":"2024-05-01 09:30:00",)"
+            R"("AuxText":null,"Barcode":null}]})");
+
+  Answering(R"({"Result":"zero"})");
+  EXPECT_THROW(Run(service->SubmitItemsAsync({record})), DataFormatError);
+}
+
+TEST_F(RemoteDataServiceTest, SuccessfulSignInStoresTheAnswerButNeverThePassword) {
+  Answering(R"({"AccountId":"a1","RequestValue":"token-9","Status":1,"ResultValue":"welcome"})");
+  auto result = Run(service->SignInAsync(" Ada ", "s3cret-pw"));
+  EXPECT_EQ(result, protocol::SignInSuccessText);
+
+  auto request = LastRequest();
+  EXPECT_EQ(request.path, std::string(protocol::SignInBaseSuffix) + protocol::SignInPath);
+  EXPECT_EQ(request.body, R"({"Password":"s3cret-pw","UserName":" Ada "})");
+
+  auto settings = application_preferences();
+  EXPECT_TRUE(settings.get_flag(SignedInFlagKey, false));
+  EXPECT_EQ(settings.get_text(UserNameKey, ""), " Ada ");
+  EXPECT_EQ(settings.get_text(SignInResultKey, ""), "welcome");
+  EXPECT_EQ(settings.get_text(RequestValueKey, ""), "token-9");
+  EXPECT_EQ(SettingsFileText().find("s3cret-pw"), std::string::npos);
+
+  // Later requests carry the stored request value.
+  Answering("");
+  Run(service->FetchItemsAsync());
+  EXPECT_EQ(LastRequest().body, R"({"RequestValue":"token-9"})");
+}
+
+TEST_F(RemoteDataServiceTest, RefusedOrEmptySignInStoresNothing) {
+  for (const char* refused :
+       {R"({"Status":0,"RequestValue":"x"})", R"({"Status":2,"RequestValue":"x"})", "{}", ""}) {
+    Answering(refused);
+    EXPECT_EQ(Run(service->SignInAsync("user", "pw")), std::nullopt) << refused;
+  }
+  EXPECT_FALSE(fs::exists(platform::prefs::default_preferences_file()));
+}
+
+TEST_F(RemoteDataServiceTest, SignInWithNothingTypedSendsNullsAndFailsOnNoRecord) {
+  Answering("null");
+  EXPECT_THROW(Run(service->SignInAsync(std::nullopt, std::nullopt)), DataFormatError);
+  EXPECT_EQ(LastRequest().body, R"({"Password":null,"UserName":null})");
+  Answering(R"({"Status":"1"})", 500);
+  EXPECT_THROW(Run(service->SignInAsync("u", "p")), DataFormatError);
+  EXPECT_FALSE(fs::exists(platform::prefs::default_preferences_file()));
+}
+
+TEST_F(RemoteDataServiceTest, SignInWithAbsentTextsInTheAnswerStoresThemAsEmpty) {
+  application_preferences().set_text(RequestValueKey, "old");
+  Answering(R"({"Status":1})");
+  EXPECT_EQ(Run(service->SignInAsync("user", "pw")), protocol::SignInSuccessText);
+  EXPECT_EQ(application_preferences().get_text(RequestValueKey, "default"), "default");
+  EXPECT_EQ(application_preferences().get_text(SignInResultKey, "default"), "default");
+}
+
+}  // namespace
+}  // namespace varrowick
