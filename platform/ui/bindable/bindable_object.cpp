@@ -1,0 +1,277 @@
+#include "platform/ui/bindable/bindable_object.h"
+
+#include <algorithm>
+#include <stdexcept>
+
+#include "platform/ui/binding/binding_expression.h"
+#include "platform/ui/core/names.h"
+#include "platform/ui/core/value_conversion.h"
+
+namespace platform::ui {
+
+const std::shared_ptr<BindableProperty> BindableObject::BindingContextProperty = BindableProperty::create(
+    "BindingContext", rtti::type_of<rtti::Object>(), rtti::type_of<BindableObject>(), rtti::Value());
+
+BindableObject::~BindableObject() {
+  for (auto& context : properties_) {
+    if (context->binding) {
+      context->binding->detach();
+    }
+  }
+}
+
+BindablePropertyContext* BindableObject::find_context(const BindableProperty& property) const {
+  for (const auto& context : properties_) {
+    if (context->property.get() == &property) {
+      return context.get();
+    }
+  }
+  return nullptr;
+}
+
+BindablePropertyContext& BindableObject::context_for(const std::shared_ptr<BindableProperty>& property) {
+  if (auto* found = find_context(*property)) {
+    return *found;
+  }
+  auto context = std::make_shared<BindablePropertyContext>();
+  context->property = property;
+  context->value = fallback_value(*property);
+  properties_.push_back(context);
+  return *context;
+}
+
+rtti::Value BindableObject::fallback_value(const BindableProperty& property) const {
+  return &property == BindingContextProperty.get() ? inherited_context_ : property.default_for(*this);
+}
+
+rtti::Value BindableObject::get_value(const BindableProperty& property) const {
+  if (auto* context = find_context(property)) {
+    return context->value;
+  }
+  return fallback_value(property);
+}
+
+bool BindableObject::is_set(const BindableProperty& property) const {
+  return find_context(property) != nullptr;
+}
+
+std::vector<std::shared_ptr<BindableProperty>> BindableObject::set_properties() const {
+  std::vector<std::shared_ptr<BindableProperty>> out;
+  for (const auto& context : properties_) {
+    out.push_back(context->property);
+  }
+  return out;
+}
+
+rtti::Value BindableObject::prepare(const BindableProperty& property, const rtti::Value& value) {
+  rtti::Value converted = convert_value(value, property.value_type());
+  if (converted.is_null() && property.value_type().is_value_type()) {
+    throw InvalidCastError("property '" + property.name() + "' of '" + property.declaring_type().full_name() +
+                           "' needs a value of type '" + property.value_type().full_name() + "', got none");
+  }
+  if (!property.accepts(*this, converted)) {
+    throw std::invalid_argument("property '" + property.name() + "' refuses the value '" +
+                                text_of(converted) + "'");
+  }
+  return converted;
+}
+
+void BindableObject::set_value(const std::shared_ptr<BindableProperty>& property, rtti::Value value) {
+  if (!property) {
+    throw ArgumentNullError("property");
+  }
+  if (property->is_read_only()) {
+    throw InvalidOperationError("property '" + property->name() + "' is read-only");
+  }
+  set_value_core(property, std::move(value), false, false);
+}
+
+void BindableObject::set_value_core(const std::shared_ptr<BindableProperty>& property, rtti::Value value,
+                                    bool from_binding, bool keep_binding) {
+  if (!property) {
+    throw ArgumentNullError("property");
+  }
+  store(property, Slot::local, prepare(*property, value), from_binding, !from_binding && !keep_binding);
+}
+
+void BindableObject::clear_value(const std::shared_ptr<BindableProperty>& property) {
+  if (!property) {
+    throw ArgumentNullError("property");
+  }
+  if (find_context(*property) != nullptr) {
+    store(property, Slot::local, std::nullopt, false, false);
+  }
+}
+
+void BindableObject::set_style_value(const std::shared_ptr<BindableProperty>& property, rtti::Value value) {
+  store(property, Slot::style, prepare(*property, value), false, false);
+}
+
+void BindableObject::clear_style_value(const std::shared_ptr<BindableProperty>& property) {
+  if (find_context(*property) != nullptr) {
+    store(property, Slot::style, std::nullopt, false, false);
+  }
+}
+
+void BindableObject::store(const std::shared_ptr<BindableProperty>& property, Slot slot,
+                           std::optional<rtti::Value> value, bool from_binding, bool remove_one_way_binding) {
+  rtti::Value old_value = get_value(*property);
+  auto& context = context_for(property);
+  auto keep_alive = context.binding;  // a handler below may remove the binding
+  if (remove_one_way_binding && context.binding) {
+    auto mode = context.binding->mode();
+    if (mode == BindingMode::OneWay || mode == BindingMode::OneTime) {
+      context.binding->detach();
+      context.binding.reset();
+    }
+  }
+  (slot == Slot::local ? context.local : context.from_style) = std::move(value);
+  context.value =
+      context.local ? *context.local : (context.from_style ? *context.from_style : fallback_value(*property));
+  rtti::Value new_value = context.value;
+  drop_if_unused(*property);
+  if (!values_equal(old_value, new_value)) {
+    after_change(property, old_value, new_value, from_binding);
+  }
+}
+
+void BindableObject::drop_if_unused(const BindableProperty& property) {
+  auto it = std::find_if(properties_.begin(), properties_.end(),
+                         [&](const auto& context) { return context->property.get() == &property; });
+  if (it != properties_.end() && !(*it)->local && !(*it)->from_style && !(*it)->binding) {
+    properties_.erase(it);
+  }
+}
+
+void BindableObject::after_change(const std::shared_ptr<BindableProperty>& property,
+                                  const rtti::Value& old_value, const rtti::Value& new_value,
+                                  bool from_binding) {
+  if (!from_binding) {
+    if (auto* context = find_context(*property); context && context->binding) {
+      auto binding = context->binding;
+      binding->target_changed(new_value);
+    }
+  }
+  if (property->changed()) {
+    property->changed()(*this, old_value, new_value);
+  }
+  if (property == BindingContextProperty) {
+    binding_context_changed();
+  }
+  on_property_changed(property->name());
+}
+
+void BindableObject::binding_context_changed() {
+  rtti::Value context = binding_context();
+  // Copy first: applying a binding may change the store.
+  std::vector<std::shared_ptr<BindingExpression>> bindings;
+  std::shared_ptr<BindingExpression> own_context_binding;
+  for (const auto& entry : properties_) {
+    if (!entry->binding) {
+      continue;
+    }
+    if (entry->property == BindingContextProperty) {
+      own_context_binding = entry->binding;
+    } else {
+      bindings.push_back(entry->binding);
+    }
+  }
+  for (const auto& binding : bindings) {
+    binding->apply(context);
+  }
+  on_binding_context_changed();
+  propagate_binding_context();
+}
+
+void BindableObject::set_inherited_binding_context(rtti::Value context) {
+  if (auto* own = find_context(*BindingContextProperty)) {
+    if (own->binding) {
+      // A binding on the context itself resolves against the context handed down.
+      inherited_context_ = std::move(context);
+      auto binding = own->binding;
+      binding->apply(inherited_context_);
+    }
+    return;
+  }
+  if (values_equal(inherited_context_, context)) {
+    return;
+  }
+  rtti::Value old_value = inherited_context_;
+  inherited_context_ = std::move(context);
+  after_change(BindingContextProperty, old_value, inherited_context_, true);
+}
+
+void BindableObject::set_binding(const std::shared_ptr<BindableProperty>& property,
+                                 std::shared_ptr<BindingBase> binding) {
+  if (!property) {
+    throw ArgumentNullError("property");
+  }
+  if (!binding) {
+    throw ArgumentNullError("binding");
+  }
+  auto& context = context_for(property);
+  if (context.binding) {
+    context.binding->detach();
+  }
+  auto expression = std::make_shared<BindingExpression>(std::move(binding), *this, property);
+  context.binding = expression;
+  rtti::Value source_context = property == BindingContextProperty ? inherited_context_ : binding_context();
+  auto* explicit_source = dynamic_cast<const Binding*>(expression->binding().get());
+  if (source_context || (explicit_source && explicit_source->source())) {
+    expression->apply(source_context);
+  }
+}
+
+void BindableObject::remove_binding(const BindableProperty& property) {
+  if (auto* context = find_context(property); context && context->binding) {
+    context->binding->detach();
+    context->binding.reset();
+    drop_if_unused(property);
+  }
+}
+
+std::shared_ptr<BindingBase> BindableObject::get_binding(const BindableProperty& property) const {
+  auto* context = find_context(property);
+  return context && context->binding ? context->binding->binding() : nullptr;
+}
+
+void BindableObject::on_property_changed(const std::string& property_name) {
+  property_changed_.raise(*this, property_name);
+}
+
+// Registration reaches the private store through this friend.
+struct BindableObjectAccess {
+  static auto store() { return &BindableObject::properties_; }
+  static void set_value_core(BindableObject& self, std::shared_ptr<BindableProperty> property,
+                             rtti::Value value, bool from_binding, bool keep_binding) {
+    self.set_value_core(property, std::move(value), from_binding, keep_binding);
+  }
+};
+
+PLATFORM_UI_REGISTER(BindablePropertyContext) {
+  type.constructor()
+      .field("Property", &BindablePropertyContext::property)
+      .field("Value", &BindablePropertyContext::value);
+}
+
+PLATFORM_UI_REGISTER(BindableObject) {
+  type.implements<INotifyPropertyChanged>()
+      .constructor()
+      .field("properties_", BindableObjectAccess::store(), rtti::Visibility::private_)
+      .static_field("BindingContextProperty", &BindableObject::BindingContextProperty)
+      .property("BindingContext", &BindableObject::binding_context, &BindableObject::set_binding_context)
+      .method("SetValueCore", &BindableObjectAccess::set_value_core, rtti::Visibility::private_)
+      .method("SetValue", [](BindableObject& self, std::shared_ptr<BindableProperty> property,
+                             rtti::Value value) { self.set_value(property, std::move(value)); })
+      .method("GetValue",
+              [](const BindableObject& self, std::shared_ptr<BindableProperty> property) {
+                return property ? self.get_value(*property) : rtti::Value();
+              })
+      .method("ClearValue", [](BindableObject& self,
+                               std::shared_ptr<BindableProperty> property) { self.clear_value(property); })
+      .method("IsSet", [](const BindableObject& self, std::shared_ptr<BindableProperty> property) {
+        return property && self.is_set(*property);
+      });
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,132 @@
+#pragma once
+// BindableObject: an object whose bindable properties keep their values in a per-object store. The value
+// in force is, in this order: a value set on the object itself (by code, markup or a binding), a value
+// from its style, the property's default. Changes raise the property-changed hook and notification.
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/rtti/rtti.h"
+#include "platform/ui/bindable/bindable_property.h"
+#include "platform/ui/bindable/notify_property_changed.h"
+
+namespace platform::ui {
+
+class BindingBase;
+class BindingExpression;
+
+// One entry of the store: the property and the value in force ("Property" and "Value" at run time),
+// and where that value comes from.
+class BindablePropertyContext final : public rtti::Object {
+  PLATFORM_RTTI_OBJECT(BindablePropertyContext)
+ public:
+  std::shared_ptr<BindableProperty> property;
+  rtti::Value value;
+
+  std::optional<rtti::Value> local;
+  std::optional<rtti::Value> from_style;
+  std::shared_ptr<BindingExpression> binding;
+};
+
+class BindableObject : public rtti::Object, public INotifyPropertyChanged {
+  PLATFORM_RTTI_OBJECT(BindableObject)
+ public:
+  static const std::shared_ptr<BindableProperty> BindingContextProperty;
+
+  BindableObject() = default;
+  ~BindableObject() override;
+  BindableObject(const BindableObject&) = delete;
+  BindableObject& operator=(const BindableObject&) = delete;
+
+  // The value in force.
+  rtti::Value get_value(const BindableProperty& property) const;
+  // The value in force as a T; none gives T{} for a value type.
+  template <class T>
+  T get(const BindableProperty& property) const;
+
+  // Sets the object's own value, converted to the property's value type (InvalidCastError when it
+  // cannot be; InvalidOperationError for a read-only property). A one-way binding on the property is
+  // removed; a two-way binding passes the value on to its source.
+  void set_value(const std::shared_ptr<BindableProperty>& property, rtti::Value value);
+  // The store's four-argument set: `from_binding` for a value that a binding delivers (the binding
+  // stays and nothing goes back to the source); `keep_binding` for a value that the control itself
+  // sets, e.g. from user input (the binding stays; a two-way binding passes the value on). Both false:
+  // set_value without the read-only check.
+  void set_value_core(const std::shared_ptr<BindableProperty>& property, rtti::Value value, bool from_binding,
+                      bool keep_binding);
+  // Forgets the object's own value; the style's value or the default takes over. Bindings stay.
+  void clear_value(const std::shared_ptr<BindableProperty>& property);
+  // Whether the property has a value in the store (own, from a style, or a binding).
+  bool is_set(const BindableProperty& property) const;
+  // The properties with an entry in the store, in the order they were first set.
+  std::vector<std::shared_ptr<BindableProperty>> set_properties() const;
+
+  // Binds the property; the binding applies at once when a source is at hand.
+  void set_binding(const std::shared_ptr<BindableProperty>& property, std::shared_ptr<BindingBase> binding);
+  void remove_binding(const BindableProperty& property);
+  std::shared_ptr<BindingBase> get_binding(const BindableProperty& property) const;
+
+  // The object bindings resolve against: the object's own, or else the one its parent hands down.
+  rtti::Value binding_context() const { return get_value(*BindingContextProperty); }
+  void set_binding_context(rtti::Value context) { set_value(BindingContextProperty, std::move(context)); }
+
+  // Values from a style (Style calls these).
+  void set_style_value(const std::shared_ptr<BindableProperty>& property, rtti::Value value);
+  void clear_style_value(const std::shared_ptr<BindableProperty>& property);
+
+  void add_property_changed(PropertyChangedHandlerPtr handler) override {
+    property_changed_.add(std::move(handler));
+  }
+  void remove_property_changed(const PropertyChangedHandlerPtr& handler) override {
+    property_changed_.remove(handler);
+  }
+
+  // The binding context handed down by the parent; the object's own context, when set, wins.
+  void set_inherited_binding_context(rtti::Value context);
+
+ protected:
+  // Called after a property's value in force changed; raises the property-changed notification.
+  // Overrides call the base first.
+  virtual void on_property_changed(const std::string& property_name);
+  // Called after the binding context in force changed, before it is handed down.
+  virtual void on_binding_context_changed() {}
+  // Hands the binding context in force down to the objects that inherit it (elements: their children).
+  virtual void propagate_binding_context() {}
+
+ private:
+  friend struct BindableObjectAccess;
+  enum class Slot { local, style };
+
+  BindablePropertyContext* find_context(const BindableProperty& property) const;
+  BindablePropertyContext& context_for(const std::shared_ptr<BindableProperty>& property);
+  rtti::Value fallback_value(const BindableProperty& property) const;
+  void store(const std::shared_ptr<BindableProperty>& property, Slot slot, std::optional<rtti::Value> value,
+             bool from_binding, bool remove_one_way_binding);
+  void after_change(const std::shared_ptr<BindableProperty>& property, const rtti::Value& old_value,
+                    const rtti::Value& new_value, bool from_binding);
+  void binding_context_changed();
+  void drop_if_unused(const BindableProperty& property);
+  rtti::Value prepare(const BindableProperty& property, const rtti::Value& value);
+
+  std::vector<std::shared_ptr<BindablePropertyContext>> properties_;
+  rtti::Value inherited_context_;
+  PropertyChangedHandlers property_changed_;
+};
+
+// The typed read of a stored value; none gives T{} for types that are not pointers.
+template <class T>
+T value_as(const rtti::Value& value) {
+  if (value.is_null()) {
+    return T{};
+  }
+  return value.as<T>();
+}
+
+template <class T>
+T BindableObject::get(const BindableProperty& property) const {
+  return value_as<T>(get_value(property));
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,40 @@
+#pragma once
+// The property-change notification that bindings listen to: an object raises it with the name of a
+// property whose value changed. View models implement it; every bindable object does too.
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+#include "platform/ui/core/event_args.h"
+
+namespace platform::ui {
+
+using PropertyChangedHandler =
+    std::function<void(rtti::Object& sender, const PropertyChangedEventArgs& args)>;
+// Handlers are identified by their pointer: unsubscribing needs the pointer that subscribed.
+using PropertyChangedHandlerPtr = std::shared_ptr<const PropertyChangedHandler>;
+
+class INotifyPropertyChanged {
+ public:
+  virtual ~INotifyPropertyChanged() = default;
+  virtual void add_property_changed(PropertyChangedHandlerPtr handler) = 0;
+  virtual void remove_property_changed(const PropertyChangedHandlerPtr& handler) = 0;
+};
+
+// A ready-made list of property-changed handlers for classes that implement the interface.
+class PropertyChangedHandlers {
+ public:
+  void add(PropertyChangedHandlerPtr handler);
+  void remove(const PropertyChangedHandlerPtr& handler);
+  bool empty() const;
+  // Calls the handlers subscribed when the raise started.
+  void raise(rtti::Object& sender, const std::string& property_name) const;
+
+ private:
+  mutable std::mutex mutex_;
+  std::shared_ptr<const std::vector<PropertyChangedHandlerPtr>> handlers_;
+};
+
+}  // namespace platform::ui

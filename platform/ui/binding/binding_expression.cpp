@@ -1,0 +1,187 @@
+#include "platform/ui/binding/binding_expression.h"
+
+#include "platform/log/log.h"
+#include "platform/ui/core/text.h"
+#include "platform/ui/core/value_conversion.h"
+
+namespace platform::ui {
+namespace {
+
+const rtti::PropertyInfo* find_property(const rtti::Type& type, const std::string& name) {
+  for (const rtti::PropertyInfo* property : type.properties()) {
+    if (property->name == name && !property->is_static) {
+      return property;
+    }
+  }
+  return nullptr;
+}
+
+void warn(const std::string& text) {
+  log::warning("binding: " + text);
+}
+
+}  // namespace
+
+BindingExpression::BindingExpression(std::shared_ptr<BindingBase> binding, BindableObject& target,
+                                     std::shared_ptr<BindableProperty> property)
+    : binding_(std::move(binding)), target_(target), property_(std::move(property)) {}
+
+BindingExpression::~BindingExpression() {
+  detach();
+}
+
+BindingMode BindingExpression::mode() const {
+  return binding_->mode() == BindingMode::Default ? property_->default_binding_mode() : binding_->mode();
+}
+
+rtti::Value BindingExpression::source() const {
+  if (auto* binding = dynamic_cast<const Binding*>(binding_.get()); binding && binding->source()) {
+    return binding->source();
+  }
+  return context_;
+}
+
+std::vector<std::string> BindingExpression::segments() const {
+  std::vector<std::string> out;
+  auto* binding = dynamic_cast<const Binding*>(binding_.get());
+  auto path = text::trim(binding ? std::string_view(binding->path()) : std::string_view());
+  if (path.empty() || path == ".") {
+    return out;
+  }
+  for (auto part : text::split(path, '.')) {
+    out.emplace_back(part);
+  }
+  return out;
+}
+
+void BindingExpression::detach() {
+  for (auto& watch : watches_) {
+    if (auto object = watch.object.lock()) {
+      if (auto* notifier = dynamic_cast<INotifyPropertyChanged*>(object.get())) {
+        notifier->remove_property_changed(watch.handler);
+      }
+    }
+  }
+  watches_.clear();
+}
+
+void BindingExpression::watch(const rtti::Value& object, const std::string& segment) {
+  auto held = object.object();
+  auto* notifier = dynamic_cast<INotifyPropertyChanged*>(held.get());
+  if (notifier == nullptr) {
+    return;
+  }
+  std::weak_ptr<BindingExpression> weak = weak_from_this();
+  auto handler = std::make_shared<const PropertyChangedHandler>(
+      [weak, segment](rtti::Object&, const PropertyChangedEventArgs& args) {
+        if (!args.property_name().empty() && args.property_name() != segment) {
+          return;
+        }
+        if (auto self = weak.lock()) {
+          self->apply(self->context_);
+        }
+      });
+  notifier->add_property_changed(handler);
+  watches_.push_back(Watch{held, std::move(handler)});
+}
+
+BindingExpression::Resolved BindingExpression::walk(const rtti::Value& start,
+                                                    const std::vector<std::string>& segments,
+                                                    bool watch_path) {
+  rtti::Value current = start;
+  for (const auto& segment : segments) {
+    if (current.is_null() || current.object() == nullptr) {
+      return {};
+    }
+    if (watch_path) {
+      watch(current, segment);
+    }
+    const rtti::PropertyInfo* property = find_property(*current.type(), segment);
+    if (property == nullptr || !property->can_read()) {
+      warn("no readable property '" + segment + "' on '" + current.type()->full_name() + "'");
+      return {};
+    }
+    try {
+      current = property->get(current);
+    } catch (const std::exception& e) {
+      warn("reading '" + segment + "' failed: " + e.what());
+      return {};
+    }
+  }
+  return {true, current};
+}
+
+void BindingExpression::apply(const rtti::Value& context) {
+  context_ = context;
+  detach();
+  auto realized = mode();
+  rtti::Value from = source();
+  if (realized == BindingMode::OneWayToSource) {
+    if (from) {
+      push_to_source(target_.get_value(*property_));
+    }
+    return;
+  }
+  if (!from) {
+    push_to_target({});
+    return;
+  }
+  push_to_target(walk(from, segments(), realized != BindingMode::OneTime));
+}
+
+void BindingExpression::push_to_target(const Resolved& resolved) {
+  rtti::Value value = resolved.found ? resolved.value : property_->default_for(target_);
+  if (resolved.found && !binding_->string_format().empty()) {
+    value = format_value(binding_->string_format(), value);
+  }
+  try {
+    value = convert_value(value, property_->value_type());
+  } catch (const InvalidCastError& e) {
+    warn("cannot show the value on '" + property_->name() + "': " + e.what());
+    value = property_->default_for(target_);
+  }
+  if (value.is_null() && property_->value_type().is_value_type()) {
+    value = property_->default_for(target_);
+  }
+  applying_ = true;
+  try {
+    target_.set_value_core(property_, value, true, true);
+  } catch (...) {
+    applying_ = false;
+    throw;
+  }
+  applying_ = false;
+}
+
+void BindingExpression::target_changed(const rtti::Value& value) {
+  auto realized = mode();
+  if (applying_ || (realized != BindingMode::TwoWay && realized != BindingMode::OneWayToSource)) {
+    return;
+  }
+  push_to_source(value);
+}
+
+void BindingExpression::push_to_source(const rtti::Value& value) {
+  auto path = segments();
+  if (path.empty()) {
+    return;
+  }
+  auto last = path.back();
+  path.pop_back();
+  auto owner = walk(source(), path, false);
+  if (!owner.found || owner.value.object() == nullptr) {
+    return;
+  }
+  const rtti::PropertyInfo* property = find_property(*owner.value.type(), last);
+  if (property == nullptr || !property->can_write()) {
+    warn("no writable property '" + last + "' on '" + owner.value.type()->full_name() + "'");
+    return;
+  }
+  try {
+    property->set(owner.value, convert_value(value, *property->property_type));
+  } catch (const std::exception& e) {
+    warn("writing '" + last + "' failed: " + e.what());
+  }
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,62 @@
+#pragma once
+// BindingExpression: one binding at work on one property of one object. It resolves the binding's path
+// against its source, watches every object on the path for property changes, moves values to the
+// target (and back, for two-way bindings).
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "platform/ui/bindable/bindable_object.h"
+#include "platform/ui/binding/binding.h"
+
+namespace platform::ui {
+
+class BindingExpression : public std::enable_shared_from_this<BindingExpression> {
+ public:
+  // The target owns the expression, so it outlives every call.
+  BindingExpression(std::shared_ptr<BindingBase> binding, BindableObject& target,
+                    std::shared_ptr<BindableProperty> property);
+  ~BindingExpression();
+  BindingExpression(const BindingExpression&) = delete;
+  BindingExpression& operator=(const BindingExpression&) = delete;
+
+  const std::shared_ptr<BindingBase>& binding() const { return binding_; }
+  // The mode in effect: the binding's own, or the property's default.
+  BindingMode mode() const;
+
+  // Resolves against `context` (unless the binding names its own source) and moves the value as the
+  // mode says. Without a source the target takes the property's default.
+  void apply(const rtti::Value& context);
+  // The target's value changed from elsewhere: two-way and one-way-to-source bindings pass it on.
+  void target_changed(const rtti::Value& value);
+  // Stops watching the path.
+  void detach();
+
+ private:
+  struct Watch {
+    std::weak_ptr<rtti::Object> object;
+    PropertyChangedHandlerPtr handler;
+  };
+  struct Resolved {
+    bool found = false;
+    rtti::Value value;
+  };
+
+  rtti::Value source() const;
+  std::vector<std::string> segments() const;
+  // Walks `segments` from `start`; watches each object on the way when `watch` is set.
+  Resolved walk(const rtti::Value& start, const std::vector<std::string>& segments, bool watch);
+  void watch(const rtti::Value& object, const std::string& segment);
+  void push_to_target(const Resolved& resolved);
+  void push_to_source(const rtti::Value& value);
+
+  std::shared_ptr<BindingBase> binding_;
+  BindableObject& target_;
+  std::shared_ptr<BindableProperty> property_;
+  rtti::Value context_;
+  std::vector<Watch> watches_;
+  bool applying_ = false;
+};
+
+}  // namespace platform::ui

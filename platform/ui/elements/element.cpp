@@ -1,0 +1,233 @@
+#include "platform/ui/elements/element.h"
+
+#include <algorithm>
+
+#include "platform/ui/core/names.h"
+#include "platform/ui/elements/name_scope.h"
+#include "platform/ui/elements/resource_dictionary.h"
+#include "platform/ui/pages/application.h"
+
+namespace platform::ui {
+
+Element::~Element() {
+  for (Element* dependent : dependents_) {
+    if (dependent->real_parent_ == this) {
+      dependent->real_parent_ = nullptr;
+    }
+    if (dependent->parent_override_ == this) {
+      dependent->parent_override_ = nullptr;
+    }
+  }
+  for (Element* parent : {real_parent_, parent_override_}) {
+    if (parent != nullptr) {
+      auto& list = parent->dependents_;
+      list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+  }
+}
+
+void Element::link(Element*& slot, Element* parent) {
+  if (slot != nullptr) {
+    auto& list = slot->dependents_;
+    auto it = std::find(list.begin(), list.end(), this);
+    if (it != list.end()) {
+      list.erase(it);
+    }
+  }
+  slot = parent;
+  if (parent != nullptr) {
+    parent->dependents_.push_back(this);
+  }
+}
+
+void Element::set_parent(Element* parent) {
+  if (parent == real_parent_) {
+    return;
+  }
+  for (Element* p = parent; p != nullptr; p = p->parent()) {
+    if (p == this) {
+      throw InvalidOperationError("an element cannot be its own ancestor");
+    }
+  }
+  Element* old_parent = this->parent();
+  link(real_parent_, parent);
+  parent_changed(old_parent);
+}
+
+void Element::set_parent_override(Element* parent) {
+  if (parent == parent_override_) {
+    return;
+  }
+  Element* old_parent = this->parent();
+  link(parent_override_, parent);
+  parent_changed(old_parent);
+}
+
+void Element::parent_changed(Element* old_parent) {
+  Element* now = parent();
+  set_inherited_binding_context(now != nullptr ? now->binding_context() : rtti::Value());
+  on_parent_set();
+  if (now != old_parent) {
+    refresh_resources();
+    on_property_changed("Parent");
+  }
+}
+
+std::shared_ptr<Element> Element::parent_ptr() const {
+  Element* p = parent();
+  return p != nullptr ? std::static_pointer_cast<Element>(p->weak_from_this().lock()) : nullptr;
+}
+
+Element& Element::root() {
+  Element* top = this;
+  while (top->parent() != nullptr) {
+    top = top->parent();
+  }
+  return *top;
+}
+
+void Element::set_style_id(std::string id) {
+  if (id != style_id_) {
+    style_id_ = std::move(id);
+    on_property_changed("StyleId");
+  }
+}
+
+void Element::set_automation_id(std::string id) {
+  if (id != automation_id_) {
+    automation_id_ = std::move(id);
+    on_property_changed("AutomationId");
+  }
+}
+
+rtti::ObjectPtr Element::find_by_name(std::string_view name) const {
+  for (const Element* e = this; e != nullptr; e = e->parent()) {
+    if (auto scope = NameScope::get_name_scope(*e)) {
+      return scope->find_by_name(name);
+    }
+  }
+  return nullptr;
+}
+
+std::optional<rtti::Value> Element::try_find_resource(const std::string& key) const {
+  const Element* top = this;
+  for (const Element* e = this; e != nullptr; e = e->parent()) {
+    if (auto* resources = e->own_resources()) {
+      if (auto found = resources->try_get_value(key)) {
+        return found;
+      }
+    }
+    top = e;
+  }
+  auto* application = Application::current();
+  if (application != nullptr && application != top) {
+    if (auto* resources = application->own_resources()) {
+      return resources->try_get_value(key);
+    }
+  }
+  return std::nullopt;
+}
+
+void Element::refresh_resources() {
+  resources_changed();
+  for (const auto& child : logical_children()) {
+    if (child && child->parent() == this) {
+      child->refresh_resources();
+    }
+  }
+}
+
+void Element::for_each_context_child(const std::function<void(Element&)>& visit) const {
+  for (const auto& child : logical_children()) {
+    if (child) {
+      visit(*child);
+    }
+  }
+}
+
+void Element::propagate_binding_context() {
+  auto context = binding_context();
+  for_each_context_child([&](Element& child) {
+    if (child.parent() == this) {
+      child.set_inherited_binding_context(context);
+    }
+  });
+}
+
+std::optional<rtti::Value> find_resource_in_chain(const std::vector<rtti::Object*>& chain,
+                                                  const std::string& key) {
+  for (rtti::Object* object : chain) {
+    if (auto* dictionary = dynamic_cast<ResourceDictionary*>(object)) {
+      if (auto found = dictionary->try_get_value(key)) {
+        return found;
+      }
+    } else if (auto* element = dynamic_cast<Element*>(object)) {
+      if (auto* resources = element->own_resources()) {
+        if (auto found = resources->try_get_value(key)) {
+          return found;
+        }
+      }
+    }
+  }
+  if (auto* application = Application::current()) {
+    if (auto* resources = application->own_resources()) {
+      return resources->try_get_value(key);
+    }
+  }
+  return std::nullopt;
+}
+
+rtti::Value require_resource_in_chain(const std::vector<rtti::Object*>& chain, const std::string& key) {
+  if (auto found = find_resource_in_chain(chain, key)) {
+    return *found;
+  }
+  throw KeyNotFoundError("no resource with the key '" + key + "'");
+}
+
+PLATFORM_UI_REGISTER(Element) {
+  type.base<BindableObject>()
+      .property("Parent", &Element::parent_ptr,
+                [](Element& e, std::shared_ptr<Element> parent) { e.set_parent(parent.get()); })
+      .property(
+          "ParentOverride",
+          [](const Element& e) {
+            auto* p = e.parent_override();
+            return p ? std::static_pointer_cast<Element>(p->weak_from_this().lock()) : nullptr;
+          },
+          [](Element& e, std::shared_ptr<Element> parent) { e.set_parent_override(parent.get()); })
+      .property("RealParent",
+                [](const Element& e) {
+                  auto* p = e.real_parent();
+                  return p ? std::static_pointer_cast<Element>(p->weak_from_this().lock()) : nullptr;
+                })
+      .property("LogicalChildren", &Element::logical_children)
+      .property("StyleId", &Element::style_id, &Element::set_style_id)
+      .property("AutomationId", &Element::automation_id, &Element::set_automation_id)
+      .method("FindByName", [](const Element& e, const std::string& name) { return e.find_by_name(name); });
+}
+
+// The generic find-by-name: FindByName<T>(element, name) gives the element when it is a T, else none.
+class NameScopeExtensions final : public rtti::Object {
+  PLATFORM_RTTI_OBJECT(NameScopeExtensions)
+};
+
+PLATFORM_UI_REGISTER(NameScopeExtensions) {
+  type.generic_method(
+      "FindByName", {&rtti::type_of<Element>(), &rtti::type_of<std::string>()}, true,
+      [](const rtti::Type& wanted, const rtti::Value&, rtti::Arguments arguments) -> rtti::Value {
+        if (arguments.size() != 2) {
+          throw InvalidOperationError("FindByName takes an element and a name");
+        }
+        auto element = arguments[0].as<std::shared_ptr<Element>>();
+        if (!element) {
+          throw ArgumentNullError("element");
+        }
+        rtti::Value found = element->find_by_name(arguments[1].as<std::string>());
+        if (found && !wanted.is_assignable_from(*found.type())) {
+          return {};
+        }
+        return found;
+      });
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,65 @@
+#include "platform/ui/elements/navigable_element.h"
+
+#include "platform/ui/core/names.h"
+
+namespace platform::ui {
+
+const std::shared_ptr<BindableProperty> NavigableElement::StyleProperty =
+    BindableProperty::create<std::shared_ptr<Style>, NavigableElement>(
+        "Style", nullptr,
+        BindablePropertyOptions()
+            .with_changed(&NavigableElement::style_changed)
+            .with_validate([](BindableObject& bindable, const rtti::Value& value) {
+              auto style = value_as<std::shared_ptr<Style>>(value);
+              return !style || style->target_type().is_assignable_from(bindable.runtime_type());
+            }));
+
+NavigableElement::NavigableElement() : navigation_(std::make_shared<Navigation>(*this)) {}
+
+void NavigableElement::style_changed(BindableObject& bindable, const rtti::Value& old_value,
+                                     const rtti::Value& new_value) {
+  auto& self = static_cast<NavigableElement&>(bindable);
+  auto from = value_as<std::shared_ptr<Style>>(old_value);
+  auto to = value_as<std::shared_ptr<Style>>(new_value);
+  self.switch_style(from ? from : self.implicit_style_, to ? to : self.implicit_style_);
+}
+
+void NavigableElement::switch_style(const std::shared_ptr<Style>& from, const std::shared_ptr<Style>& to) {
+  if (from == to) {
+    return;
+  }
+  if (from) {
+    from->unapply_from(*this);
+  }
+  if (to) {
+    to->apply_to(*this);
+  }
+}
+
+void NavigableElement::resources_changed() {
+  std::shared_ptr<Style> found;
+  const rtti::Type& own_type = runtime_type();
+  if (auto value = try_find_resource(own_type.full_name())) {
+    auto style = std::dynamic_pointer_cast<Style>(value->object());
+    if (style && &style->target_type() == &own_type) {
+      found = style;
+    }
+  }
+  if (found == implicit_style_) {
+    return;
+  }
+  auto previous = implicit_style_;
+  implicit_style_ = found;
+  if (!style()) {
+    switch_style(previous, found);
+  }
+}
+
+PLATFORM_UI_REGISTER(NavigableElement) {
+  type.base<Element>()
+      .static_field("StyleProperty", &NavigableElement::StyleProperty)
+      .property("Style", &NavigableElement::style, &NavigableElement::set_style)
+      .property("Navigation", &NavigableElement::navigation_ptr);
+}
+
+}  // namespace platform::ui

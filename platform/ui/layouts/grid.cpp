@@ -1,0 +1,288 @@
+#include "platform/ui/layouts/grid.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <stdexcept>
+
+#include "platform/ui/core/names.h"
+
+namespace platform::ui {
+namespace {
+
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+bool at_least_zero(BindableObject&, const rtti::Value& value) {
+  return value.as<std::int32_t>() >= 0;
+}
+bool at_least_one(BindableObject&, const rtti::Value& value) {
+  return value.as<std::int32_t>() >= 1;
+}
+
+struct Cell {
+  std::size_t start;
+  std::size_t span;
+  double wanted;
+};
+
+// Track sizes for one direction. Stars share what is left of a bounded length; without a bound they
+// size to their content, keeping their proportions.
+std::vector<double> track_sizes(const std::vector<GridLength>& definitions, double available, double spacing,
+                                const std::vector<Cell>& cells) {
+  std::size_t n = definitions.size();
+  std::vector<double> sizes(n, 0.0);
+  for (std::size_t i = 0; i < n; ++i) {
+    if (definitions[i].is_absolute()) {
+      sizes[i] = definitions[i].value;
+    }
+  }
+  for (const auto& cell : cells) {
+    if (cell.span == 1 && definitions[cell.start].is_auto()) {
+      sizes[cell.start] = std::max(sizes[cell.start], cell.wanted);
+    }
+  }
+  double fixed = spacing * static_cast<double>(n > 0 ? n - 1 : 0);
+  double stars = 0.0;
+  for (std::size_t i = 0; i < n; ++i) {
+    if (definitions[i].is_star()) {
+      stars += definitions[i].value;
+    } else {
+      fixed += sizes[i];
+    }
+  }
+  if (stars <= 0.0) {
+    return sizes;
+  }
+  double unit = 0.0;
+  if (std::isfinite(available)) {
+    unit = std::max(0.0, available - fixed) / stars;
+  } else {
+    for (const auto& cell : cells) {
+      const auto& definition = definitions[cell.start];
+      if (cell.span == 1 && definition.is_star() && definition.value > 0.0) {
+        unit = std::max(unit, cell.wanted / definition.value);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    if (definitions[i].is_star()) {
+      sizes[i] = unit * definitions[i].value;
+    }
+  }
+  return sizes;
+}
+
+double span_length(const std::vector<double>& sizes, std::size_t start, std::size_t span, double spacing) {
+  double length = 0.0;
+  for (std::size_t i = start; i < start + span && i < sizes.size(); ++i) {
+    length += sizes[i];
+  }
+  return length + spacing * static_cast<double>(span > 0 ? span - 1 : 0);
+}
+
+double offset_of(const std::vector<double>& sizes, std::size_t index, double spacing) {
+  double offset = 0.0;
+  for (std::size_t i = 0; i < index && i < sizes.size(); ++i) {
+    offset += sizes[i] + spacing;
+  }
+  return offset;
+}
+
+double total(const std::vector<double>& sizes, double spacing) {
+  return span_length(sizes, 0, sizes.size(), spacing);
+}
+
+}  // namespace
+
+const std::shared_ptr<BindableProperty> RowDefinition::HeightProperty =
+    BindableProperty::create<GridLength, RowDefinition>("Height", GridLength::Star);
+const std::shared_ptr<BindableProperty> ColumnDefinition::WidthProperty =
+    BindableProperty::create<GridLength, ColumnDefinition>("Width", GridLength::Star);
+
+const std::shared_ptr<BindableProperty> Grid::RowProperty =
+    BindableProperty::create_attached<std::int32_t, Grid>(
+        "Row", 0, BindablePropertyOptions().with_validate(&at_least_zero));
+const std::shared_ptr<BindableProperty> Grid::ColumnProperty =
+    BindableProperty::create_attached<std::int32_t, Grid>(
+        "Column", 0, BindablePropertyOptions().with_validate(&at_least_zero));
+const std::shared_ptr<BindableProperty> Grid::RowSpanProperty =
+    BindableProperty::create_attached<std::int32_t, Grid>(
+        "RowSpan", 1, BindablePropertyOptions().with_validate(&at_least_one));
+const std::shared_ptr<BindableProperty> Grid::ColumnSpanProperty =
+    BindableProperty::create_attached<std::int32_t, Grid>(
+        "ColumnSpan", 1, BindablePropertyOptions().with_validate(&at_least_one));
+const std::shared_ptr<BindableProperty> Grid::RowSpacingProperty =
+    BindableProperty::create<double, Grid>("RowSpacing", 6.0);
+const std::shared_ptr<BindableProperty> Grid::ColumnSpacingProperty =
+    BindableProperty::create<double, Grid>("ColumnSpacing", 6.0);
+
+Grid::Grid()
+    : row_definitions_(std::make_shared<ObservableCollection<RowDefinition>>()),
+      column_definitions_(std::make_shared<ObservableCollection<ColumnDefinition>>()) {}
+Grid::~Grid() = default;
+
+Grid& Grid::add_row(GridLength height) {
+  row_definitions_->add(std::make_shared<RowDefinition>(height));
+  return *this;
+}
+
+Grid& Grid::add_column(GridLength width) {
+  column_definitions_->add(std::make_shared<ColumnDefinition>(width));
+  return *this;
+}
+
+void Grid::add(std::shared_ptr<View> view, std::int32_t left, std::int32_t top) {
+  add(std::move(view), left, left + 1, top, top + 1);
+}
+
+void Grid::add(std::shared_ptr<View> view, std::int32_t left, std::int32_t right, std::int32_t top,
+               std::int32_t bottom) {
+  if (!view) {
+    throw ArgumentNullError("view");
+  }
+  if (left < 0 || top < 0 || right <= left || bottom <= top) {
+    throw std::invalid_argument("a grid cell needs 0 <= left < right and 0 <= top < bottom");
+  }
+  set_column(*view, left);
+  set_column_span(*view, right - left);
+  set_row(*view, top);
+  set_row_span(*view, bottom - top);
+  children().add(std::move(view));
+}
+
+Grid::Tracks Grid::compute_tracks(double width, double height) {
+  auto children = visible_children();
+  std::vector<GridLength> columns;
+  for (const auto& definition : column_definitions_->to_vector()) {
+    columns.push_back(definition->width());
+  }
+  std::vector<GridLength> rows;
+  for (const auto& definition : row_definitions_->to_vector()) {
+    rows.push_back(definition->height());
+  }
+  for (const auto& child : children) {
+    auto needed_columns = static_cast<std::size_t>(column(*child) + column_span(*child));
+    auto needed_rows = static_cast<std::size_t>(row(*child) + row_span(*child));
+    while (columns.size() < std::max<std::size_t>(needed_columns, 1)) {
+      columns.push_back(GridLength::Star);
+    }
+    while (rows.size() < std::max<std::size_t>(needed_rows, 1)) {
+      rows.push_back(GridLength::Star);
+    }
+  }
+  if (columns.empty()) {
+    columns.push_back(GridLength::Star);
+  }
+  if (rows.empty()) {
+    rows.push_back(GridLength::Star);
+  }
+  std::vector<Cell> column_cells;
+  for (const auto& child : children) {
+    Size size = measure_with_margin(*child, kUnbounded, kUnbounded);
+    column_cells.push_back({static_cast<std::size_t>(column(*child)),
+                            static_cast<std::size_t>(column_span(*child)), size.width});
+  }
+  Tracks tracks;
+  tracks.columns = track_sizes(columns, width, column_spacing(), column_cells);
+  std::vector<Cell> row_cells;
+  for (const auto& child : children) {
+    auto start = static_cast<std::size_t>(column(*child));
+    auto span = static_cast<std::size_t>(column_span(*child));
+    Size size =
+        measure_with_margin(*child, span_length(tracks.columns, start, span, column_spacing()), kUnbounded);
+    row_cells.push_back(
+        {static_cast<std::size_t>(row(*child)), static_cast<std::size_t>(row_span(*child)), size.height});
+  }
+  tracks.rows = track_sizes(rows, height, row_spacing(), row_cells);
+  return tracks;
+}
+
+Size Grid::measure_content(double width_constraint, double height_constraint) {
+  auto pad = padding();
+  auto tracks = compute_tracks(std::max(0.0, width_constraint - pad.horizontal()),
+                               std::max(0.0, height_constraint - pad.vertical()));
+  return {total(tracks.columns, column_spacing()) + pad.horizontal(),
+          total(tracks.rows, row_spacing()) + pad.vertical()};
+}
+
+void Grid::arrange_content(const Rect& bounds) {
+  auto pad = padding();
+  Rect inner{bounds.x + pad.left, bounds.y + pad.top, std::max(0.0, bounds.width - pad.horizontal()),
+             std::max(0.0, bounds.height - pad.vertical())};
+  auto tracks = compute_tracks(inner.width, inner.height);
+  for (const auto& child : visible_children()) {
+    auto c = static_cast<std::size_t>(column(*child));
+    auto r = static_cast<std::size_t>(row(*child));
+    Rect slot{inner.x + offset_of(tracks.columns, c, column_spacing()),
+              inner.y + offset_of(tracks.rows, r, row_spacing()),
+              span_length(tracks.columns, c, static_cast<std::size_t>(column_span(*child)), column_spacing()),
+              span_length(tracks.rows, r, static_cast<std::size_t>(row_span(*child)), row_spacing())};
+    place_in_slot(*child, slot);
+  }
+}
+
+using RowDefinitionCollection = ObservableCollection<RowDefinition>;
+using ColumnDefinitionCollection = ObservableCollection<ColumnDefinition>;
+PLATFORM_UI_REGISTER_COLLECTION(RowDefinitionCollection,
+                                "Platform.Ui.ObservableCollection<Platform.Ui.RowDefinition>", "Platform.Ui")
+PLATFORM_UI_REGISTER_COLLECTION(ColumnDefinitionCollection,
+                                "Platform.Ui.ObservableCollection<Platform.Ui.ColumnDefinition>",
+                                "Platform.Ui")
+
+PLATFORM_UI_REGISTER(RowDefinition) {
+  type.base<BindableObject>()
+      .constructor()
+      .constructor_with<GridLength>()
+      .static_field("HeightProperty", &RowDefinition::HeightProperty)
+      .property("Height", &RowDefinition::height, &RowDefinition::set_height);
+}
+
+PLATFORM_UI_REGISTER(ColumnDefinition) {
+  type.base<BindableObject>()
+      .constructor()
+      .constructor_with<GridLength>()
+      .static_field("WidthProperty", &ColumnDefinition::WidthProperty)
+      .property("Width", &ColumnDefinition::width, &ColumnDefinition::set_width);
+}
+
+PLATFORM_UI_REGISTER(Grid) {
+  type.base<Layout>()
+      .constructor()
+      .static_field("RowProperty", &Grid::RowProperty)
+      .static_field("ColumnProperty", &Grid::ColumnProperty)
+      .static_field("RowSpanProperty", &Grid::RowSpanProperty)
+      .static_field("ColumnSpanProperty", &Grid::ColumnSpanProperty)
+      .static_field("RowSpacingProperty", &Grid::RowSpacingProperty)
+      .static_field("ColumnSpacingProperty", &Grid::ColumnSpacingProperty)
+      .property("RowSpacing", &Grid::row_spacing, &Grid::set_row_spacing)
+      .property("ColumnSpacing", &Grid::column_spacing, &Grid::set_column_spacing)
+      .property("RowDefinitions", &Grid::row_definitions_ptr)
+      .property("ColumnDefinitions", &Grid::column_definitions_ptr)
+      .static_method("GetRow",
+                     [](std::shared_ptr<BindableObject> view) { return view ? Grid::row(*view) : 0; })
+      .static_method("SetRow",
+                     [](std::shared_ptr<BindableObject> view, std::int32_t value) {
+                       if (view) {
+                         Grid::set_row(*view, value);
+                       }
+                     })
+      .static_method("GetColumn",
+                     [](std::shared_ptr<BindableObject> view) { return view ? Grid::column(*view) : 0; })
+      .static_method("SetColumn",
+                     [](std::shared_ptr<BindableObject> view, std::int32_t value) {
+                       if (view) {
+                         Grid::set_column(*view, value);
+                       }
+                     })
+      .static_method("GetRowSpan",
+                     [](std::shared_ptr<BindableObject> view) { return view ? Grid::row_span(*view) : 1; })
+      .static_method("GetColumnSpan",
+                     [](std::shared_ptr<BindableObject> view) { return view ? Grid::column_span(*view) : 1; })
+      .method("AddChild", [](Grid& grid, std::shared_ptr<View> view, std::int32_t left,
+                             std::int32_t top) { grid.add(std::move(view), left, top); })
+      .method("AddChild", [](Grid& grid, std::shared_ptr<View> view, std::int32_t left, std::int32_t right,
+                             std::int32_t top,
+                             std::int32_t bottom) { grid.add(std::move(view), left, right, top, bottom); });
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,35 @@
+#pragma once
+// Layout: a view that arranges child views inside its padding ("Children" is its content property).
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/views/view.h"
+
+namespace platform::ui {
+
+class Layout : public View {
+  PLATFORM_RTTI_OBJECT(Layout)
+ public:
+  static const std::shared_ptr<BindableProperty> PaddingProperty;
+
+  Layout();
+  ~Layout() override;
+
+  Thickness padding() const { return get<Thickness>(*PaddingProperty); }
+  void set_padding(Thickness value) { set_value(PaddingProperty, value); }
+
+  ElementCollection<View>& children() { return *children_; }
+  const ElementCollection<View>& children() const { return *children_; }
+  const std::shared_ptr<ElementCollection<View>>& children_ptr() const { return children_; }
+  std::vector<std::shared_ptr<Element>> logical_children() const override;
+
+ protected:
+  // The visible children, in order.
+  std::vector<std::shared_ptr<View>> visible_children() const;
+
+ private:
+  std::shared_ptr<ElementCollection<View>> children_;
+};
+
+}  // namespace platform::ui

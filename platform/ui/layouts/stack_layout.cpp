@@ -1,0 +1,82 @@
+#include "platform/ui/layouts/stack_layout.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "platform/ui/core/names.h"
+
+namespace platform::ui {
+namespace {
+
+constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+}  // namespace
+
+const std::shared_ptr<BindableProperty> StackLayout::OrientationProperty =
+    BindableProperty::create<StackOrientation, StackLayout>("Orientation", StackOrientation::Vertical);
+const std::shared_ptr<BindableProperty> StackLayout::SpacingProperty =
+    BindableProperty::create<double, StackLayout>("Spacing", 6.0);
+
+Size StackLayout::measure_content(double width_constraint, double height_constraint) {
+  auto pad = padding();
+  bool vertical = orientation() == StackOrientation::Vertical;
+  double inner_width = std::max(0.0, width_constraint - pad.horizontal());
+  double inner_height = std::max(0.0, height_constraint - pad.vertical());
+  double along = 0.0;
+  double across = 0.0;
+  auto children = visible_children();
+  for (const auto& child : children) {
+    Size size = vertical ? measure_with_margin(*child, inner_width, kUnbounded)
+                         : measure_with_margin(*child, kUnbounded, inner_height);
+    along += vertical ? size.height : size.width;
+    across = std::max(across, vertical ? size.width : size.height);
+  }
+  if (children.size() > 1) {
+    along += spacing() * static_cast<double>(children.size() - 1);
+  }
+  return vertical ? Size{across + pad.horizontal(), along + pad.vertical()}
+                  : Size{along + pad.horizontal(), across + pad.vertical()};
+}
+
+void StackLayout::arrange_content(const Rect& bounds) {
+  auto pad = padding();
+  bool vertical = orientation() == StackOrientation::Vertical;
+  Rect inner{bounds.x + pad.left, bounds.y + pad.top, std::max(0.0, bounds.width - pad.horizontal()),
+             std::max(0.0, bounds.height - pad.vertical())};
+  auto children = visible_children();
+  std::vector<double> lengths;
+  double used = 0.0;
+  int expanding = 0;
+  for (const auto& child : children) {
+    Size size = vertical ? measure_with_margin(*child, inner.width, kUnbounded)
+                         : measure_with_margin(*child, kUnbounded, inner.height);
+    lengths.push_back(vertical ? size.height : size.width);
+    used += lengths.back();
+    auto options = vertical ? child->vertical_options() : child->horizontal_options();
+    expanding += options.expands ? 1 : 0;
+  }
+  if (children.size() > 1) {
+    used += spacing() * static_cast<double>(children.size() - 1);
+  }
+  double spare = std::max(0.0, (vertical ? inner.height : inner.width) - used);
+  double position = vertical ? inner.y : inner.x;
+  for (std::size_t i = 0; i < children.size(); ++i) {
+    auto options = vertical ? children[i]->vertical_options() : children[i]->horizontal_options();
+    double length = lengths[i] + (options.expands && expanding > 0 ? spare / expanding : 0.0);
+    Rect slot = vertical ? Rect{inner.x, position, inner.width, length}
+                         : Rect{position, inner.y, length, inner.height};
+    place_in_slot(*children[i], slot);
+    position += length + spacing();
+  }
+}
+
+PLATFORM_UI_REGISTER(StackLayout) {
+  type.base<Layout>()
+      .constructor()
+      .static_field("OrientationProperty", &StackLayout::OrientationProperty)
+      .static_field("SpacingProperty", &StackLayout::SpacingProperty)
+      .property("Orientation", &StackLayout::orientation, &StackLayout::set_orientation)
+      .property("Spacing", &StackLayout::spacing, &StackLayout::set_spacing);
+}
+
+}  // namespace platform::ui

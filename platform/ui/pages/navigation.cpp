@@ -1,0 +1,89 @@
+#include "platform/ui/pages/navigation.h"
+
+#include "platform/tasks/detached.h"
+#include "platform/tasks/main_loop.h"
+#include "platform/ui/core/names.h"
+#include "platform/ui/elements/element.h"
+#include "platform/ui/pages/application.h"
+#include "platform/ui/pages/navigation_page.h"
+#include "platform/ui/pages/page.h"
+
+namespace platform::ui {
+
+tasks::Task<void> next_main_loop_turn() {
+  tasks::TaskCompletionSource<void> done;
+  tasks::post_to_main([done]() mutable { done.try_set_result(); });
+  return done.task();
+}
+
+NavigationHost* Navigation::host() const {
+  for (Element* e = &owner_; e != nullptr; e = e->parent()) {
+    if (auto* host = dynamic_cast<NavigationHost*>(e)) {
+      return host;
+    }
+  }
+  return nullptr;
+}
+
+tasks::Task<void> Navigation::push_async(std::shared_ptr<Page> page, bool animated) {
+  auto* target = host();
+  if (target == nullptr) {
+    return fail_with(InvalidOperationError("pushing a page needs a navigation page above the element"));
+  }
+  return target->push_page(std::move(page), animated);
+}
+
+tasks::Task<std::shared_ptr<Page>> Navigation::pop_async(bool animated) {
+  auto* target = host();
+  if (target == nullptr) {
+    return fail_with<std::shared_ptr<Page>>(
+        InvalidOperationError("popping a page needs a navigation page above the element"));
+  }
+  return target->pop_page(animated);
+}
+
+tasks::Task<void> Navigation::pop_to_root_async(bool animated) {
+  auto* target = host();
+  if (target == nullptr) {
+    return fail_with(InvalidOperationError("popping needs a navigation page above the element"));
+  }
+  return target->pop_to_root(animated);
+}
+
+tasks::Task<void> Navigation::push_modal_async(std::shared_ptr<Page> page, bool animated) {
+  auto* application = Application::current();
+  if (application == nullptr) {
+    return fail_with(InvalidOperationError("modal pages need an application"));
+  }
+  return application->push_modal(std::move(page), animated);
+}
+
+tasks::Task<std::shared_ptr<Page>> Navigation::pop_modal_async(bool animated) {
+  auto* application = Application::current();
+  if (application == nullptr) {
+    return fail_with<std::shared_ptr<Page>>(InvalidOperationError("modal pages need an application"));
+  }
+  return application->pop_modal(animated);
+}
+
+std::vector<std::shared_ptr<Page>> Navigation::navigation_stack() const {
+  auto* target = host();
+  return target != nullptr ? target->page_stack() : std::vector<std::shared_ptr<Page>>{};
+}
+
+std::vector<std::shared_ptr<Page>> Navigation::modal_stack() const {
+  auto* application = Application::current();
+  return application != nullptr ? application->modal_stack() : std::vector<std::shared_ptr<Page>>{};
+}
+
+PLATFORM_UI_REGISTER(Navigation) {
+  type.property("NavigationStack", &Navigation::navigation_stack)
+      .property("ModalStack", &Navigation::modal_stack)
+      .method("PushAsync",
+              [](Navigation& n, std::shared_ptr<Page> page) {
+                tasks::start_detached(n.push_async(page), "PushAsync");
+              })
+      .method("PopAsync", [](Navigation& n) { tasks::start_detached(n.pop_async(), "PopAsync"); });
+}
+
+}  // namespace platform::ui

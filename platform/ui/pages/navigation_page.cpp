@@ -1,0 +1,125 @@
+#include "platform/ui/pages/navigation_page.h"
+
+#include <algorithm>
+
+#include "platform/ui/core/names.h"
+
+namespace platform::ui {
+
+const std::shared_ptr<BindableProperty> NavigationPage::BarBackgroundColorProperty =
+    BindableProperty::create<Color, NavigationPage>("BarBackgroundColor", Color::Default);
+const std::shared_ptr<BindableProperty> NavigationPage::BarTextColorProperty =
+    BindableProperty::create<Color, NavigationPage>("BarTextColor", Color::Default);
+const std::shared_ptr<BindableProperty> NavigationPage::HasNavigationBarProperty =
+    BindableProperty::create_attached<bool, NavigationPage>("HasNavigationBar", true);
+
+NavigationPage::NavigationPage() = default;
+
+NavigationPage::NavigationPage(std::shared_ptr<Page> root) {
+  if (!root) {
+    throw ArgumentNullError("root");
+  }
+  add_to_stack(root);
+}
+
+NavigationPage::~NavigationPage() = default;
+
+void NavigationPage::add_to_stack(const std::shared_ptr<Page>& page) {
+  if (page->parent() != nullptr || std::find(stack_.begin(), stack_.end(), page) != stack_.end()) {
+    throw InvalidOperationError("the page is already shown elsewhere; push a page that has no parent");
+  }
+  auto old_top = current_page();
+  stack_.push_back(page);
+  page->set_parent(this);
+  on_property_changed("CurrentPage");
+  swap_shown(old_top, page);
+}
+
+std::shared_ptr<Page> NavigationPage::remove_top() {
+  auto old_top = stack_.back();
+  stack_.pop_back();
+  if (old_top->real_parent() == this) {
+    old_top->set_parent(nullptr);
+  }
+  on_property_changed("CurrentPage");
+  swap_shown(old_top, current_page());
+  return old_top;
+}
+
+tasks::Task<void> NavigationPage::push_page(std::shared_ptr<Page> page, bool) {
+  if (!page) {
+    return fail_with(ArgumentNullError("page"));
+  }
+  try {
+    add_to_stack(page);
+  } catch (const InvalidOperationError& e) {
+    return fail_with(e);
+  }
+  return next_main_loop_turn();
+}
+
+tasks::Task<std::shared_ptr<Page>> NavigationPage::pop_page(bool) {
+  if (stack_.size() <= 1) {
+    return fail_with<std::shared_ptr<Page>>(
+        InvalidOperationError("only the root page is left: nothing to pop"));
+  }
+  return after_next_turn(remove_top());
+}
+
+tasks::Task<void> NavigationPage::pop_to_root(bool) {
+  while (stack_.size() > 1) {
+    remove_top();
+  }
+  return next_main_loop_turn();
+}
+
+std::vector<std::shared_ptr<Element>> NavigationPage::logical_children() const {
+  return {stack_.begin(), stack_.end()};
+}
+
+std::vector<std::shared_ptr<Page>> NavigationPage::shown_child_pages() const {
+  if (auto top = current_page()) {
+    return {top};
+  }
+  return {};
+}
+
+Size NavigationPage::measure_content(double width_constraint, double height_constraint) {
+  return {width_constraint, height_constraint};
+}
+
+void NavigationPage::arrange_content(const Rect& bounds) {
+  auto top = current_page();
+  if (!top) {
+    return;
+  }
+  double bar = has_navigation_bar(*top) ? kBarHeight : 0.0;
+  top->layout({bounds.x, bounds.y + bar, bounds.width, std::max(0.0, bounds.height - bar)});
+}
+
+PLATFORM_UI_REGISTER(NavigationPage) {
+  type.base<Page>()
+      .constructor()
+      .constructor_with<std::shared_ptr<Page>>()
+      .static_field("BarBackgroundColorProperty", &NavigationPage::BarBackgroundColorProperty)
+      .static_field("BarTextColorProperty", &NavigationPage::BarTextColorProperty)
+      .static_field("HasNavigationBarProperty", &NavigationPage::HasNavigationBarProperty)
+      .property("BarBackgroundColor", &NavigationPage::bar_background_color,
+                &NavigationPage::set_bar_background_color)
+      .property("BarTextColor", &NavigationPage::bar_text_color, &NavigationPage::set_bar_text_color)
+      .property("CurrentPage", &NavigationPage::current_page)
+      .property("RootPage", &NavigationPage::root_page)
+      .property("Pages", &NavigationPage::page_stack)
+      .static_method("GetHasNavigationBar",
+                     [](std::shared_ptr<BindableObject> page) {
+                       return page && NavigationPage::has_navigation_bar(*page);
+                     })
+      .static_method("SetHasNavigationBar", [](std::shared_ptr<BindableObject> page, bool value) {
+        if (!page) {
+          throw ArgumentNullError("page");
+        }
+        NavigationPage::set_has_navigation_bar(*page, value);
+      });
+}
+
+}  // namespace platform::ui

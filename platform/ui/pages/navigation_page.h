@@ -1,0 +1,81 @@
+#pragma once
+// NavigationPage: a stack of pages with a navigation bar; the top page is shown. Pushes and pops are
+// awaitable. The bar's background and text colours are its own properties (styles may set them);
+// HasNavigationBar (attached to a page) hides the bar while that page is on top.
+
+#include <memory>
+#include <vector>
+
+#include "platform/ui/pages/navigation.h"
+#include "platform/ui/pages/page.h"
+
+namespace platform::ui {
+
+class NavigationPage : public Page, public NavigationHost {
+  PLATFORM_RTTI_OBJECT(NavigationPage)
+ public:
+  static const std::shared_ptr<BindableProperty> BarBackgroundColorProperty;
+  static const std::shared_ptr<BindableProperty> BarTextColorProperty;
+  static const std::shared_ptr<BindableProperty> HasNavigationBarProperty;
+  // The bar's height in the layout.
+  static constexpr double kBarHeight = 44.0;
+
+  NavigationPage();
+  explicit NavigationPage(std::shared_ptr<Page> root);
+  ~NavigationPage() override;
+
+  Color bar_background_color() const { return get<Color>(*BarBackgroundColorProperty); }
+  void set_bar_background_color(Color value) { set_value(BarBackgroundColorProperty, value); }
+  Color bar_text_color() const { return get<Color>(*BarTextColorProperty); }
+  void set_bar_text_color(Color value) { set_value(BarTextColorProperty, value); }
+  static bool has_navigation_bar(const BindableObject& page) {
+    return page.get<bool>(*HasNavigationBarProperty);
+  }
+  static void set_has_navigation_bar(BindableObject& page, bool value) {
+    page.set_value(HasNavigationBarProperty, value);
+  }
+
+  // The shown page (the top of the stack), the root, and the whole stack (root first).
+  std::shared_ptr<Page> current_page() const { return stack_.empty() ? nullptr : stack_.back(); }
+  std::shared_ptr<Page> root_page() const { return stack_.empty() ? nullptr : stack_.front(); }
+  const std::vector<std::shared_ptr<Page>>& pages() const { return stack_; }
+
+  tasks::Task<void> push_async(std::shared_ptr<Page> page, bool animated = true) {
+    return push_page(std::move(page), animated);
+  }
+  tasks::Task<std::shared_ptr<Page>> pop_async(bool animated = true) { return pop_page(animated); }
+  tasks::Task<void> pop_to_root_async(bool animated = true) { return pop_to_root(animated); }
+
+  tasks::Task<void> push_page(std::shared_ptr<Page> page, bool animated) override;
+  tasks::Task<std::shared_ptr<Page>> pop_page(bool animated) override;
+  tasks::Task<void> pop_to_root(bool animated) override;
+  std::vector<std::shared_ptr<Page>> page_stack() const override { return stack_; }
+
+  std::vector<std::shared_ptr<Element>> logical_children() const override;
+  std::vector<std::shared_ptr<Page>> shown_child_pages() const override;
+
+ protected:
+  Size measure_content(double width_constraint, double height_constraint) override;
+  void arrange_content(const Rect& bounds) override;
+
+ private:
+  void add_to_stack(const std::shared_ptr<Page>& page);
+  std::shared_ptr<Page> remove_top();
+
+  std::vector<std::shared_ptr<Page>> stack_;
+};
+
+// A faulted task of T for code that fails before its first wait.
+template <class T = void, class Error>
+tasks::Task<T> fail_with(Error error) {
+  return tasks::faulted_task<T>(std::make_exception_ptr(std::move(error)));
+}
+
+// A task that gives `value` after the next turn of the main loop.
+template <class T>
+tasks::Task<T> after_next_turn(T value) {
+  co_await next_main_loop_turn();
+  co_return value;
+}
+
+}  // namespace platform::ui

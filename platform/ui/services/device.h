@@ -1,0 +1,29 @@
+#pragma once
+// Device: the running platform's name and the main-thread post.
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "platform/rtti/rtti.h"
+
+namespace platform::ui {
+
+class Device final : public rtti::Object {
+  PLATFORM_RTTI_OBJECT(Device)
+ public:
+  static constexpr std::string_view iOS = "iOS";
+  static constexpr std::string_view Android = "Android";
+  static constexpr std::string_view UWP = "UWP";
+  static constexpr std::string_view macOS = "macOS";
+
+  // The name of the platform the program runs as; "iOS" unless changed (tests change it).
+  static std::string runtime_platform();
+  static void set_runtime_platform(std::string name);
+
+  // Queues `action` on the main thread (platform::tasks::post_to_main): posted actions run in posting
+  // order; without a main loop the action runs at once.
+  static void begin_invoke_on_main_thread(std::function<void()> action);
+};
+
+}  // namespace platform::ui

@@ -1,0 +1,252 @@
+#include "platform/ui/shell/shell.h"
+
+#include "platform/ui/core/names.h"
+#include "platform/ui/elements/content_property_attribute.h"
+#include "platform/ui/layouts/content_view.h"
+#include "platform/ui/pages/navigation_page.h"
+
+namespace platform::ui {
+namespace {
+
+std::shared_ptr<BindableProperty> color_setting(const char* name) {
+  return BindableProperty::create_attached<Color, Shell>(name, Color::Default);
+}
+
+// The flyout header's width share while the flyout is open.
+constexpr double kFlyoutWidthShare = 0.8;
+
+}  // namespace
+
+const std::shared_ptr<BindableProperty> Shell::FlyoutHeaderProperty = BindableProperty::create(
+    "FlyoutHeader", rtti::type_of<rtti::Object>(), rtti::type_of<Shell>(), rtti::Value(),
+    BindablePropertyOptions().with_changed(
+        [](BindableObject& bindable, const rtti::Value& old_value, const rtti::Value& new_value) {
+          auto old_header = std::dynamic_pointer_cast<Element>(old_value.object());
+          auto new_header = std::dynamic_pointer_cast<Element>(new_value.object());
+          reparent_content(bindable, old_header, new_header);
+        }));
+const std::shared_ptr<BindableProperty> Shell::FlyoutIsPresentedProperty =
+    BindableProperty::create<bool, Shell>("FlyoutIsPresented", false,
+                                          BindablePropertyOptions().with_mode(BindingMode::TwoWay));
+const std::shared_ptr<BindableProperty> Shell::SearchHandlerProperty =
+    BindableProperty::create_attached<std::shared_ptr<SearchHandler>, Shell>("SearchHandler", nullptr);
+const std::shared_ptr<BindableProperty> Shell::BackgroundColorProperty = color_setting("BackgroundColor");
+const std::shared_ptr<BindableProperty> Shell::ForegroundColorProperty = color_setting("ForegroundColor");
+const std::shared_ptr<BindableProperty> Shell::TitleColorProperty = color_setting("TitleColor");
+const std::shared_ptr<BindableProperty> Shell::DisabledColorProperty = color_setting("DisabledColor");
+const std::shared_ptr<BindableProperty> Shell::UnselectedColorProperty = color_setting("UnselectedColor");
+const std::shared_ptr<BindableProperty> Shell::TabBarBackgroundColorProperty =
+    color_setting("TabBarBackgroundColor");
+const std::shared_ptr<BindableProperty> Shell::TabBarForegroundColorProperty =
+    color_setting("TabBarForegroundColor");
+const std::shared_ptr<BindableProperty> Shell::TabBarTitleColorProperty = color_setting("TabBarTitleColor");
+const std::shared_ptr<BindableProperty> Shell::TabBarUnselectedColorProperty =
+    color_setting("TabBarUnselectedColor");
+
+std::vector<std::shared_ptr<BindableProperty>> Shell::color_properties() {
+  return {BackgroundColorProperty,       ForegroundColorProperty,  TitleColorProperty,
+          DisabledColorProperty,         UnselectedColorProperty,  TabBarBackgroundColorProperty,
+          TabBarForegroundColorProperty, TabBarTitleColorProperty, TabBarUnselectedColorProperty};
+}
+
+Shell::Shell() : items_(std::make_shared<ElementCollection<ShellItem>>(*this)) {
+  items_watch_ = ScopedSubscription<NotifyCollectionChangedEventArgs>(
+      items_->collection_changed,
+      [this](rtti::Object&, const NotifyCollectionChangedEventArgs&) { items_changed(); });
+}
+
+Shell::~Shell() = default;
+
+void Shell::items_changed() {
+  if (current_ && items_->contains(current_)) {
+    return;
+  }
+  std::shared_ptr<ShellItem> first;
+  for (const auto& item : items_->to_vector()) {
+    if (item && !std::dynamic_pointer_cast<MenuShellItem>(item)) {
+      first = item;
+      break;
+    }
+  }
+  if (first != current_) {
+    set_current_item(first);
+  }
+}
+
+void Shell::set_current_item(std::shared_ptr<ShellItem> item) {
+  if (item == current_) {
+    return;
+  }
+  if (item && (!items_->contains(item) || std::dynamic_pointer_cast<MenuShellItem>(item))) {
+    throw InvalidOperationError("the current item must be one of the shell's items, and not a menu item");
+  }
+  auto old_page = current_page();
+  current_ = std::move(item);
+  on_property_changed("CurrentItem");
+  swap_shown(old_page, current_page());
+}
+
+std::shared_ptr<ShellSection> Shell::current_section() const {
+  return current_ ? current_->current_item() : nullptr;
+}
+
+std::shared_ptr<Page> Shell::current_page() const {
+  auto section = current_section();
+  return section ? section->current_page() : nullptr;
+}
+
+void Shell::section_page_changed(const ShellSection& section, const std::shared_ptr<Page>& old_page) {
+  if (current_section().get() == &section) {
+    swap_shown(old_page, current_page());
+  }
+}
+
+std::vector<Shell::FlyoutEntry> Shell::flyout_entries() const {
+  std::vector<FlyoutEntry> entries;
+  for (const auto& item : items_->to_vector()) {
+    if (!item) {
+      continue;
+    }
+    if (item->flyout_display_options() == FlyoutDisplayOptions::AsMultipleItems) {
+      for (const auto& section : item->items().to_vector()) {
+        for (const auto& content : section->items().to_vector()) {
+          entries.push_back({content->title(), content->icon(), content});
+        }
+      }
+    } else {
+      entries.push_back({item->title(), item->icon(), item});
+    }
+  }
+  return entries;
+}
+
+void Shell::choose(const FlyoutEntry& entry) {
+  set_flyout_is_presented(false);
+  if (auto menu = std::dynamic_pointer_cast<MenuShellItem>(entry.target)) {
+    menu->menu_item()->activate();
+    return;
+  }
+  if (auto item = std::dynamic_pointer_cast<ShellItem>(entry.target)) {
+    set_current_item(item);
+    return;
+  }
+  if (auto content = std::dynamic_pointer_cast<ShellContent>(entry.target)) {
+    auto* section = dynamic_cast<ShellSection*>(content->parent());
+    auto* item = section != nullptr ? dynamic_cast<ShellItem*>(section->parent()) : nullptr;
+    if (item == nullptr) {
+      throw InvalidOperationError("the content is not in one of the shell's items");
+    }
+    section->set_current_item(content);
+    item->set_current_item(std::static_pointer_cast<ShellSection>(section->weak_from_this().lock()));
+    set_current_item(std::static_pointer_cast<ShellItem>(item->weak_from_this().lock()));
+  }
+}
+
+tasks::Task<void> Shell::push_page(std::shared_ptr<Page> page, bool animated) {
+  auto section = current_section();
+  if (!section) {
+    return fail_with(InvalidOperationError("the shell shows no section to push onto"));
+  }
+  return section->push_page(std::move(page), animated);
+}
+
+tasks::Task<std::shared_ptr<Page>> Shell::pop_page(bool animated) {
+  auto section = current_section();
+  if (!section) {
+    return fail_with<std::shared_ptr<Page>>(InvalidOperationError("the shell shows no section to pop from"));
+  }
+  return section->pop_page(animated);
+}
+
+tasks::Task<void> Shell::pop_to_root(bool animated) {
+  auto section = current_section();
+  return section ? section->pop_to_root(animated) : next_main_loop_turn();
+}
+
+std::vector<std::shared_ptr<Page>> Shell::page_stack() const {
+  auto section = current_section();
+  return section ? section->page_stack() : std::vector<std::shared_ptr<Page>>{};
+}
+
+std::vector<std::shared_ptr<Element>> Shell::logical_children() const {
+  std::vector<std::shared_ptr<Element>> out;
+  for (const auto& item : items_->to_vector()) {
+    out.push_back(item);
+  }
+  if (auto header = std::dynamic_pointer_cast<Element>(flyout_header().object())) {
+    out.push_back(header);
+  }
+  return out;
+}
+
+std::vector<std::shared_ptr<Page>> Shell::shown_child_pages() const {
+  if (auto page = current_page()) {
+    return {page};
+  }
+  return {};
+}
+
+Size Shell::measure_content(double width_constraint, double height_constraint) {
+  return {width_constraint, height_constraint};
+}
+
+void Shell::arrange_content(const Rect& bounds) {
+  if (auto page = current_page()) {
+    page->layout({bounds.x, bounds.y + NavigationPage::kBarHeight, bounds.width,
+                  std::max(0.0, bounds.height - NavigationPage::kBarHeight)});
+  }
+  if (auto header = std::dynamic_pointer_cast<View>(flyout_header().object());
+      header && flyout_is_presented()) {
+    double width = bounds.width * kFlyoutWidthShare;
+    Size size = measure_with_margin(*header, width, bounds.height);
+    place_in_slot(*header, {bounds.x, bounds.y, width, size.height});
+  }
+}
+
+Shell* shell_of(const Element& element) {
+  for (Element* e = element.parent(); e != nullptr; e = e->parent()) {
+    if (auto* shell = dynamic_cast<Shell*>(e)) {
+      return shell;
+    }
+  }
+  return nullptr;
+}
+
+using ShellItemCollection = ElementCollection<ShellItem>;
+PLATFORM_UI_REGISTER_ELEMENT_COLLECTION(ShellItemCollection,
+                                        "Platform.Ui.ElementCollection<Platform.Ui.ShellItem>", "Platform.Ui")
+
+PLATFORM_UI_REGISTER(Shell) {
+  PLATFORM_UI_CONTENT_PROPERTY("Items");
+  type.base<Page>()
+      .constructor()
+      .static_field("FlyoutHeaderProperty", &Shell::FlyoutHeaderProperty)
+      .static_field("FlyoutIsPresentedProperty", &Shell::FlyoutIsPresentedProperty)
+      .static_field("SearchHandlerProperty", &Shell::SearchHandlerProperty)
+      .static_field("BackgroundColorProperty", &Shell::BackgroundColorProperty)
+      .static_field("ForegroundColorProperty", &Shell::ForegroundColorProperty)
+      .static_field("TitleColorProperty", &Shell::TitleColorProperty)
+      .static_field("DisabledColorProperty", &Shell::DisabledColorProperty)
+      .static_field("UnselectedColorProperty", &Shell::UnselectedColorProperty)
+      .static_field("TabBarBackgroundColorProperty", &Shell::TabBarBackgroundColorProperty)
+      .static_field("TabBarForegroundColorProperty", &Shell::TabBarForegroundColorProperty)
+      .static_field("TabBarTitleColorProperty", &Shell::TabBarTitleColorProperty)
+      .static_field("TabBarUnselectedColorProperty", &Shell::TabBarUnselectedColorProperty)
+      .property("Items", &Shell::items_ptr)
+      .property("CurrentItem", &Shell::current_item, &Shell::set_current_item)
+      .property("FlyoutHeader", &Shell::flyout_header, &Shell::set_flyout_header)
+      .property("FlyoutIsPresented", &Shell::flyout_is_presented, &Shell::set_flyout_is_presented)
+      .property("CurrentPage", &Shell::current_page)
+      .static_method(
+          "GetSearchHandler",
+          [](std::shared_ptr<BindableObject> page) { return page ? Shell::search_handler(*page) : nullptr; })
+      .static_method("SetSearchHandler",
+                     [](std::shared_ptr<BindableObject> page, std::shared_ptr<SearchHandler> handler) {
+                       if (!page) {
+                         throw ArgumentNullError("page");
+                       }
+                       Shell::set_search_handler(*page, std::move(handler));
+                     });
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,357 @@
+#include "platform/ui/shell/shell_items.h"
+
+#include <algorithm>
+
+#include "platform/ui/binding/binding.h"
+#include "platform/ui/core/names.h"
+#include "platform/ui/elements/content_property_attribute.h"
+#include "platform/ui/pages/navigation_page.h"
+#include "platform/ui/pages/page.h"
+#include "platform/ui/shell/shell.h"
+
+namespace platform::ui {
+namespace {
+
+// The wrapper's title and icon follow those of what it wraps.
+void follow_title_and_icon(BaseShellItem& wrapper, const std::shared_ptr<BaseShellItem>& wrapped) {
+  for (const auto& property : {BaseShellItem::TitleProperty, BaseShellItem::IconProperty}) {
+    auto binding = Binding::create(property->name());
+    binding->set_source(wrapped);
+    wrapper.set_binding(property, binding);
+  }
+}
+
+template <class Item>
+void pick_first_if_none(std::shared_ptr<Item>& current, const ObservableCollection<Item>& items,
+                        const std::function<void(std::shared_ptr<Item>)>& set) {
+  if (current && items.contains(current)) {
+    return;
+  }
+  set(items.empty() ? nullptr : items.at(0));
+}
+
+}  // namespace
+
+// --- BaseShellItem ---
+
+const std::shared_ptr<BindableProperty> BaseShellItem::TitleProperty =
+    BindableProperty::create<std::string, BaseShellItem>("Title", std::string());
+const std::shared_ptr<BindableProperty> BaseShellItem::IconProperty =
+    BindableProperty::create<std::shared_ptr<ImageSource>, BaseShellItem>("Icon", nullptr);
+const std::shared_ptr<BindableProperty> BaseShellItem::RouteProperty =
+    BindableProperty::create<std::string, BaseShellItem>("Route", std::string());
+
+// --- ShellContent ---
+
+const std::shared_ptr<BindableProperty> ShellContent::ContentTemplateProperty =
+    BindableProperty::create<std::shared_ptr<DataTemplate>, ShellContent>("ContentTemplate", nullptr);
+const std::shared_ptr<BindableProperty> ShellContent::ContentProperty = BindableProperty::create(
+    "Content", rtti::type_of<rtti::Object>(), rtti::type_of<ShellContent>(), rtti::Value(),
+    BindablePropertyOptions()
+        .with_changed(
+            [](BindableObject& bindable, const rtti::Value& old_value, const rtti::Value& new_value) {
+              auto& self = static_cast<ShellContent&>(bindable);
+              if (auto old_page = value_as<std::shared_ptr<Element>>(old_value);
+                  old_page && old_page->real_parent() == &self) {
+                old_page->set_parent(nullptr);
+              }
+              if (auto page = value_as<std::shared_ptr<Element>>(new_value)) {
+                page->set_parent(&self);
+              }
+            })
+        .with_validate([](BindableObject&, const rtti::Value& value) {
+          return value.is_null() || value.is<std::shared_ptr<Page>>();
+        }));
+
+std::shared_ptr<Page> ShellContent::content() const {
+  return get<std::shared_ptr<Page>>(*ContentProperty);
+}
+
+void ShellContent::set_content(std::shared_ptr<Page> page) {
+  set_value(ContentProperty, std::move(page));
+}
+
+std::shared_ptr<Page> ShellContent::page() {
+  if (auto existing = content()) {
+    return existing;
+  }
+  auto templ = content_template();
+  if (!templ) {
+    return nullptr;
+  }
+  auto made = std::dynamic_pointer_cast<Page>(templ->create_content());
+  if (!made) {
+    throw InvalidOperationError("a shell content's template must make a page");
+  }
+  set_content(made);
+  return made;
+}
+
+std::vector<std::shared_ptr<Element>> ShellContent::logical_children() const {
+  if (auto page = content()) {
+    return {page};
+  }
+  return {};
+}
+
+// --- ShellSection ---
+
+ShellSection::ShellSection() : items_(std::make_shared<ElementCollection<ShellContent>>(*this)) {
+  items_watch_ = ScopedSubscription<NotifyCollectionChangedEventArgs>(
+      items_->collection_changed, [this](rtti::Object&, const NotifyCollectionChangedEventArgs&) {
+        pick_first_if_none<ShellContent>(current_, *items_,
+                                         [this](auto content) { set_current_item(content); });
+      });
+}
+
+ShellSection::~ShellSection() = default;
+
+std::shared_ptr<ShellSection> ShellSection::from(std::shared_ptr<ShellContent> content) {
+  if (!content) {
+    throw ArgumentNullError("content");
+  }
+  auto section = std::make_shared<ShellSection>();
+  follow_title_and_icon(*section, content);
+  section->set_route(content->route());
+  section->items().add(std::move(content));
+  return section;
+}
+
+void ShellSection::set_current_item(std::shared_ptr<ShellContent> content) {
+  if (content == current_) {
+    return;
+  }
+  if (content && !items_->contains(content)) {
+    throw InvalidOperationError("the content is not one of the section's");
+  }
+  auto old_page = current_page();
+  current_ = std::move(content);
+  on_property_changed("CurrentItem");
+  page_changed(old_page);
+}
+
+std::shared_ptr<Page> ShellSection::current_page() {
+  if (!pushed_.empty()) {
+    return pushed_.back();
+  }
+  return current_ ? current_->page() : nullptr;
+}
+
+void ShellSection::page_changed(const std::shared_ptr<Page>& old_page) {
+  if (auto* shell = shell_of(*this)) {
+    shell->section_page_changed(*this, old_page);
+  }
+}
+
+tasks::Task<void> ShellSection::push_page(std::shared_ptr<Page> page, bool) {
+  if (!page) {
+    return fail_with(ArgumentNullError("page"));
+  }
+  if (page->parent() != nullptr) {
+    return fail_with(
+        InvalidOperationError("the page is already shown elsewhere; push a page that has no parent"));
+  }
+  auto old_page = current_page();
+  pushed_.push_back(page);
+  page->set_parent(this);
+  page_changed(old_page);
+  return next_main_loop_turn();
+}
+
+tasks::Task<std::shared_ptr<Page>> ShellSection::pop_page(bool) {
+  if (pushed_.empty()) {
+    return fail_with<std::shared_ptr<Page>>(
+        InvalidOperationError("only the root page is left: nothing to pop"));
+  }
+  auto page = pushed_.back();
+  pushed_.pop_back();
+  if (page->real_parent() == this) {
+    page->set_parent(nullptr);
+  }
+  page_changed(page);
+  return after_next_turn(page);
+}
+
+tasks::Task<void> ShellSection::pop_to_root(bool) {
+  if (!pushed_.empty()) {
+    auto old_page = pushed_.back();
+    for (const auto& page : pushed_) {
+      if (page->real_parent() == this) {
+        page->set_parent(nullptr);
+      }
+    }
+    pushed_.clear();
+    page_changed(old_page);
+  }
+  return next_main_loop_turn();
+}
+
+std::vector<std::shared_ptr<Page>> ShellSection::page_stack() const {
+  std::vector<std::shared_ptr<Page>> out;
+  if (current_) {
+    if (auto root = current_->content()) {
+      out.push_back(root);
+    }
+  }
+  out.insert(out.end(), pushed_.begin(), pushed_.end());
+  return out;
+}
+
+std::vector<std::shared_ptr<Element>> ShellSection::logical_children() const {
+  std::vector<std::shared_ptr<Element>> out;
+  for (const auto& content : items_->to_vector()) {
+    out.push_back(content);
+  }
+  out.insert(out.end(), pushed_.begin(), pushed_.end());
+  return out;
+}
+
+// --- ShellItem ---
+
+const std::shared_ptr<BindableProperty> ShellItem::FlyoutDisplayOptionsProperty =
+    BindableProperty::create<FlyoutDisplayOptions, ShellItem>("FlyoutDisplayOptions",
+                                                              FlyoutDisplayOptions::AsSingleItem);
+
+ShellItem::ShellItem() : items_(std::make_shared<ElementCollection<ShellSection>>(*this)) {
+  items_watch_ = ScopedSubscription<NotifyCollectionChangedEventArgs>(
+      items_->collection_changed, [this](rtti::Object&, const NotifyCollectionChangedEventArgs&) {
+        pick_first_if_none<ShellSection>(current_, *items_,
+                                         [this](auto section) { set_current_item(section); });
+      });
+}
+
+ShellItem::~ShellItem() = default;
+
+std::shared_ptr<ShellItem> ShellItem::from(std::shared_ptr<ShellSection> section) {
+  if (!section) {
+    throw ArgumentNullError("section");
+  }
+  auto item = std::make_shared<ShellItem>();
+  follow_title_and_icon(*item, section);
+  item->set_route(section->route());
+  item->items().add(std::move(section));
+  return item;
+}
+
+std::shared_ptr<ShellItem> ShellItem::from(std::shared_ptr<ShellContent> content) {
+  return from(ShellSection::from(std::move(content)));
+}
+
+std::shared_ptr<ShellItem> ShellItem::from(std::shared_ptr<MenuItem> menu_item) {
+  if (!menu_item) {
+    throw ArgumentNullError("menu_item");
+  }
+  return std::make_shared<MenuShellItem>(std::move(menu_item));
+}
+
+void ShellItem::set_current_item(std::shared_ptr<ShellSection> section) {
+  if (section == current_) {
+    return;
+  }
+  if (section && !items_->contains(section)) {
+    throw InvalidOperationError("the section is not one of the item's");
+  }
+  auto old_page = current_ ? current_->current_page() : nullptr;
+  current_ = std::move(section);
+  on_property_changed("CurrentItem");
+  if (current_) {
+    if (auto* shell = shell_of(*this)) {
+      shell->section_page_changed(*current_, old_page);
+    }
+  }
+}
+
+std::vector<std::shared_ptr<Element>> ShellItem::logical_children() const {
+  std::vector<std::shared_ptr<Element>> out;
+  for (const auto& section : items_->to_vector()) {
+    out.push_back(section);
+  }
+  return out;
+}
+
+MenuShellItem::MenuShellItem(std::shared_ptr<MenuItem> menu_item) : menu_item_(std::move(menu_item)) {
+  if (!menu_item_) {
+    throw ArgumentNullError("menu_item");
+  }
+  menu_item_->set_parent(this);
+  auto binding = Binding::create("Text");
+  binding->set_source(menu_item_);
+  set_binding(TitleProperty, binding);
+  auto icon = Binding::create("IconImageSource");
+  icon->set_source(menu_item_);
+  set_binding(IconProperty, icon);
+}
+
+std::vector<std::shared_ptr<Element>> MenuShellItem::logical_children() const {
+  if (!menu_item_) {
+    return {};
+  }
+  return {menu_item_};
+}
+
+// --- Registration ---
+
+using ShellContentCollection = ElementCollection<ShellContent>;
+using ShellSectionCollection = ElementCollection<ShellSection>;
+PLATFORM_UI_REGISTER_ELEMENT_COLLECTION(ShellContentCollection,
+                                        "Platform.Ui.ElementCollection<Platform.Ui.ShellContent>",
+                                        "Platform.Ui")
+PLATFORM_UI_REGISTER_ELEMENT_COLLECTION(ShellSectionCollection,
+                                        "Platform.Ui.ElementCollection<Platform.Ui.ShellSection>",
+                                        "Platform.Ui")
+
+PLATFORM_UI_REGISTER(BaseShellItem) {
+  type.base<NavigableElement>()
+      .static_field("TitleProperty", &BaseShellItem::TitleProperty)
+      .static_field("IconProperty", &BaseShellItem::IconProperty)
+      .static_field("RouteProperty", &BaseShellItem::RouteProperty)
+      .property("Title", &BaseShellItem::title, &BaseShellItem::set_title)
+      .property("Icon", &BaseShellItem::icon, &BaseShellItem::set_icon)
+      .property("Route", &BaseShellItem::route, &BaseShellItem::set_route);
+}
+
+PLATFORM_UI_REGISTER(ShellContent) {
+  PLATFORM_UI_CONTENT_PROPERTY("Content");
+  type.base<BaseShellItem>()
+      .constructor()
+      .static_field("ContentTemplateProperty", &ShellContent::ContentTemplateProperty)
+      .static_field("ContentProperty", &ShellContent::ContentProperty)
+      .property("ContentTemplate", &ShellContent::content_template, &ShellContent::set_content_template)
+      .property("Content", &ShellContent::content, &ShellContent::set_content);
+}
+
+PLATFORM_UI_REGISTER(ShellSection) {
+  PLATFORM_UI_CONTENT_PROPERTY("Items");
+  type.base<BaseShellItem>()
+      .constructor()
+      .property("Items", &ShellSection::items_ptr)
+      .property("CurrentItem", &ShellSection::current_item, &ShellSection::set_current_item)
+      .property("Stack", &ShellSection::page_stack)
+      .static_method("From",
+                     [](std::shared_ptr<ShellContent> content) { return ShellSection::from(content); });
+}
+
+PLATFORM_UI_REGISTER(ShellItem) {
+  PLATFORM_UI_CONTENT_PROPERTY("Items");
+  type.base<BaseShellItem>()
+      .constructor()
+      .static_field("FlyoutDisplayOptionsProperty", &ShellItem::FlyoutDisplayOptionsProperty)
+      .property("FlyoutDisplayOptions", &ShellItem::flyout_display_options,
+                &ShellItem::set_flyout_display_options)
+      .property("Items", &ShellItem::items_ptr)
+      .property("CurrentItem", &ShellItem::current_item, &ShellItem::set_current_item)
+      .static_method("FromSection", [](std::shared_ptr<ShellSection> s) { return ShellItem::from(s); })
+      .static_method("FromContent", [](std::shared_ptr<ShellContent> c) { return ShellItem::from(c); })
+      .static_method("FromMenuItem", [](std::shared_ptr<MenuItem> m) { return ShellItem::from(m); });
+}
+
+PLATFORM_UI_REGISTER(FlyoutItem) {
+  type.base<ShellItem>().constructor();
+}
+
+PLATFORM_UI_REGISTER(MenuShellItem) {
+  type.base<ShellItem>().constructor_with<std::shared_ptr<MenuItem>>().property("MenuItem",
+                                                                                &MenuShellItem::menu_item);
+}
+
+}  // namespace platform::ui

@@ -1,0 +1,93 @@
+#include "platform/ui/views/view.h"
+
+#include <algorithm>
+
+#include "platform/ui/core/names.h"
+#include "platform/ui/views/gestures.h"
+
+namespace platform::ui {
+
+const std::shared_ptr<BindableProperty> View::MarginProperty =
+    BindableProperty::create<Thickness, View>("Margin", Thickness());
+const std::shared_ptr<BindableProperty> View::HorizontalOptionsProperty =
+    BindableProperty::create<LayoutOptions, View>("HorizontalOptions", LayoutOptions::Fill);
+const std::shared_ptr<BindableProperty> View::VerticalOptionsProperty =
+    BindableProperty::create<LayoutOptions, View>("VerticalOptions", LayoutOptions::Fill);
+
+View::View() : gesture_recognizers_(std::make_shared<ElementCollection<GestureRecognizer>>(*this)) {}
+View::~View() = default;
+
+void View::for_each_context_child(const std::function<void(Element&)>& visit) const {
+  VisualElement::for_each_context_child(visit);
+  for (const auto& gesture : gesture_recognizers_->to_vector()) {
+    if (gesture) {
+      visit(*gesture);
+    }
+  }
+}
+
+Size measure_with_margin(View& view, double width_constraint, double height_constraint) {
+  if (!view.is_visible()) {
+    return {};
+  }
+  auto margin = view.margin();
+  Size size = view.measure(std::max(0.0, width_constraint - margin.horizontal()),
+                           std::max(0.0, height_constraint - margin.vertical()));
+  return {size.width + margin.horizontal(), size.height + margin.vertical()};
+}
+
+namespace {
+
+// Start and length of a view along one direction of its slot.
+std::pair<double, double> fit(LayoutAlignment alignment, double slot_start, double slot_length,
+                              double wanted) {
+  double length = alignment == LayoutAlignment::Fill ? slot_length : std::min(wanted, slot_length);
+  length = std::max(0.0, length);
+  switch (alignment) {
+    case LayoutAlignment::Center:
+      return {slot_start + (slot_length - length) / 2.0, length};
+    case LayoutAlignment::End:
+      return {slot_start + slot_length - length, length};
+    case LayoutAlignment::Start:
+    case LayoutAlignment::Fill:
+      break;
+  }
+  return {slot_start, length};
+}
+
+}  // namespace
+
+void place_in_slot(View& view, const Rect& slot) {
+  auto margin = view.margin();
+  Rect inner{slot.x + margin.left, slot.y + margin.top, std::max(0.0, slot.width - margin.horizontal()),
+             std::max(0.0, slot.height - margin.vertical())};
+  Size wanted = view.measure(inner.width, inner.height);
+  auto [x, width] = fit(view.horizontal_options().alignment, inner.x, inner.width, wanted.width);
+  auto [y, height] = fit(view.vertical_options().alignment, inner.y, inner.height, wanted.height);
+  if (view.width_request() >= 0.0 && view.horizontal_options().alignment == LayoutAlignment::Fill) {
+    width = std::min(view.width_request(), inner.width);
+  }
+  if (view.height_request() >= 0.0 && view.vertical_options().alignment == LayoutAlignment::Fill) {
+    height = std::min(view.height_request(), inner.height);
+  }
+  view.layout({x, y, width, height});
+}
+
+using GestureRecognizerCollection = ElementCollection<GestureRecognizer>;
+PLATFORM_UI_REGISTER_ELEMENT_COLLECTION(GestureRecognizerCollection,
+                                        "Platform.Ui.ElementCollection<Platform.Ui.GestureRecognizer>",
+                                        "Platform.Ui")
+
+PLATFORM_UI_REGISTER(View) {
+  type.base<VisualElement>()
+      .constructor()
+      .static_field("MarginProperty", &View::MarginProperty)
+      .static_field("HorizontalOptionsProperty", &View::HorizontalOptionsProperty)
+      .static_field("VerticalOptionsProperty", &View::VerticalOptionsProperty)
+      .property("Margin", &View::margin, &View::set_margin)
+      .property("HorizontalOptions", &View::horizontal_options, &View::set_horizontal_options)
+      .property("VerticalOptions", &View::vertical_options, &View::set_vertical_options)
+      .property("GestureRecognizers", &View::gesture_recognizers_ptr);
+}
+
+}  // namespace platform::ui

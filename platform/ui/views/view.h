@@ -1,0 +1,50 @@
+#pragma once
+// View: a visual element that layouts place: margin, horizontal and vertical layout options and gesture
+// recognizers. Grid children carry their row and column as attached properties (see Grid).
+
+#include <memory>
+
+#include "platform/ui/collections/element_collection.h"
+#include "platform/ui/elements/visual_element.h"
+#include "platform/ui/values/layout_options.h"
+#include "platform/ui/values/thickness.h"
+#include "platform/ui/views/gestures.h"
+
+namespace platform::ui {
+
+class View : public VisualElement {
+  PLATFORM_RTTI_OBJECT(View)
+ public:
+  static const std::shared_ptr<BindableProperty> MarginProperty;
+  static const std::shared_ptr<BindableProperty> HorizontalOptionsProperty;
+  static const std::shared_ptr<BindableProperty> VerticalOptionsProperty;
+
+  View();
+  ~View() override;
+
+  Thickness margin() const { return get<Thickness>(*MarginProperty); }
+  void set_margin(Thickness value) { set_value(MarginProperty, value); }
+  LayoutOptions horizontal_options() const { return get<LayoutOptions>(*HorizontalOptionsProperty); }
+  void set_horizontal_options(LayoutOptions value) { set_value(HorizontalOptionsProperty, value); }
+  LayoutOptions vertical_options() const { return get<LayoutOptions>(*VerticalOptionsProperty); }
+  void set_vertical_options(LayoutOptions value) { set_value(VerticalOptionsProperty, value); }
+
+  ElementCollection<GestureRecognizer>& gesture_recognizers() { return *gesture_recognizers_; }
+  const std::shared_ptr<ElementCollection<GestureRecognizer>>& gesture_recognizers_ptr() const {
+    return gesture_recognizers_;
+  }
+
+ protected:
+  void for_each_context_child(const std::function<void(Element&)>& visit) const override;
+
+ private:
+  std::shared_ptr<ElementCollection<GestureRecognizer>> gesture_recognizers_;
+};
+
+// Places a view in a slot of its layout: the margin comes off the slot, and each direction follows the
+// view's layout option (fill stretches; start, centre and end keep the measured size).
+void place_in_slot(View& view, const Rect& slot);
+// The size a view asks for within the constraints, its margin included.
+Size measure_with_margin(View& view, double width_constraint, double height_constraint);
+
+}  // namespace platform::ui

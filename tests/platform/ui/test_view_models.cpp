@@ -1,0 +1,15 @@
+#include "tests/platform/ui/test_view_models.h"
+
+#include "platform/rtti/builder.h"
+
+namespace platform::ui::testing {
+
+PLATFORM_RTTI_REGISTER(Person, "Tests.Ui.Person", "Tests.Ui") {
+  type.implements<INotifyPropertyChanged>()
+      .constructor()
+      .property("Name", &Person::name, &Person::set_name)
+      .property("Count", &Person::count, &Person::set_count)
+      .property("Partner", &Person::partner, &Person::set_partner);
+}
+
+}  // namespace platform::ui::testing
