@@ -31,6 +31,11 @@ MarkupReader::MarkupReader(std::string_view text) : text_(text) {
   if (text_.empty()) {
     throw MarkupError("markup is not well-formed: the text is empty");
   }
+  // No XML text holds a NUL character; leading NULs would also make libxml2 take the text for
+  // UTF-16 or UCS-4 and fail with a message of its own on standard error.
+  if (const auto nul = text_.find('\0'); nul != std::string::npos) {
+    throw MarkupError("markup is not well-formed: a NUL character at byte " + std::to_string(nul));
+  }
   if (text_.size() > static_cast<std::size_t>(INT_MAX)) {
     throw MarkupError("markup is too long to read");
   }

@@ -95,6 +95,7 @@ TEST(XmlRewriterTest, RefusesMalformedMarkupWithTheReadersMessage) {
       {"<Page x:Name=\"a\"/>", "Namespace prefix x"},
       {"<Page>&unknown;</Page>", "Entity 'unknown' not defined"},
       {"", "empty"},
+      {std::string("<\0?\0x\0m\0l\0", 10), "NUL character at byte 1"},
       {"<Page/><Second/>", "Extra content at the end of the document"},
   };
   for (const auto& c : cases) {
