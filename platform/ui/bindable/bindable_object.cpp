@@ -41,12 +41,47 @@ BindablePropertyContext& BindableObject::context_for(const std::shared_ptr<Binda
 }
 
 rtti::Value BindableObject::fallback_value(const BindableProperty& property) const {
-  return &property == BindingContextProperty.get() ? inherited_context_ : property.default_for(*this);
+  return &property == BindingContextProperty.get() ? inherited_context() : property.default_for(*this);
+}
+
+namespace {
+
+// The object as a value without taking ownership: its owner when it has one already, else (during its
+// construction) a pointer that does not own it.
+rtti::Value unowned(const rtti::Object& object) {
+  auto& mutable_object = const_cast<rtti::Object&>(object);
+  if (auto owned = mutable_object.weak_from_this().lock()) {
+    return owned;
+  }
+  return rtti::ObjectPtr(rtti::ObjectPtr(), &mutable_object);
+}
+
+}  // namespace
+
+rtti::Value BindableObject::inherited_context() const {
+  if (inherited_ancestor_ != nullptr) {
+    return has_ancestor(inherited_ancestor_) ? unowned(*inherited_ancestor_) : rtti::Value();
+  }
+  return inherited_plain_;
+}
+
+rtti::Value BindableObject::effective_value(const BindablePropertyContext& context) const {
+  if (context.local) {
+    if (context_is_self_ && context.property == BindingContextProperty) {
+      return unowned(*this);
+    }
+    return *context.local;
+  }
+  return context.from_style ? *context.from_style : fallback_value(*context.property);
+}
+
+void BindableObject::set_binding_context_to_self() {
+  set_value(BindingContextProperty, unowned(*this));
 }
 
 rtti::Value BindableObject::get_value(const BindableProperty& property) const {
   if (auto* context = find_context(property)) {
-    return context->value;
+    return effective_value(*context);
   }
   return fallback_value(property);
 }
@@ -125,10 +160,15 @@ void BindableObject::store(const std::shared_ptr<BindableProperty>& property, Sl
       context.binding.reset();
     }
   }
+  if (property == BindingContextProperty && slot == Slot::local) {
+    context_is_self_ = value && value->object().get() == this;
+    if (context_is_self_) {
+      value = rtti::Value();  // held weakly: see effective_value
+    }
+  }
   (slot == Slot::local ? context.local : context.from_style) = std::move(value);
-  context.value =
-      context.local ? *context.local : (context.from_style ? *context.from_style : fallback_value(*property));
-  rtti::Value new_value = context.value;
+  rtti::Value new_value = effective_value(context);
+  context.value = context_is_self_ && property == BindingContextProperty ? rtti::Value() : new_value;
   drop_if_unused(*property);
   if (!values_equal(old_value, new_value)) {
     after_change(property, old_value, new_value, from_binding);
@@ -162,43 +202,37 @@ void BindableObject::after_change(const std::shared_ptr<BindableProperty>& prope
 }
 
 void BindableObject::binding_context_changed() {
-  rtti::Value context = binding_context();
-  // Copy first: applying a binding may change the store.
+  // Copy first: applying a binding may change the store. A binding of the context itself resolves
+  // against the inherited context, which did not change here.
   std::vector<std::shared_ptr<BindingExpression>> bindings;
-  std::shared_ptr<BindingExpression> own_context_binding;
   for (const auto& entry : properties_) {
-    if (!entry->binding) {
-      continue;
-    }
-    if (entry->property == BindingContextProperty) {
-      own_context_binding = entry->binding;
-    } else {
+    if (entry->binding && entry->property != BindingContextProperty) {
       bindings.push_back(entry->binding);
     }
   }
   for (const auto& binding : bindings) {
-    binding->apply(context);
+    binding->apply();
   }
   on_binding_context_changed();
   propagate_binding_context();
 }
 
 void BindableObject::set_inherited_binding_context(rtti::Value context) {
+  rtti::Value old_value = inherited_context();
+  const rtti::Object* object = context.object().get();
+  inherited_ancestor_ = object != nullptr && has_ancestor(object) ? object : nullptr;
+  inherited_plain_ = inherited_ancestor_ != nullptr ? rtti::Value() : context;
   if (auto* own = find_context(*BindingContextProperty)) {
     if (own->binding) {
       // A binding on the context itself resolves against the context handed down.
-      inherited_context_ = std::move(context);
       auto binding = own->binding;
-      binding->apply(inherited_context_);
+      binding->apply();
     }
     return;
   }
-  if (values_equal(inherited_context_, context)) {
-    return;
+  if (!values_equal(old_value, context)) {
+    after_change(BindingContextProperty, old_value, context, true);
   }
-  rtti::Value old_value = inherited_context_;
-  inherited_context_ = std::move(context);
-  after_change(BindingContextProperty, old_value, inherited_context_, true);
 }
 
 void BindableObject::set_binding(const std::shared_ptr<BindableProperty>& property,
@@ -215,10 +249,10 @@ void BindableObject::set_binding(const std::shared_ptr<BindableProperty>& proper
   }
   auto expression = std::make_shared<BindingExpression>(std::move(binding), *this, property);
   context.binding = expression;
-  rtti::Value source_context = property == BindingContextProperty ? inherited_context_ : binding_context();
+  rtti::Value source_context = property == BindingContextProperty ? inherited_context() : binding_context();
   auto* explicit_source = dynamic_cast<const Binding*>(expression->binding().get());
   if (source_context || (explicit_source && explicit_source->source())) {
-    expression->apply(source_context);
+    expression->apply();
   }
 }
 

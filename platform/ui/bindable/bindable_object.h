@@ -71,6 +71,9 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   // The object bindings resolve against: the object's own, or else the one its parent hands down.
   rtti::Value binding_context() const { return get_value(*BindingContextProperty); }
   void set_binding_context(rtti::Value context) { set_value(BindingContextProperty, std::move(context)); }
+  // Makes the object its own binding context (also from its constructor). The object does not keep
+  // itself alive through it.
+  void set_binding_context_to_self();
 
   // Values from a style (Style calls these).
   void set_style_value(const std::shared_ptr<BindableProperty>& property, rtti::Value value);
@@ -85,6 +88,7 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
 
   // The binding context handed down by the parent; the object's own context, when set, wins.
   void set_inherited_binding_context(rtti::Value context);
+  rtti::Value inherited_binding_context() const { return inherited_context(); }
 
  protected:
   // Called after a property's value in force changed; raises the property-changed notification.
@@ -94,6 +98,8 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   virtual void on_binding_context_changed() {}
   // Hands the binding context in force down to the objects that inherit it (elements: their children).
   virtual void propagate_binding_context() {}
+  // Whether `object` is above this object in its tree (elements: on the parent chain).
+  virtual bool has_ancestor(const rtti::Object* /*object*/) const { return false; }
 
  private:
   friend struct BindableObjectAccess;
@@ -109,9 +115,15 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   void binding_context_changed();
   void drop_if_unused(const BindableProperty& property);
   rtti::Value prepare(const BindableProperty& property, const rtti::Value& value);
+  rtti::Value effective_value(const BindablePropertyContext& context) const;
+  rtti::Value inherited_context() const;
 
   std::vector<std::shared_ptr<BindablePropertyContext>> properties_;
-  rtti::Value inherited_context_;
+  // A context that is the object itself, or an element above it, is not held: holding it would make a
+  // reference cycle through the tree. It is found again through the parent chain while it is there.
+  rtti::Value inherited_plain_;
+  const rtti::Object* inherited_ancestor_ = nullptr;
+  bool context_is_self_ = false;
   PropertyChangedHandlers property_changed_;
 };
 

@@ -38,7 +38,12 @@ rtti::Value BindingExpression::source() const {
   if (auto* binding = dynamic_cast<const Binding*>(binding_.get()); binding && binding->source()) {
     return binding->source();
   }
-  return context_;
+  return context();
+}
+
+rtti::Value BindingExpression::context() const {
+  return property_ == BindableObject::BindingContextProperty ? target_.inherited_binding_context()
+                                                             : target_.binding_context();
 }
 
 std::vector<std::string> BindingExpression::segments() const {
@@ -78,7 +83,7 @@ void BindingExpression::watch(const rtti::Value& object, const std::string& segm
           return;
         }
         if (auto self = weak.lock()) {
-          self->apply(self->context_);
+          self->apply();
         }
       });
   notifier->add_property_changed(handler);
@@ -111,8 +116,7 @@ BindingExpression::Resolved BindingExpression::walk(const rtti::Value& start,
   return {true, current};
 }
 
-void BindingExpression::apply(const rtti::Value& context) {
-  context_ = context;
+void BindingExpression::apply() {
   detach();
   auto realized = mode();
   rtti::Value from = source();

@@ -25,9 +25,9 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   // The mode in effect: the binding's own, or the property's default.
   BindingMode mode() const;
 
-  // Resolves against `context` (unless the binding names its own source) and moves the value as the
-  // mode says. Without a source the target takes the property's default.
-  void apply(const rtti::Value& context);
+  // Resolves against the target's binding context (unless the binding names its own source) and moves
+  // the value as the mode says. Without a source the target takes the property's default.
+  void apply();
   // The target's value changed from elsewhere: two-way and one-way-to-source bindings pass it on.
   void target_changed(const rtti::Value& value);
   // Stops watching the path.
@@ -44,6 +44,8 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   };
 
   rtti::Value source() const;
+  // The context the binding resolves against; a binding of the context itself takes the inherited one.
+  rtti::Value context() const;
   std::vector<std::string> segments() const;
   // Walks `segments` from `start`; watches each object on the way when `watch` is set.
   Resolved walk(const rtti::Value& start, const std::vector<std::string>& segments, bool watch);
@@ -54,7 +56,6 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   std::shared_ptr<BindingBase> binding_;
   BindableObject& target_;
   std::shared_ptr<BindableProperty> property_;
-  rtti::Value context_;
   std::vector<Watch> watches_;
   bool applying_ = false;
 };

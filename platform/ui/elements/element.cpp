@@ -145,6 +145,15 @@ void Element::for_each_context_child(const std::function<void(Element&)>& visit)
   }
 }
 
+bool Element::has_ancestor(const rtti::Object* object) const {
+  for (const Element* e = parent(); e != nullptr; e = e->parent()) {
+    if (e == object) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void Element::propagate_binding_context() {
   auto context = binding_context();
   for_each_context_child([&](Element& child) {

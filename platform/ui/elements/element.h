@@ -69,6 +69,7 @@ class Element : public BindableObject {
   // element kinds with further attached elements (gestures, toolbar items, ...).
   virtual void for_each_context_child(const std::function<void(Element&)>& visit) const;
   void propagate_binding_context() override;
+  bool has_ancestor(const rtti::Object* object) const override;
 
  private:
   void link(Element*& slot, Element* parent);

@@ -9,6 +9,7 @@ PLATFORM_RTTI_REGISTER(Person, "Tests.Ui.Person", "Tests.Ui") {
       .constructor()
       .property("Name", &Person::name, &Person::set_name)
       .property("Count", &Person::count, &Person::set_count)
+      .property("IsBusy", &Person::is_busy, &Person::set_is_busy)
       .property("Partner", &Person::partner, &Person::set_partner);
 }
 

@@ -15,6 +15,8 @@ class Person : public rtti::Object, public INotifyPropertyChanged {
   void set_name(std::string value) { set(name_, std::move(value), "Name"); }
   double count() const { return count_; }
   void set_count(double value) { set(count_, value, "Count"); }
+  bool is_busy() const { return busy_; }
+  void set_is_busy(bool value) { set(busy_, value, "IsBusy"); }
   std::shared_ptr<Person> partner() const { return partner_; }
   void set_partner(std::shared_ptr<Person> value) { set(partner_, std::move(value), "Partner"); }
 
@@ -35,6 +37,7 @@ class Person : public rtti::Object, public INotifyPropertyChanged {
 
   std::string name_;
   double count_ = 0.0;
+  bool busy_ = false;
   std::shared_ptr<Person> partner_;
   PropertyChangedHandlers handlers_;
 };

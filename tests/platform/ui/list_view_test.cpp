@@ -1,0 +1,141 @@
+#include <gtest/gtest.h>
+
+#include "platform/ui/binding/binding.h"
+#include "platform/ui/binding/command.h"
+#include "platform/ui/elements/name_scope.h"
+#include "platform/ui/views/list_view.h"
+#include "platform/ui/views/text_views.h"
+#include "tests/platform/ui/test_view_models.h"
+
+namespace platform::ui {
+namespace {
+
+using testing::Person;
+
+std::shared_ptr<Person> person(std::string name) {
+  auto p = std::make_shared<Person>();
+  p->set_name(std::move(name));
+  return p;
+}
+
+// A template whose cells show the person's name in a named label, each cell with a name scope of its
+// own, as compiled cell templates build them.
+std::shared_ptr<DataTemplate> name_cells(int& built) {
+  return std::make_shared<DataTemplate>([&built]() -> rtti::ObjectPtr {
+    ++built;
+    auto cell = std::make_shared<ViewCell>();
+    auto scope = std::make_shared<NameScope>();
+    NameScope::set_name_scope(*cell, scope);
+    auto label = std::make_shared<Label>();
+    scope->register_name("NameLabel", *label);
+    label->set_binding(Label::TextProperty, Binding::create("Name"));
+    auto action = std::make_shared<MenuItem>();
+    action->set_binding(MenuItem::CommandParameterProperty, Binding::create("."));
+    cell->context_actions().add(action);
+    cell->set_view(label);
+    return cell;
+  });
+}
+
+std::string name_in(const ListView& list, std::size_t row) {
+  auto* cell = dynamic_cast<ViewCell*>(list.cells().at(row).get());
+  return std::static_pointer_cast<Label>(cell->view())->text();
+}
+
+TEST(ListViewTest, CellsFollowTheObservableItemsSource) {
+  int built = 0;
+  auto items = std::make_shared<ObservableCollection<Person>>();
+  items->add(person("Ann"));
+  auto list = std::make_shared<ListView>();
+  list->set_item_template(name_cells(built));
+  list->set_items_source(items);
+  items->add(person("Bob"));
+  items->insert(0, person("Cid"));
+  ASSERT_EQ(list->cells().size(), 3u);
+  EXPECT_EQ(name_in(*list, 0), "Cid");
+  EXPECT_EQ(name_in(*list, 2), "Bob");
+  items->remove_at(1);
+  EXPECT_EQ(name_in(*list, 1), "Bob");
+  items->clear();
+  EXPECT_TRUE(list->cells().empty());
+  // Names inside cells do not clash: each cell has its own scope.
+  items->add(person("Dee"));
+  items->add(person("Eve"));
+  auto first = list->cells()[0]->find_by_name<Label>("NameLabel");
+  auto second = list->cells()[1]->find_by_name<Label>("NameLabel");
+  ASSERT_TRUE(first && second);
+  EXPECT_NE(first, second);
+  // Context actions see the row's item.
+  EXPECT_EQ(list->cells()[1]->context_actions().at(0)->command_parameter().object(), items->at(1));
+}
+
+TEST(ListViewTest, TheRecyclingStrategyReusesCellsOnReset) {
+  int built = 0;
+  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
+  list->set_item_template(name_cells(built));
+  list->set_items_source(std::vector<std::shared_ptr<Person>>{person("Ann"), person("Bob")});
+  list->set_items_source(std::vector<std::shared_ptr<Person>>{person("Cid"), person("Dee"), person("Eve")});
+  EXPECT_EQ(built, 3);
+  EXPECT_EQ(name_in(*list, 0), "Cid");
+  EXPECT_EQ(name_in(*list, 2), "Eve");
+  int retained = 0;
+  auto other = std::make_shared<ListView>();
+  other->set_item_template(name_cells(retained));
+  other->set_items_source(std::vector<std::shared_ptr<Person>>{person("Ann"), person("Bob")});
+  other->set_items_source(std::vector<std::shared_ptr<Person>>{person("Cid")});
+  EXPECT_EQ(retained, 3);
+}
+
+TEST(ListViewTest, ClearingTheSelectionRaisesTheEventAgainWithNoItem) {
+  auto list = std::make_shared<ListView>();
+  auto ann = person("Ann");
+  list->set_items_source(std::vector<std::shared_ptr<Person>>{person("Zed"), ann});
+  std::vector<std::pair<rtti::Value, std::int32_t>> events;
+  list->item_selected.subscribe([&](rtti::Object& sender, const SelectedItemChangedEventArgs& args) {
+    events.emplace_back(args.selected_item(), args.selected_index());
+    if (args.selected_item()) {
+      static_cast<ListView&>(sender).set_selected_item(rtti::Value());
+    }
+  });
+  list->select_row(1);
+  ASSERT_EQ(events.size(), 2u);
+  EXPECT_EQ(events[0].first.object(), ann);
+  EXPECT_EQ(events[0].second, 1);
+  EXPECT_TRUE(events[1].first.is_null());
+  EXPECT_EQ(events[1].second, -1);
+  EXPECT_FALSE(list->selected_item());
+  // Without a template a row shows the item's text form.
+  list->set_items_source(std::vector<std::string>{"plain"});
+  EXPECT_EQ(name_in(*list, 0), "plain");
+  EXPECT_THROW(list->select_row(5), std::out_of_range);
+}
+
+TEST(ListViewTest, PullToRefreshRunsTheCommandAndShowsTheFlag) {
+  auto list = std::make_shared<ListView>();
+  int loads = 0;
+  list->set_refresh_command(std::make_shared<Command>([&] { ++loads; }));
+  EXPECT_FALSE(list->begin_refresh());  // pull-to-refresh is off
+  list->set_is_pull_to_refresh_enabled(true);
+  EXPECT_TRUE(list->begin_refresh());
+  EXPECT_TRUE(list->is_refreshing());
+  EXPECT_FALSE(list->begin_refresh());  // already refreshing
+  EXPECT_EQ(loads, 1);
+  // A one-way binding of the flag survives the list's own change and turns it off again.
+  auto model = person("model");
+  model->set_is_busy(true);
+  auto bound = std::make_shared<ListView>();
+  bound->set_is_pull_to_refresh_enabled(true);
+  bound->set_binding(ListView::IsRefreshingProperty, Binding::create("IsBusy", BindingMode::OneWay));
+  bound->set_binding_context(model);
+  EXPECT_TRUE(bound->is_refreshing());
+  model->set_is_busy(false);
+  EXPECT_FALSE(bound->is_refreshing());
+  EXPECT_TRUE(bound->begin_refresh());
+  EXPECT_FALSE(model->is_busy());  // one-way: the list's own flag does not reach the model
+  model->set_is_busy(true);
+  model->set_is_busy(false);
+  EXPECT_FALSE(bound->is_refreshing());
+}
+
+}  // namespace
+}  // namespace platform::ui
