@@ -1,5 +1,7 @@
 #include "core/data/in_memory_item_store.h"
 
+#include "platform/rtti/builder.h"
+
 #include <algorithm>
 #include <stdexcept>
 
@@ -54,6 +56,16 @@ Task<ItemRecordPtr> InMemoryItemStore::GetItemAsync(std::int32_t id) {
 
 Task<std::shared_ptr<const ItemList>> InMemoryItemStore::GetItemsAsync(bool /*forceRefresh*/) {
   return completed_task(std::shared_ptr<const ItemList>(items_));
+}
+
+}  // namespace varrowick
+
+namespace varrowick {
+
+// The service locator finds stores by their interface.
+PLATFORM_RTTI_REGISTER(IItemStore, "Varrowick.IItemStore", "Varrowick") {}
+PLATFORM_RTTI_REGISTER(InMemoryItemStore, "Varrowick.InMemoryItemStore", "Varrowick") {
+  type.implements<IItemStore>().constructor();
 }
 
 }  // namespace varrowick

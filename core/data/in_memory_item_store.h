@@ -3,10 +3,13 @@
 // finished when it returns. For the main thread only.
 
 #include "core/data/i_item_store.h"
+#include "platform/rtti/rtti.h"
 
 namespace varrowick {
 
-class InMemoryItemStore : public IItemStore {
+class InMemoryItemStore : public platform::rtti::Object, public IItemStore {
+  PLATFORM_RTTI_OBJECT(InMemoryItemStore)
+
  public:
   // Appends the record; duplicates and records without Id are kept too.
   platform::tasks::Task<bool> AddItemAsync(ItemRecordPtr item) override;

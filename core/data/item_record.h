@@ -8,9 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "platform/rtti/rtti.h"
+
 namespace varrowick {
 
-struct ItemRecord {
+struct ItemRecord : platform::rtti::Object {
+  PLATFORM_RTTI_OBJECT(ItemRecord)
+
+ public:
   // Shown in place of missing details.
   static constexpr const char* DefaultDetailsText = "No details available.";
 

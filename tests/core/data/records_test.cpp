@@ -24,12 +24,28 @@ TEST(ItemRecordTest, DetailsOrDefaultFallsBackOnlyForMissingOrEmptyDetails) {
   }
 }
 
+// A record with every member set.
+ItemRecord FullRecord(std::string title, std::string modified_at) {
+  ItemRecord r;
+  r.ReferenceId = 7;
+  r.Id = 42;
+  r.Title = std::move(title);
+  r.AuxNumber = 3;
+  r.Details = "zinc";
+  r.Quantity = 2.5;
+  r.WholeQuantity = -1;
+  r.ModifiedAt = std::move(modified_at);
+  r.AuxText = "aux";
+  r.Barcode = "4006381333931";
+  return r;
+}
+
 TEST(RecordJsonTest, WritesMembersInDeclarationOrderWithAbsentOnesAsNull) {
   EXPECT_EQ(ToJsonText(ItemRecord{}),
             R"({"ReferenceId":null,"Id":null,"Title":null,"AuxNumber":null,"Details":null,"Quantity":null,)"
             R"("WholeQuantity":null,"ModifiedAt":null,"AuxText":null,"Barcode":null})");
 
-  ItemRecord full{7, 42, "Bolt \"M6\"", 3, "zinc", 2.5, -1, "2024-05-01 10:00:00", "aux", "4006381333931"};
+  ItemRecord full = FullRecord("Bolt \"M6\"", "2024-05-01 10:00:00");
   EXPECT_EQ(
       ToJsonText(full),
       R"({"ReferenceId":7,"Id":42,"Title":"Bolt \"M6\"","AuxNumber":3,"Details":"zinc","Quantity":2.5,)"
@@ -47,7 +63,7 @@ TEST(RecordJsonTest, WritesMembersInDeclarationOrderWithAbsentOnesAsNull) {
 }
 
 TEST(RecordJsonTest, ReadsBackWhatItWrites) {
-  ItemRecord full{7, 42, "Schraube ✓", 3, "zinc", 2.5, -1, "2024-05-01", "aux", "4006381333931"};
+  ItemRecord full = FullRecord("Schraube ✓", "2024-05-01");
   auto read = FromJsonText<ItemRecord>(ToJsonText(full));
   ASSERT_TRUE(read);
   EXPECT_EQ(ToJsonText(*read), ToJsonText(full));
