@@ -4,7 +4,7 @@
 
 #include "platform/rtti/builder.h"
 #include "platform/ui/pages/application.h"
-#include "platform/ui/pages/navigation_page.h"
+#include "platform/ui/pages/navigation.h"
 
 namespace platform::popup {
 
@@ -24,12 +24,12 @@ std::vector<std::shared_ptr<PopupPage>> PopupNavigation::popup_stack() const {
 
 tasks::Task<void> PopupNavigation::push_async(std::shared_ptr<PopupPage> page, bool animate) {
   if (!page) {
-    return ui::fail_with(ArgumentNullError("page"));
+    throw ArgumentNullError("page");
   }
   {
     std::lock_guard lock(mutex_);
     if (std::find(stack_.begin(), stack_.end(), page) != stack_.end()) {
-      return ui::fail_with(InvalidOperationError("the pop-up page is already shown"));
+      throw InvalidOperationError("the pop-up page is already shown");
     }
     stack_.push_back(page);
   }
@@ -40,11 +40,11 @@ tasks::Task<void> PopupNavigation::push_async(std::shared_ptr<PopupPage> page, b
   }
   page->send_appearing();
   stack_changed.raise(*this, ui::EventArgs());
-  return animate ? fade_in(page) : ui::next_main_loop_turn();
-}
-
-tasks::Task<void> PopupNavigation::fade_in(std::shared_ptr<PopupPage> page) {
-  co_await page->fade_to(1.0, kAnimationLength);
+  if (animate) {
+    co_await page->fade_to(1.0, kAnimationLength);
+  } else {
+    co_await ui::next_main_loop_turn();
+  }
 }
 
 tasks::Task<void> PopupNavigation::pop_async(bool animate) {
@@ -52,22 +52,19 @@ tasks::Task<void> PopupNavigation::pop_async(bool animate) {
   {
     std::lock_guard lock(mutex_);
     if (stack_.empty()) {
-      return ui::fail_with(InvalidOperationError("no pop-up page is shown"));
+      throw InvalidOperationError("no pop-up page is shown");
     }
     page = stack_.back();
     stack_.pop_back();
   }
+  stack_changed.raise(*this, ui::EventArgs());
   if (animate) {
-    return fade_out_and_close(page);
+    co_await page->fade_to(0.0, kAnimationLength);
   }
   close(page);
-  return ui::next_main_loop_turn();
-}
-
-tasks::Task<void> PopupNavigation::fade_out_and_close(std::shared_ptr<PopupPage> page) {
-  stack_changed.raise(*this, ui::EventArgs());
-  co_await page->fade_to(0.0, kAnimationLength);
-  close(page);
+  if (!animate) {
+    co_await ui::next_main_loop_turn();
+  }
 }
 
 void PopupNavigation::close(const std::shared_ptr<PopupPage>& page) {

@@ -40,8 +40,6 @@ class PopupNavigation final : public rtti::Object {
   ui::Event<ui::EventArgs> stack_changed;
 
  private:
-  tasks::Task<void> fade_in(std::shared_ptr<PopupPage> page);
-  tasks::Task<void> fade_out_and_close(std::shared_ptr<PopupPage> page);
   void close(const std::shared_ptr<PopupPage>& page);
 
   mutable std::mutex mutex_;

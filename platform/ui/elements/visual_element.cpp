@@ -56,27 +56,15 @@ VisualElement::VisualElement() = default;
 VisualElement::~VisualElement() = default;
 
 std::shared_ptr<ResourceDictionary> VisualElement::resources() {
-  if (!resources_) {
+  if (!resources_.get()) {
     set_resources(std::make_shared<ResourceDictionary>());
   }
-  return resources_;
+  return resources_.shared();
 }
 
 void VisualElement::set_resources(std::shared_ptr<ResourceDictionary> resources) {
-  if (resources == resources_) {
-    return;
-  }
-  resources_ = std::move(resources);
-  watch_resources();
-  refresh_resources();
-  on_property_changed("Resources");
-}
-
-void VisualElement::watch_resources() {
-  resources_watch_.reset();
-  if (resources_) {
-    resources_watch_ = ScopedSubscription<EventArgs>(
-        resources_->values_changed, [this](rtti::Object&, const EventArgs&) { refresh_resources(); });
+  if (resources_.set(std::move(resources))) {
+    on_property_changed("Resources");
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/tasks/task.h"
 #include "platform/ui/elements/navigable_element.h"
+#include "platform/ui/elements/owned_resources.h"
 #include "platform/ui/values/color.h"
 #include "platform/ui/values/geometry.h"
 
@@ -91,12 +92,10 @@ class VisualElement : public NavigableElement {
   virtual void arrange_content(const Rect& bounds);
 
  private:
-  void watch_resources();
   static tasks::Task<bool> run_fade(std::weak_ptr<VisualElement> weak, std::uint64_t generation, double from,
                                     double target, std::chrono::milliseconds length, Easing easing);
 
-  std::shared_ptr<ResourceDictionary> resources_;
-  ScopedSubscription<EventArgs> resources_watch_;
+  OwnedResources resources_{*this};
   std::uint64_t fade_generation_ = 0;
 };
 

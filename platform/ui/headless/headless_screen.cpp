@@ -35,11 +35,8 @@ std::string text_shown_by(const Element& element) {
 }
 
 bool shows_text(const Element& element, std::string_view text) {
-  if (auto* entry = dynamic_cast<const Entry*>(&element)) {
-    return entry->text() == text || (entry->text().empty() && entry->placeholder() == text);
-  }
-  if (auto* search = dynamic_cast<const SearchBar*>(&element)) {
-    return search->text() == text || (search->text().empty() && search->placeholder() == text);
+  if (auto* input = dynamic_cast<const InputView*>(&element)) {
+    return input->text() == text || (input->text().empty() && input->placeholder() == text);
   }
   return text_shown_by(element) == text;
 }

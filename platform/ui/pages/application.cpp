@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/core/names.h"
-#include "platform/ui/pages/navigation_page.h"
+#include "platform/ui/pages/navigation.h"
 #include "platform/ui/pages/page.h"
 
 namespace platform::ui {
@@ -45,24 +45,16 @@ void Application::set_main_page(std::shared_ptr<Page> page) {
 }
 
 std::shared_ptr<ResourceDictionary> Application::resources() {
-  if (!resources_) {
+  if (!resources_.get()) {
     set_resources(std::make_shared<ResourceDictionary>());
   }
-  return resources_;
+  return resources_.shared();
 }
 
 void Application::set_resources(std::shared_ptr<ResourceDictionary> resources) {
-  if (resources == resources_) {
-    return;
+  if (resources_.set(std::move(resources))) {
+    on_property_changed("Resources");
   }
-  resources_watch_.reset();
-  resources_ = std::move(resources);
-  if (resources_) {
-    resources_watch_ = ScopedSubscription<EventArgs>(
-        resources_->values_changed, [this](rtti::Object&, const EventArgs&) { refresh_resources(); });
-  }
-  refresh_resources();
-  on_property_changed("Resources");
 }
 
 void Application::send_start() {
@@ -89,13 +81,7 @@ std::shared_ptr<Page> Application::front_page() const {
 }
 
 tasks::Task<void> Application::push_modal(std::shared_ptr<Page> page, bool) {
-  if (!page) {
-    return fail_with(ArgumentNullError("page"));
-  }
-  if (page->parent() != nullptr) {
-    return fail_with(
-        InvalidOperationError("the page is already shown elsewhere; push a page that has no parent"));
-  }
+  ensure_pushable(page);
   auto old_front = front_page();
   modal_stack_.push_back(page);
   page->set_parent(this);
@@ -105,12 +91,12 @@ tasks::Task<void> Application::push_modal(std::shared_ptr<Page> page, bool) {
     }
     page->send_appearing();
   }
-  return next_main_loop_turn();
+  co_await next_main_loop_turn();
 }
 
 tasks::Task<std::shared_ptr<Page>> Application::pop_modal(bool) {
   if (modal_stack_.empty()) {
-    return fail_with<std::shared_ptr<Page>>(InvalidOperationError("no modal page is shown"));
+    throw InvalidOperationError("no modal page is shown");
   }
   auto page = modal_stack_.back();
   modal_stack_.pop_back();
@@ -123,7 +109,8 @@ tasks::Task<std::shared_ptr<Page>> Application::pop_modal(bool) {
       front->send_appearing();
     }
   }
-  return after_next_turn(page);
+  co_await next_main_loop_turn();
+  co_return page;
 }
 
 std::vector<std::shared_ptr<Element>> Application::logical_children() const {

@@ -8,7 +8,7 @@
 
 #include "platform/tasks/task.h"
 #include "platform/ui/elements/element.h"
-#include "platform/ui/elements/resource_dictionary.h"
+#include "platform/ui/elements/owned_resources.h"
 
 namespace platform::ui {
 
@@ -56,8 +56,7 @@ class Application : public Element {
 
   static Application* current_;
   std::shared_ptr<Page> main_page_;
-  std::shared_ptr<ResourceDictionary> resources_;
-  ScopedSubscription<EventArgs> resources_watch_;
+  OwnedResources resources_{*this};
   std::vector<std::shared_ptr<Page>> modal_stack_;
   bool started_ = false;
 };

@@ -25,45 +25,51 @@ NavigationHost* Navigation::host() const {
   return nullptr;
 }
 
-tasks::Task<void> Navigation::push_async(std::shared_ptr<Page> page, bool animated) {
-  auto* target = host();
-  if (target == nullptr) {
-    return fail_with(InvalidOperationError("pushing a page needs a navigation page above the element"));
+NavigationHost& Navigation::required_host() const {
+  if (auto* found = host()) {
+    return *found;
   }
-  return target->push_page(std::move(page), animated);
+  throw InvalidOperationError("navigation needs a navigation page above the element");
+}
+
+namespace {
+
+Application& required_application() {
+  if (auto* application = Application::current()) {
+    return *application;
+  }
+  throw InvalidOperationError("modal pages need an application");
+}
+
+}  // namespace
+
+void ensure_pushable(const std::shared_ptr<Page>& page) {
+  if (!page) {
+    throw ArgumentNullError("page");
+  }
+  if (page->parent() != nullptr) {
+    throw InvalidOperationError("the page is already shown elsewhere; push a page that has no parent");
+  }
+}
+
+tasks::Task<void> Navigation::push_async(std::shared_ptr<Page> page, bool animated) {
+  co_await required_host().push_page(std::move(page), animated);
 }
 
 tasks::Task<std::shared_ptr<Page>> Navigation::pop_async(bool animated) {
-  auto* target = host();
-  if (target == nullptr) {
-    return fail_with<std::shared_ptr<Page>>(
-        InvalidOperationError("popping a page needs a navigation page above the element"));
-  }
-  return target->pop_page(animated);
+  co_return co_await required_host().pop_page(animated);
 }
 
 tasks::Task<void> Navigation::pop_to_root_async(bool animated) {
-  auto* target = host();
-  if (target == nullptr) {
-    return fail_with(InvalidOperationError("popping needs a navigation page above the element"));
-  }
-  return target->pop_to_root(animated);
+  co_await required_host().pop_to_root(animated);
 }
 
 tasks::Task<void> Navigation::push_modal_async(std::shared_ptr<Page> page, bool animated) {
-  auto* application = Application::current();
-  if (application == nullptr) {
-    return fail_with(InvalidOperationError("modal pages need an application"));
-  }
-  return application->push_modal(std::move(page), animated);
+  co_await required_application().push_modal(std::move(page), animated);
 }
 
 tasks::Task<std::shared_ptr<Page>> Navigation::pop_modal_async(bool animated) {
-  auto* application = Application::current();
-  if (application == nullptr) {
-    return fail_with<std::shared_ptr<Page>>(InvalidOperationError("modal pages need an application"));
-  }
-  return application->pop_modal(animated);
+  co_return co_await required_application().pop_modal(animated);
 }
 
 std::vector<std::shared_ptr<Page>> Navigation::navigation_stack() const {

@@ -49,11 +49,18 @@ class Navigation final : public rtti::Object {
   NavigationHost* host() const;
 
  private:
+  // The host, or InvalidOperationError.
+  NavigationHost& required_host() const;
+
   Element& owner_;
 };
 
 // A task that finishes on the next turn of the main loop (at once without a loop): navigation finishes
 // after the screen has had a chance to show the change.
 tasks::Task<void> next_main_loop_turn();
+
+// ArgumentNullError for none, InvalidOperationError for a page that already has a parent (it is shown
+// elsewhere): what every push refuses.
+void ensure_pushable(const std::shared_ptr<Page>& page);
 
 }  // namespace platform::ui

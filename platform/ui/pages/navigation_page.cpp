@@ -16,18 +16,13 @@ const std::shared_ptr<BindableProperty> NavigationPage::HasNavigationBarProperty
 NavigationPage::NavigationPage() = default;
 
 NavigationPage::NavigationPage(std::shared_ptr<Page> root) {
-  if (!root) {
-    throw ArgumentNullError("root");
-  }
   add_to_stack(root);
 }
 
 NavigationPage::~NavigationPage() = default;
 
 void NavigationPage::add_to_stack(const std::shared_ptr<Page>& page) {
-  if (page->parent() != nullptr || std::find(stack_.begin(), stack_.end(), page) != stack_.end()) {
-    throw InvalidOperationError("the page is already shown elsewhere; push a page that has no parent");
-  }
+  ensure_pushable(page);
   auto old_top = current_page();
   stack_.push_back(page);
   page->set_parent(this);
@@ -47,30 +42,24 @@ std::shared_ptr<Page> NavigationPage::remove_top() {
 }
 
 tasks::Task<void> NavigationPage::push_page(std::shared_ptr<Page> page, bool) {
-  if (!page) {
-    return fail_with(ArgumentNullError("page"));
-  }
-  try {
-    add_to_stack(page);
-  } catch (const InvalidOperationError& e) {
-    return fail_with(e);
-  }
-  return next_main_loop_turn();
+  add_to_stack(page);
+  co_await next_main_loop_turn();
 }
 
 tasks::Task<std::shared_ptr<Page>> NavigationPage::pop_page(bool) {
   if (stack_.size() <= 1) {
-    return fail_with<std::shared_ptr<Page>>(
-        InvalidOperationError("only the root page is left: nothing to pop"));
+    throw InvalidOperationError("only the root page is left: nothing to pop");
   }
-  return after_next_turn(remove_top());
+  auto popped = remove_top();
+  co_await next_main_loop_turn();
+  co_return popped;
 }
 
 tasks::Task<void> NavigationPage::pop_to_root(bool) {
   while (stack_.size() > 1) {
     remove_top();
   }
-  return next_main_loop_turn();
+  co_await next_main_loop_turn();
 }
 
 std::vector<std::shared_ptr<Element>> NavigationPage::logical_children() const {

@@ -65,17 +65,4 @@ class NavigationPage : public Page, public NavigationHost {
   std::vector<std::shared_ptr<Page>> stack_;
 };
 
-// A faulted task of T for code that fails before its first wait.
-template <class T = void, class Error>
-tasks::Task<T> fail_with(Error error) {
-  return tasks::faulted_task<T>(std::make_exception_ptr(std::move(error)));
-}
-
-// A task that gives `value` after the next turn of the main loop.
-template <class T>
-tasks::Task<T> after_next_turn(T value) {
-  co_await next_main_loop_turn();
-  co_return value;
-}
-
 }  // namespace platform::ui

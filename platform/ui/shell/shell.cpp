@@ -142,25 +142,23 @@ void Shell::choose(const FlyoutEntry& entry) {
   }
 }
 
-tasks::Task<void> Shell::push_page(std::shared_ptr<Page> page, bool animated) {
-  auto section = current_section();
-  if (!section) {
-    return fail_with(InvalidOperationError("the shell shows no section to push onto"));
+ShellSection& Shell::required_section() const {
+  if (auto section = current_section()) {
+    return *section;
   }
-  return section->push_page(std::move(page), animated);
+  throw InvalidOperationError("the shell shows no section to navigate in");
+}
+
+tasks::Task<void> Shell::push_page(std::shared_ptr<Page> page, bool animated) {
+  co_await required_section().push_page(std::move(page), animated);
 }
 
 tasks::Task<std::shared_ptr<Page>> Shell::pop_page(bool animated) {
-  auto section = current_section();
-  if (!section) {
-    return fail_with<std::shared_ptr<Page>>(InvalidOperationError("the shell shows no section to pop from"));
-  }
-  return section->pop_page(animated);
+  co_return co_await required_section().pop_page(animated);
 }
 
 tasks::Task<void> Shell::pop_to_root(bool animated) {
-  auto section = current_section();
-  return section ? section->pop_to_root(animated) : next_main_loop_turn();
+  co_await required_section().pop_to_root(animated);
 }
 
 std::vector<std::shared_ptr<Page>> Shell::page_stack() const {

@@ -94,6 +94,8 @@ class Shell : public Page, public NavigationHost {
  private:
   void items_changed();
   std::shared_ptr<ShellSection> current_section() const;
+  // The current section, or InvalidOperationError.
+  ShellSection& required_section() const;
 
   std::shared_ptr<ElementCollection<ShellItem>> items_;
   std::shared_ptr<ShellItem> current_;

@@ -5,7 +5,6 @@
 #include "platform/ui/binding/binding.h"
 #include "platform/ui/core/names.h"
 #include "platform/ui/elements/content_property_attribute.h"
-#include "platform/ui/pages/navigation_page.h"
 #include "platform/ui/pages/page.h"
 #include "platform/ui/shell/shell.h"
 
@@ -21,13 +20,30 @@ void follow_title_and_icon(BaseShellItem& wrapper, const std::shared_ptr<BaseShe
   }
 }
 
-template <class Item>
-void pick_first_if_none(std::shared_ptr<Item>& current, const ObservableCollection<Item>& items,
-                        const std::function<void(std::shared_ptr<Item>)>& set) {
-  if (current && items.contains(current)) {
-    return;
+// Keeps a current item that is one of the items: the first, when the current one leaves.
+template <class Item, class Owner>
+ScopedSubscription<NotifyCollectionChangedEventArgs> keep_current_in(Owner& owner,
+                                                                     ElementCollection<Item>& items) {
+  return ScopedSubscription<NotifyCollectionChangedEventArgs>(
+      items.collection_changed, [&owner, &items](rtti::Object&, const NotifyCollectionChangedEventArgs&) {
+        auto current = owner.current_item();
+        if (!current || !items.contains(current)) {
+          owner.set_current_item(items.empty() ? nullptr : items.at(0));
+        }
+      });
+}
+
+// A wrapper holding one item, whose title and icon follow the item's.
+template <class Wrapper, class Wrapped>
+std::shared_ptr<Wrapper> wrap_one(std::shared_ptr<Wrapped> wrapped, const char* argument) {
+  if (!wrapped) {
+    throw ArgumentNullError(argument);
   }
-  set(items.empty() ? nullptr : items.at(0));
+  auto wrapper = std::make_shared<Wrapper>();
+  follow_title_and_icon(*wrapper, wrapped);
+  wrapper->set_route(wrapped->route());
+  wrapper->items().add(std::move(wrapped));
+  return wrapper;
 }
 
 }  // namespace
@@ -97,24 +113,13 @@ std::vector<std::shared_ptr<Element>> ShellContent::logical_children() const {
 // --- ShellSection ---
 
 ShellSection::ShellSection() : items_(std::make_shared<ElementCollection<ShellContent>>(*this)) {
-  items_watch_ = ScopedSubscription<NotifyCollectionChangedEventArgs>(
-      items_->collection_changed, [this](rtti::Object&, const NotifyCollectionChangedEventArgs&) {
-        pick_first_if_none<ShellContent>(current_, *items_,
-                                         [this](auto content) { set_current_item(content); });
-      });
+  items_watch_ = keep_current_in(*this, *items_);
 }
 
 ShellSection::~ShellSection() = default;
 
 std::shared_ptr<ShellSection> ShellSection::from(std::shared_ptr<ShellContent> content) {
-  if (!content) {
-    throw ArgumentNullError("content");
-  }
-  auto section = std::make_shared<ShellSection>();
-  follow_title_and_icon(*section, content);
-  section->set_route(content->route());
-  section->items().add(std::move(content));
-  return section;
+  return wrap_one<ShellSection>(std::move(content), "content");
 }
 
 void ShellSection::set_current_item(std::shared_ptr<ShellContent> content) {
@@ -144,24 +149,17 @@ void ShellSection::page_changed(const std::shared_ptr<Page>& old_page) {
 }
 
 tasks::Task<void> ShellSection::push_page(std::shared_ptr<Page> page, bool) {
-  if (!page) {
-    return fail_with(ArgumentNullError("page"));
-  }
-  if (page->parent() != nullptr) {
-    return fail_with(
-        InvalidOperationError("the page is already shown elsewhere; push a page that has no parent"));
-  }
+  ensure_pushable(page);
   auto old_page = current_page();
   pushed_.push_back(page);
   page->set_parent(this);
   page_changed(old_page);
-  return next_main_loop_turn();
+  co_await next_main_loop_turn();
 }
 
 tasks::Task<std::shared_ptr<Page>> ShellSection::pop_page(bool) {
   if (pushed_.empty()) {
-    return fail_with<std::shared_ptr<Page>>(
-        InvalidOperationError("only the root page is left: nothing to pop"));
+    throw InvalidOperationError("only the root page is left: nothing to pop");
   }
   auto page = pushed_.back();
   pushed_.pop_back();
@@ -169,7 +167,8 @@ tasks::Task<std::shared_ptr<Page>> ShellSection::pop_page(bool) {
     page->set_parent(nullptr);
   }
   page_changed(page);
-  return after_next_turn(page);
+  co_await next_main_loop_turn();
+  co_return page;
 }
 
 tasks::Task<void> ShellSection::pop_to_root(bool) {
@@ -183,7 +182,7 @@ tasks::Task<void> ShellSection::pop_to_root(bool) {
     pushed_.clear();
     page_changed(old_page);
   }
-  return next_main_loop_turn();
+  co_await next_main_loop_turn();
 }
 
 std::vector<std::shared_ptr<Page>> ShellSection::page_stack() const {
@@ -213,24 +212,13 @@ const std::shared_ptr<BindableProperty> ShellItem::FlyoutDisplayOptionsProperty 
                                                               FlyoutDisplayOptions::AsSingleItem);
 
 ShellItem::ShellItem() : items_(std::make_shared<ElementCollection<ShellSection>>(*this)) {
-  items_watch_ = ScopedSubscription<NotifyCollectionChangedEventArgs>(
-      items_->collection_changed, [this](rtti::Object&, const NotifyCollectionChangedEventArgs&) {
-        pick_first_if_none<ShellSection>(current_, *items_,
-                                         [this](auto section) { set_current_item(section); });
-      });
+  items_watch_ = keep_current_in(*this, *items_);
 }
 
 ShellItem::~ShellItem() = default;
 
 std::shared_ptr<ShellItem> ShellItem::from(std::shared_ptr<ShellSection> section) {
-  if (!section) {
-    throw ArgumentNullError("section");
-  }
-  auto item = std::make_shared<ShellItem>();
-  follow_title_and_icon(*item, section);
-  item->set_route(section->route());
-  item->items().add(std::move(section));
-  return item;
+  return wrap_one<ShellItem>(std::move(section), "section");
 }
 
 std::shared_ptr<ShellItem> ShellItem::from(std::shared_ptr<ShellContent> content) {

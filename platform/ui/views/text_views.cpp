@@ -22,15 +22,6 @@ BindableProperty::Options font_size_options() {
   return BindablePropertyOptions().with_validate(&not_negative);
 }
 
-// Raises the text-changed event of an Entry or a SearchBar.
-template <class View>
-void raise_text_changed(BindableObject& bindable, const rtti::Value& old_value,
-                        const rtti::Value& new_value) {
-  if (auto* view = dynamic_cast<View*>(&bindable)) {
-    view->text_changed.raise(*view, TextChangedEventArgs(text_of(old_value), text_of(new_value)));
-  }
-}
-
 double font_or_default(double size) {
   return size > 0.0 ? size : kDefaultFontSize;
 }
@@ -89,25 +80,33 @@ Size Label::measure_content(double width_constraint, double) {
   return measured;
 }
 
-// --- Entry ---
+// --- InputView, Entry, SearchBar ---
 
-const std::shared_ptr<BindableProperty> Entry::TextProperty = BindableProperty::create<std::string, Entry>(
-    "Text", std::string(),
-    BindablePropertyOptions().with_mode(BindingMode::TwoWay).with_changed(&raise_text_changed<Entry>));
-const std::shared_ptr<BindableProperty> Entry::PlaceholderProperty =
-    BindableProperty::create<std::string, Entry>("Placeholder", std::string());
+const std::shared_ptr<BindableProperty> InputView::TextProperty =
+    BindableProperty::create<std::string, InputView>(
+        "Text", std::string(),
+        BindablePropertyOptions()
+            .with_mode(BindingMode::TwoWay)
+            .with_changed(
+                [](BindableObject& bindable, const rtti::Value& old_value, const rtti::Value& new_value) {
+                  auto& view = static_cast<InputView&>(bindable);
+                  view.text_changed.raise(view, TextChangedEventArgs(text_of(old_value), text_of(new_value)));
+                }));
+const std::shared_ptr<BindableProperty> InputView::PlaceholderProperty =
+    BindableProperty::create<std::string, InputView>("Placeholder", std::string());
+const std::shared_ptr<BindableProperty> InputView::TextColorProperty =
+    BindableProperty::create<Color, InputView>("TextColor", Color::Default);
+
+void InputView::input_text(std::string value) {
+  set_value_core(TextProperty, std::move(value), false, true);
+}
+
 const std::shared_ptr<BindableProperty> Entry::PlaceholderColorProperty =
     BindableProperty::create<Color, Entry>("PlaceholderColor", Color::Default);
-const std::shared_ptr<BindableProperty> Entry::TextColorProperty =
-    BindableProperty::create<Color, Entry>("TextColor", Color::Default);
 const std::shared_ptr<BindableProperty> Entry::FontSizeProperty =
     BindableProperty::create<double, Entry>("FontSize", kDefaultFontSize, font_size_options());
 const std::shared_ptr<BindableProperty> Entry::IsPasswordProperty =
     BindableProperty::create<bool, Entry>("IsPassword", false);
-
-void Entry::input_text(std::string value) {
-  set_value_core(TextProperty, std::move(value), false, true);
-}
 
 void Entry::send_completed() {
   completed.raise(*this, EventArgs());
@@ -117,25 +116,10 @@ Size Entry::measure_content(double width_constraint, double) {
   return measure_control(text().empty() ? placeholder() : text(), font_size(), width_constraint);
 }
 
-// --- SearchBar ---
-
-const std::shared_ptr<BindableProperty> SearchBar::TextProperty =
-    BindableProperty::create<std::string, SearchBar>("Text", std::string(),
-                                                     BindablePropertyOptions()
-                                                         .with_mode(BindingMode::TwoWay)
-                                                         .with_changed(&raise_text_changed<SearchBar>));
-const std::shared_ptr<BindableProperty> SearchBar::PlaceholderProperty =
-    BindableProperty::create<std::string, SearchBar>("Placeholder", std::string());
-const std::shared_ptr<BindableProperty> SearchBar::TextColorProperty =
-    BindableProperty::create<Color, SearchBar>("TextColor", Color::Default);
 const std::shared_ptr<BindableProperty> SearchBar::SearchCommandProperty =
     BindableProperty::create<std::shared_ptr<ICommand>, SearchBar>("SearchCommand", nullptr);
 const std::shared_ptr<BindableProperty> SearchBar::SearchCommandParameterProperty = BindableProperty::create(
     "SearchCommandParameter", rtti::type_of<rtti::Object>(), rtti::type_of<SearchBar>(), rtti::Value());
-
-void SearchBar::input_text(std::string value) {
-  set_value_core(TextProperty, std::move(value), false, true);
-}
 
 void SearchBar::send_search_button_pressed() {
   search_button_pressed.raise(*this, EventArgs());
@@ -207,34 +191,32 @@ PLATFORM_UI_REGISTER(Label) {
       .property("MaxLines", &Label::max_lines, &Label::set_max_lines);
 }
 
-PLATFORM_UI_REGISTER(Entry) {
+PLATFORM_UI_REGISTER(InputView) {
   type.base<View>()
+      .static_field("TextProperty", &InputView::TextProperty)
+      .static_field("PlaceholderProperty", &InputView::PlaceholderProperty)
+      .static_field("TextColorProperty", &InputView::TextColorProperty)
+      .property("Text", &InputView::text, &InputView::set_text)
+      .property("Placeholder", &InputView::placeholder, &InputView::set_placeholder)
+      .property("TextColor", &InputView::text_color, &InputView::set_text_color);
+}
+
+PLATFORM_UI_REGISTER(Entry) {
+  type.base<InputView>()
       .constructor()
-      .static_field("TextProperty", &Entry::TextProperty)
-      .static_field("PlaceholderProperty", &Entry::PlaceholderProperty)
       .static_field("PlaceholderColorProperty", &Entry::PlaceholderColorProperty)
-      .static_field("TextColorProperty", &Entry::TextColorProperty)
       .static_field("FontSizeProperty", &Entry::FontSizeProperty)
       .static_field("IsPasswordProperty", &Entry::IsPasswordProperty)
-      .property("Text", &Entry::text, &Entry::set_text)
-      .property("Placeholder", &Entry::placeholder, &Entry::set_placeholder)
       .property("PlaceholderColor", &Entry::placeholder_color, &Entry::set_placeholder_color)
-      .property("TextColor", &Entry::text_color, &Entry::set_text_color)
       .property("FontSize", &Entry::font_size, &Entry::set_font_size)
       .property("IsPassword", &Entry::is_password, &Entry::set_is_password);
 }
 
 PLATFORM_UI_REGISTER(SearchBar) {
-  type.base<View>()
+  type.base<InputView>()
       .constructor()
-      .static_field("TextProperty", &SearchBar::TextProperty)
-      .static_field("PlaceholderProperty", &SearchBar::PlaceholderProperty)
-      .static_field("TextColorProperty", &SearchBar::TextColorProperty)
       .static_field("SearchCommandProperty", &SearchBar::SearchCommandProperty)
       .static_field("SearchCommandParameterProperty", &SearchBar::SearchCommandParameterProperty)
-      .property("Text", &SearchBar::text, &SearchBar::set_text)
-      .property("Placeholder", &SearchBar::placeholder, &SearchBar::set_placeholder)
-      .property("TextColor", &SearchBar::text_color, &SearchBar::set_text_color)
       .property("SearchCommand", &SearchBar::search_command, &SearchBar::set_search_command);
 }
 

@@ -51,57 +51,56 @@ class Label : public View {
   Size measure_content(double width_constraint, double height_constraint) override;
 };
 
-class Entry : public View {
-  PLATFORM_RTTI_OBJECT(Entry)
+// InputView: the text the user types (entries and search bars), with a placeholder shown while it is
+// empty. The text is bound two-way by default, so a binding follows what the user types.
+class InputView : public View {
+  PLATFORM_RTTI_OBJECT(InputView)
  public:
   static const std::shared_ptr<BindableProperty> TextProperty;
   static const std::shared_ptr<BindableProperty> PlaceholderProperty;
-  static const std::shared_ptr<BindableProperty> PlaceholderColorProperty;
   static const std::shared_ptr<BindableProperty> TextColorProperty;
-  static const std::shared_ptr<BindableProperty> FontSizeProperty;
-  static const std::shared_ptr<BindableProperty> IsPasswordProperty;
 
-  // Two-way by default: a binding of the text follows what the user types.
   std::string text() const { return get<std::string>(*TextProperty); }
   void set_text(std::string value) { set_value(TextProperty, std::move(value)); }
   std::string placeholder() const { return get<std::string>(*PlaceholderProperty); }
   void set_placeholder(std::string value) { set_value(PlaceholderProperty, std::move(value)); }
-  Color placeholder_color() const { return get<Color>(*PlaceholderColorProperty); }
-  void set_placeholder_color(Color value) { set_value(PlaceholderColorProperty, value); }
   Color text_color() const { return get<Color>(*TextColorProperty); }
   void set_text_color(Color value) { set_value(TextColorProperty, value); }
+
+  // Text typed by the user (heads call this): the binding stays and passes the text on.
+  void input_text(std::string value);
+
+  Event<TextChangedEventArgs> text_changed;
+};
+
+class Entry : public InputView {
+  PLATFORM_RTTI_OBJECT(Entry)
+ public:
+  static const std::shared_ptr<BindableProperty> PlaceholderColorProperty;
+  static const std::shared_ptr<BindableProperty> FontSizeProperty;
+  static const std::shared_ptr<BindableProperty> IsPasswordProperty;
+
+  Color placeholder_color() const { return get<Color>(*PlaceholderColorProperty); }
+  void set_placeholder_color(Color value) { set_value(PlaceholderColorProperty, value); }
   double font_size() const { return get<double>(*FontSizeProperty); }
   void set_font_size(double value) { set_value(FontSizeProperty, value); }
   bool is_password() const { return get<bool>(*IsPasswordProperty); }
   void set_is_password(bool value) { set_value(IsPasswordProperty, value); }
 
-  // Text typed by the user (heads call this): the binding stays and passes the text on.
-  void input_text(std::string value);
   // The user finished (the return key).
   void send_completed();
-
-  Event<TextChangedEventArgs> text_changed;
   Event<EventArgs> completed;
 
  protected:
   Size measure_content(double width_constraint, double height_constraint) override;
 };
 
-class SearchBar final : public View {
+class SearchBar final : public InputView {
   PLATFORM_RTTI_OBJECT(SearchBar)
  public:
-  static const std::shared_ptr<BindableProperty> TextProperty;
-  static const std::shared_ptr<BindableProperty> PlaceholderProperty;
-  static const std::shared_ptr<BindableProperty> TextColorProperty;
   static const std::shared_ptr<BindableProperty> SearchCommandProperty;
   static const std::shared_ptr<BindableProperty> SearchCommandParameterProperty;
 
-  std::string text() const { return get<std::string>(*TextProperty); }
-  void set_text(std::string value) { set_value(TextProperty, std::move(value)); }
-  std::string placeholder() const { return get<std::string>(*PlaceholderProperty); }
-  void set_placeholder(std::string value) { set_value(PlaceholderProperty, std::move(value)); }
-  Color text_color() const { return get<Color>(*TextColorProperty); }
-  void set_text_color(Color value) { set_value(TextColorProperty, value); }
   std::shared_ptr<ICommand> search_command() const {
     return get<std::shared_ptr<ICommand>>(*SearchCommandProperty);
   }
@@ -109,11 +108,8 @@ class SearchBar final : public View {
     set_value(SearchCommandProperty, std::move(value));
   }
 
-  void input_text(std::string value);
   // The search button: raises SearchButtonPressed, then runs the search command.
   void send_search_button_pressed();
-
-  Event<TextChangedEventArgs> text_changed;
   Event<EventArgs> search_button_pressed;
 
  protected:
