@@ -275,6 +275,8 @@ PLATFORM_UI_REGISTER(ListView) {
       .property("RowHeight", &ListView::row_height, &ListView::set_row_height)
       .property("SeparatorVisibility", &ListView::separator_visibility, &ListView::set_separator_visibility)
       .property("Footer", &ListView::footer, &ListView::set_footer)
+      .property("VerticalScrollBarVisibility", &ListView::vertical_scroll_bar_visibility,
+                &ListView::set_vertical_scroll_bar_visibility)
       .property("Cells", [](const ListView& list) { return list.cells(); })
       .method("BeginRefresh", [](ListView& list) { list.begin_refresh(); })
       .method("EndRefresh", &ListView::end_refresh);

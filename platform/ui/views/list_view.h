@@ -65,6 +65,12 @@ class ListView final : public View {
     return get<SeparatorVisibility>(*SeparatorVisibilityProperty);
   }
   void set_separator_visibility(SeparatorVisibility value) { set_value(SeparatorVisibilityProperty, value); }
+  ScrollBarVisibility vertical_scroll_bar_visibility() const {
+    return get<ScrollBarVisibility>(*VerticalScrollBarVisibilityProperty);
+  }
+  void set_vertical_scroll_bar_visibility(ScrollBarVisibility value) {
+    set_value(VerticalScrollBarVisibilityProperty, value);
+  }
   rtti::Value footer() const { return get_value(*FooterProperty); }
   void set_footer(rtti::Value value) { set_value(FooterProperty, std::move(value)); }
 

@@ -123,7 +123,7 @@ const std::shared_ptr<BindableProperty> SearchBar::SearchCommandParameterPropert
 
 void SearchBar::send_search_button_pressed() {
   search_button_pressed.raise(*this, EventArgs());
-  try_execute(search_command(), get_value(*SearchCommandParameterProperty));
+  try_execute(search_command(), search_command_parameter());
 }
 
 Size SearchBar::measure_content(double width_constraint, double) {
@@ -217,7 +217,9 @@ PLATFORM_UI_REGISTER(SearchBar) {
       .constructor()
       .static_field("SearchCommandProperty", &SearchBar::SearchCommandProperty)
       .static_field("SearchCommandParameterProperty", &SearchBar::SearchCommandParameterProperty)
-      .property("SearchCommand", &SearchBar::search_command, &SearchBar::set_search_command);
+      .property("SearchCommand", &SearchBar::search_command, &SearchBar::set_search_command)
+      .property("SearchCommandParameter", &SearchBar::search_command_parameter,
+                &SearchBar::set_search_command_parameter);
 }
 
 PLATFORM_UI_REGISTER(Button) {

@@ -107,6 +107,10 @@ class SearchBar final : public InputView {
   void set_search_command(std::shared_ptr<ICommand> value) {
     set_value(SearchCommandProperty, std::move(value));
   }
+  rtti::Value search_command_parameter() const { return get_value(*SearchCommandParameterProperty); }
+  void set_search_command_parameter(rtti::Value value) {
+    set_value(SearchCommandParameterProperty, std::move(value));
+  }
 
   // The search button: raises SearchButtonPressed, then runs the search command.
   void send_search_button_pressed();

@@ -7,6 +7,8 @@
 #include "platform/ui/core/value_conversion.h"
 #include "platform/ui/elements/content_property_attribute.h"
 #include "platform/ui/elements/element.h"
+#include "platform/ui/elements/name_scope.h"
+#include "platform/ui/pages/page.h"
 #include "platform/ui/views/text_views.h"
 
 namespace platform::ui {
@@ -117,6 +119,29 @@ TEST(RegistrationTest, CollectionsTheLiveLinkChangesByNameHaveTheirMethods) {
       EXPECT_TRUE(members.contains(wanted)) << name << " " << wanted;
     }
   }
+}
+
+TEST(RegistrationTest, TheGenericFindByNameGivesTheNamedElementOfTheAskedType) {
+  auto page = std::make_shared<ContentPage>();
+  auto scope = std::make_shared<NameScope>();
+  NameScope::set_name_scope(*page, scope);
+  auto label = std::make_shared<Label>();
+  scope->register_name("Title", *label);
+  page->set_content(label);
+  const rtti::MethodInfo* definition = nullptr;
+  for (const auto& method : type_named("Platform.Ui.NameScopeExtensions").declared_methods()) {
+    if (method->name == "FindByName") {
+      definition = method.get();
+    }
+  }
+  ASSERT_NE(definition, nullptr);
+  EXPECT_EQ(
+      definition->make_generic(rtti::type_of<Label>()).invoke({}, {page, std::string("Title")}).object(),
+      label);
+  EXPECT_TRUE(
+      definition->make_generic(rtti::type_of<Entry>()).invoke({}, {page, std::string("Title")}).is_null());
+  EXPECT_EQ(label->find_by_name<Label>("Title"), label);  // the nearest scope above
+  EXPECT_THROW(scope->register_name("Title", *page), InvalidOperationError);
 }
 
 }  // namespace
