@@ -2,6 +2,7 @@
 // BindableObject: an object whose bindable properties keep their values in a per-object store. The value
 // in force is, in this order: a value set on the object itself (by code, markup or a binding), a value
 // from its style, the property's default. Changes raise the property-changed hook and notification.
+// Bindable objects are used on the main thread.
 
 #include <memory>
 #include <optional>

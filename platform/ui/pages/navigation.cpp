@@ -1,6 +1,5 @@
 #include "platform/ui/pages/navigation.h"
 
-#include "platform/tasks/detached.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/core/names.h"
 #include "platform/ui/elements/element.h"
@@ -84,12 +83,7 @@ std::vector<std::shared_ptr<Page>> Navigation::modal_stack() const {
 
 PLATFORM_UI_REGISTER(Navigation) {
   type.property("NavigationStack", &Navigation::navigation_stack)
-      .property("ModalStack", &Navigation::modal_stack)
-      .method("PushAsync",
-              [](Navigation& n, std::shared_ptr<Page> page) {
-                tasks::start_detached(n.push_async(page), "PushAsync");
-              })
-      .method("PopAsync", [](Navigation& n) { tasks::start_detached(n.pop_async(), "PopAsync"); });
+      .property("ModalStack", &Navigation::modal_stack);
 }
 
 }  // namespace platform::ui
