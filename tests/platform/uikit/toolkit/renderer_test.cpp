@@ -1,0 +1,148 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+#include <vector>
+
+#include "platform/tasks/main_loop.h"
+#include "platform/tasks/worker.h"
+#include "platform/ui/layouts/stack_layout.h"
+#include "platform/ui/pages/page.h"
+#include "platform/uikit/toolkit/entry_renderer.h"
+#include "platform/uikit/toolkit/renderer_registry.h"
+#include "platform/uikit/toolkit/toolkit_screen.h"
+
+namespace platform::uikit::toolkit {
+namespace {
+
+// An entry kind of its own, so that only it has a renderer here (plain entries have none).
+class NoteEntry final : public ui::Entry {
+  PLATFORM_RTTI_OBJECT(NoteEntry)
+};
+PLATFORM_RTTI_REGISTER(NoteEntry, "Tests.NoteEntry", "Tests") {
+  type.base<ui::Entry>().constructor();
+}
+
+// Records what reaches the hooks, and on which thread.
+class RecordingRenderer final : public EntryRenderer {
+ public:
+  int elements_set = 0;
+  std::vector<std::string> changes;
+  std::vector<std::thread::id> change_threads;
+
+ protected:
+  void OnElementSet(const ElementChangedEventArgs& args) override {
+    EntryRenderer::OnElementSet(args);
+    ++elements_set;
+  }
+  void OnElementPropertyChange(rtti::Object& sender, const ui::PropertyChangedEventArgs& args) override {
+    EntryRenderer::OnElementPropertyChange(sender, args);
+    changes.push_back(args.property_name());
+    change_threads.push_back(std::this_thread::get_id());
+  }
+};
+const ExportRenderer<NoteEntry, RecordingRenderer> exported;
+
+struct NotePage {
+  std::shared_ptr<ui::ContentPage> page = std::make_shared<ui::ContentPage>();
+  std::shared_ptr<NoteEntry> note = std::make_shared<NoteEntry>();
+  std::shared_ptr<ui::Entry> plain = std::make_shared<ui::Entry>();
+
+  NotePage() {
+    auto stack = std::make_shared<ui::StackLayout>();
+    note->set_placeholder("Note");
+    stack->children().add(note);
+    stack->children().add(plain);
+    page->set_content(stack);
+  }
+};
+
+std::shared_ptr<RecordingRenderer> renderer_of(ToolkitScreen& screen, const ui::Element& element) {
+  return std::dynamic_pointer_cast<RecordingRenderer>(screen.renderers().renderer_for(element));
+}
+
+TEST(RendererRegistryTest, TheNearestRegisteredTypeDecides) {
+  NoteEntry note;
+  ui::Entry plain;
+  EXPECT_TRUE(std::dynamic_pointer_cast<RecordingRenderer>(RendererRegistry::instance().create_for(note)));
+  EXPECT_EQ(RendererRegistry::instance().create_for(plain), nullptr);
+}
+
+TEST(ToolkitScreenTest, ShownElementsOfARegisteredTypeGetOneRendererWithItsNativeControl) {
+  auto application = std::make_shared<ui::Application>();
+  NotePage shown;
+  application->set_main_page(shown.page);
+  ToolkitScreen screen;
+  screen.show(application);
+
+  auto renderer = renderer_of(screen, *shown.note);
+  ASSERT_TRUE(renderer);
+  EXPECT_EQ(renderer->Element(), shown.note);
+  EXPECT_EQ(renderer->elements_set, 1);
+  ASSERT_TRUE(renderer->Control());
+  EXPECT_EQ(renderer->Control()->placeholder, "Note");
+  EXPECT_EQ(screen.renderers().renderer_for(*shown.plain), nullptr);
+  EXPECT_EQ(screen.renderers().size(), 1u);
+
+  shown.note->set_text("milk");
+  EXPECT_EQ(renderer->Control()->text, "milk");
+  EXPECT_EQ(renderer->changes.back(), "Text");
+
+  screen.refresh();
+  EXPECT_EQ(renderer_of(screen, *shown.note), renderer);
+  EXPECT_EQ(renderer->elements_set, 1);
+}
+
+TEST(ToolkitScreenTest, AMainPageSetLaterIsRenderedAsSoonAsItIsSet) {
+  auto application = std::make_shared<ui::Application>();
+  NotePage first;
+  application->set_main_page(first.page);
+  ToolkitScreen screen;
+  screen.show(application);
+
+  NotePage second;
+  application->set_main_page(second.page);
+  auto renderer = renderer_of(screen, *second.note);
+  ASSERT_TRUE(renderer);
+  // It was laid out before it got its renderer: the element already has its size.
+  EXPECT_GT(renderer->Element()->width(), 0.0);
+}
+
+TEST(ToolkitScreenTest, ChangesMadeOnAWorkerReachTheHookOnTheMainThread) {
+  tasks::MainLoop loop;
+  auto application = std::make_shared<ui::Application>();
+  NotePage shown;
+  application->set_main_page(shown.page);
+  ToolkitScreen screen;
+  screen.show(application);
+  auto renderer = renderer_of(screen, *shown.note);
+  ASSERT_TRUE(renderer);
+  renderer->changes.clear();
+  renderer->change_threads.clear();
+
+  auto note = shown.note;
+  loop.run_until_complete(tasks::run_on_worker([note] { note->set_placeholder("Later"); }));
+  loop.run_until([&] { return !renderer->changes.empty(); }, std::chrono::seconds(5));
+
+  ASSERT_EQ(renderer->changes, std::vector<std::string>{"Placeholder"});
+  EXPECT_EQ(renderer->change_threads.front(), std::this_thread::get_id());
+  EXPECT_EQ(renderer->Control()->placeholder, "Later");
+}
+
+TEST(ToolkitScreenTest, ARendererOutlivedByNothingLetsItsElementGo) {
+  auto application = std::make_shared<ui::Application>();
+  ToolkitScreen screen;
+  std::weak_ptr<NoteEntry> weak_note;
+  {
+    NotePage shown;
+    weak_note = shown.note;
+    application->set_main_page(shown.page);
+    screen.show(application);
+    ASSERT_EQ(screen.renderers().size(), 1u);
+    application->set_main_page(std::make_shared<ui::ContentPage>());
+  }
+  EXPECT_TRUE(weak_note.expired());
+  EXPECT_EQ(screen.renderers().size(), 0u);
+}
+
+}  // namespace
+}  // namespace platform::uikit::toolkit
