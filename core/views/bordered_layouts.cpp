@@ -1,0 +1,70 @@
+#include "core/views/bordered_layouts.h"
+
+#include "core/views/line_child.h"
+
+namespace varrowick {
+namespace {
+
+using platform::ui::BindableProperty;
+// The property name that markup sets the line colour by, on both layouts.
+constexpr const char* ColorPropertyName = "Color";
+// The lines' own colours until Color is set.
+constexpr const char* Layout1LineColorText = "#DCDCDC";
+constexpr const char* Layout2LineColorText = "#C8C7CC";
+constexpr double Hairline = 0.5;
+
+}  // namespace
+
+const std::shared_ptr<BindableProperty> BorderedLayout1::ColorProperty =
+    BindableProperty::create<platform::ui::Color, BorderedLayout1>(ColorPropertyName,
+                                                                   platform::ui::Color::Default);
+
+BorderedLayout1::BorderedLayout1() {
+  // No width request of its own yet, so the line spans the layout's width.
+  children().add(make_line(width_request(), Hairline, Layout1LineColorText));
+}
+
+void BorderedLayout1::on_property_changed(const std::string& property_name) {
+  Grid::on_property_changed(property_name);
+  auto line = line_of(*this);
+  if (!line) {
+    return;
+  }
+  if (property_name == ColorProperty->name()) {
+    line->set_color(Color());
+  }
+  if (property_name == HeightRequestProperty->name()) {
+    line->set_height_request(height_request());
+  }
+}
+
+const std::shared_ptr<BindableProperty> BorderedLayout2::ColorProperty =
+    BindableProperty::create<platform::ui::Color, BorderedLayout2>(ColorPropertyName,
+                                                                   platform::ui::Color::Default);
+
+BorderedLayout2::BorderedLayout2() {
+  children().add(make_line(Hairline, height_request(), Layout2LineColorText));
+}
+
+void BorderedLayout2::on_property_changed(const std::string& property_name) {
+  Grid::on_property_changed(property_name);
+  if (auto line = line_of(*this); line && property_name == ColorProperty->name()) {
+    line->set_color(Color());
+  }
+}
+
+PLATFORM_RTTI_REGISTER(BorderedLayout1, "Varrowick.BorderedLayout1", "Varrowick") {
+  type.base<platform::ui::Grid>()
+      .constructor()
+      .static_field("ColorProperty", &BorderedLayout1::ColorProperty)
+      .property("Color", &BorderedLayout1::Color, &BorderedLayout1::SetColor);
+}
+
+PLATFORM_RTTI_REGISTER(BorderedLayout2, "Varrowick.BorderedLayout2", "Varrowick") {
+  type.base<platform::ui::Grid>()
+      .constructor()
+      .static_field("ColorProperty", &BorderedLayout2::ColorProperty)
+      .property("Color", &BorderedLayout2::Color, &BorderedLayout2::SetColor);
+}
+
+}  // namespace varrowick
