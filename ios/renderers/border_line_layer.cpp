@@ -1,0 +1,11 @@
+#include "ios/renderers/border_line_layer.h"
+
+#include "platform/uikit/ns_object.h"
+
+namespace varrowick::ios {
+namespace {
+
+const platform::uikit::NativeExport<BorderLineLayer> exported(BorderLineLayer::NativeClassName);
+
+}  // namespace
+}  // namespace varrowick::ios
