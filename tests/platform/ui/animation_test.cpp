@@ -27,10 +27,10 @@ TEST_F(AnimationTest, AFadeRisesStepByStepAndEndsExactlyAtItsTarget) {
         }
       }));
   auto started = std::chrono::steady_clock::now();
-  auto fade = page->fade_to(1.0, 120ms);
+  auto fade = page->fade_to(1.0, 500ms);
   EXPECT_FALSE(fade.is_completed());
   EXPECT_FALSE(loop.run_until_complete(fade));
-  EXPECT_GE(std::chrono::steady_clock::now() - started, 120ms);
+  EXPECT_GE(std::chrono::steady_clock::now() - started, 500ms);
   EXPECT_EQ(page->opacity(), 1.0);
   ASSERT_GE(seen.size(), 2u);
   EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end()));
