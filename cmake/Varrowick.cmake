@@ -115,3 +115,33 @@ endfunction()
 function(varrowick_asio_pch target)
   target_precompile_headers(${target} PRIVATE ${PROJECT_SOURCE_DIR}/platform/tasks/pch.h)
 endfunction()
+
+# Compiles a page's markup into TARGET with tools/markupc: the page class's BuildLayout,
+# LoadLayoutAtRunTime and cell templates, and the module attribute that maps RESOURCE_PATH to CLASS.
+# The markup itself becomes the embedded resource RESOURCE_PATH of MODULE, which the run-time loader
+# reads. HEADER is the page class's header as the generated code includes it.
+function(varrowick_compile_markup)
+  cmake_parse_arguments(ARG "" "TARGET;CLASS;MODULE;RESOURCE_PATH;MARKUP;HEADER" "" ${ARGN})
+  get_filename_component(markup ${ARG_MARKUP} ABSOLUTE BASE_DIR ${CMAKE_CURRENT_SOURCE_DIR})
+  string(MAKE_C_IDENTIFIER "${ARG_TARGET}_${ARG_RESOURCE_PATH}" stem)
+  set(code ${CMAKE_CURRENT_BINARY_DIR}/${stem}.cpp)
+  set(embedded ${CMAKE_CURRENT_BINARY_DIR}/${stem}_embedded.cpp)
+  add_custom_command(OUTPUT ${code}
+    COMMAND markupc --class ${ARG_CLASS} --module ${ARG_MODULE} --resource-path ${ARG_RESOURCE_PATH}
+            --header ${ARG_HEADER} --output ${code} ${markup}
+    DEPENDS markupc ${markup}
+    COMMENT "Compiling markup ${ARG_RESOURCE_PATH} of ${ARG_CLASS}"
+    VERBATIM)
+  add_custom_command(OUTPUT ${embedded}
+    COMMAND varrowick_embed ${embedded} ${ARG_MODULE} ${ARG_RESOURCE_PATH}=${markup}
+    DEPENDS varrowick_embed ${markup}
+    COMMENT "Embedding markup ${ARG_RESOURCE_PATH} into ${ARG_MODULE}"
+    VERBATIM)
+  target_sources(${ARG_TARGET} PRIVATE ${code} ${embedded})
+  get_target_property(kind ${ARG_TARGET} TYPE)
+  if(kind STREQUAL "EXECUTABLE")
+    varrowick_link(${ARG_TARGET} PRIVATE platform_markup platform_files)
+  else()
+    varrowick_link(${ARG_TARGET} PUBLIC platform_markup platform_files)
+  endif()
+endfunction()

@@ -1,0 +1,490 @@
+#include "platform/markup/build_steps.h"
+
+#include "platform/markup/cell_template.h"
+#include "platform/markup/enumerations.h"
+#include "platform/markup/handlers.h"
+#include "platform/markup/markup_extension.h"
+#include "platform/markup/member_lookup.h"
+#include "platform/markup/type_lookup.h"
+#include "platform/ui/binding/binding.h"
+#include "platform/ui/collections/observable_collection.h"
+#include "platform/ui/elements/content_property_attribute.h"
+#include "platform/ui/elements/element.h"
+#include "platform/ui/elements/name_scope.h"
+#include "platform/ui/elements/resource_dictionary.h"
+#include "platform/ui/elements/style.h"
+#include "platform/ui/views/cells.h"
+
+namespace platform::markup {
+namespace {
+
+const rtti::Type& dictionary_type() {
+  return rtti::type_of<ui::ResourceDictionary>();
+}
+
+std::string describe_type(const rtti::Value& value) {
+  const rtti::Type* type = value.type();
+  return type != nullptr ? type->full_name() : "none";
+}
+
+// The item as the collection's element type takes it: as it is, or through the element type's static
+// conversion from the item's type (a shell content becomes a shell section).
+rtti::Value collection_item(const ui::ObservableCollectionBase& collection, const rtti::Value& item,
+                            SourcePosition position) {
+  const rtti::Type& element = collection.element_type();
+  if (item.is_null() || element.is_assignable_from(*item.type())) {
+    return item;
+  }
+  for (const rtti::MethodInfo* method : element.methods()) {
+    if (method->is_static && method->parameter_types.size() == 1 && method->return_type != nullptr &&
+        method->parameter_types.front()->is_assignable_from(*item.type()) &&
+        element.is_assignable_from(*method->return_type)) {
+      return method->invoke({}, {item});
+    }
+  }
+  throw MarkupError(
+      "a " + item.type()->full_name() + " cannot go into a collection of " + element.full_name(), position);
+}
+
+}  // namespace
+
+// --- Build ---
+
+Build Build::for_page(rtti::Object& page, int object_count) {
+  Build build;
+  build.objects_.resize(static_cast<std::size_t>(object_count));
+  build.objects_.front() = unowned(page);
+  build.handler_target_ = ObjectRef::to(page);
+  return build;
+}
+
+Build Build::for_cell(int object_count, std::vector<ObjectRef> parents, ObjectRef page) {
+  Build build;
+  build.objects_.resize(static_cast<std::size_t>(object_count));
+  build.parents_ = std::move(parents);
+  build.handler_target_ = std::move(page);
+  return build;
+}
+
+rtti::Object& Build::object_ref(int index) const {
+  auto held = object(index).object();
+  if (!held) {
+    throw InvalidOperationError("markup object " + std::to_string(index) + " is no object");
+  }
+  return *held;
+}
+
+std::vector<rtti::Object*> Build::chain(const std::vector<int>& indices) const {
+  std::vector<rtti::Object*> out;
+  out.reserve(indices.size() + parents_.size());
+  for (int index : indices) {
+    if (auto held = object(index).object()) {
+      out.push_back(held.get());
+    }
+  }
+  for (const auto& parent : parents_) {
+    if (rtti::Object* object = parent.get()) {
+      out.push_back(object);
+    }
+  }
+  return out;
+}
+
+void Build::attach_name_scope() {
+  scope_ = std::make_shared<ui::NameScope>();
+  if (auto* root = dynamic_cast<ui::BindableObject*>(objects_.front().object().get())) {
+    ui::NameScope::set_name_scope(*root, scope_);
+  }
+}
+
+// --- Creation ---
+
+Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespaces) {
+  Creation creation;
+  creation.object_ = step.object;
+  creation.kind_ = step.kind;
+  switch (step.kind) {
+    case CreateKind::binding: {
+      creation.type_ = &rtti::type_of<ui::Binding>();
+      creation.path_ = step.path;
+      creation.string_format_ = step.string_format;
+      if (!step.mode.empty()) {
+        try {
+          creation.mode_ =
+              parse_enumeration(rtti::type_of<ui::BindingMode>(), step.mode)->as<ui::BindingMode>();
+        } catch (const std::invalid_argument&) {
+          throw MarkupError("unknown binding mode '" + step.mode + "'", step.position);
+        }
+      }
+      return creation;
+    }
+    case CreateKind::typed_template:
+      creation.type_ = &rtti::type_of<ui::DataTemplate>();
+      creation.argument_.emplace(step.type.written, rtti::type_of<const rtti::Type*>(),
+                                 TextContext{creation.type_, "Type", namespaces, step.position});
+      return creation;
+    case CreateKind::instance:
+      break;
+  }
+  creation.type_ = &find_type(step.type, step.position);
+  const rtti::Type& type = *creation.type_;
+  if (type.is_value_type() || &type == &rtti::type_of<std::string>()) {
+    creation.value_element_ = true;
+    creation.argument_.emplace(step.text, type, TextContext{&type, {}, namespaces, step.position});
+    return creation;
+  }
+  for (const auto& argument : step.arguments) {
+    if (const rtti::ConstructorInfo* constructor = construction_constructor(type, argument.name)) {
+      creation.constructor_ = constructor;
+      creation.argument_.emplace(argument.text, *constructor->parameter_types.front(),
+                                 TextContext{&type, argument.name, namespaces, argument.position});
+      return creation;
+    }
+  }
+  creation.constructor_ = type.parameterless_constructor();
+  if (creation.constructor_ == nullptr || !creation.constructor_->is_public()) {
+    throw MarkupError(
+        "'" + type.full_name() + "' cannot be created: it has no public parameterless constructor",
+        step.position);
+  }
+  return creation;
+}
+
+void Creation::apply(Build& build) const {
+  rtti::Value& slot = build.object(object_);
+  switch (kind_) {
+    case CreateKind::binding:
+      slot = rtti::ObjectPtr(ui::Binding::create(path_, mode_, string_format_));
+      return;
+    case CreateKind::typed_template:
+      slot = rtti::ObjectPtr(std::make_shared<ui::DataTemplate>(argument_->get().as<const rtti::Type*>()));
+      return;
+    case CreateKind::instance:
+      break;
+  }
+  if (value_element_) {
+    slot = argument_->get();
+  } else if (argument_) {
+    slot = constructor_->invoke({argument_->get()});
+  } else {
+    slot = constructor_->invoke({});
+  }
+}
+
+// --- Naming and fields ---
+
+void Naming::apply(Build& build) const {
+  auto object = build.object(object_).object();
+  if (!object || build.scope() == nullptr) {
+    throw MarkupError("only an object can have a name ('" + name_ + "')", position_);
+  }
+  build.scope()->register_name(name_, *object);
+  if (auto* element = dynamic_cast<ui::Element*>(object.get()); element && element->style_id().empty()) {
+    element->set_style_id(name_);
+  }
+}
+
+FieldStore FieldStore::resolve(const rtti::Type& page_type, const NameStep& step,
+                               const rtti::Type& object_type) {
+  FieldStore store;
+  store.object_ = step.object;
+  for (const rtti::FieldInfo* field : page_type.fields()) {
+    if (field->name == step.name && !field->is_static) {
+      store.field_ = field;
+      break;
+    }
+  }
+  if (store.field_ == nullptr) {
+    throw MarkupError("the page class '" + page_type.full_name() + "' has no field '" + step.name +
+                          "' for the named element",
+                      step.position);
+  }
+  if (!store.field_->field_type->is_assignable_from(object_type)) {
+    throw MarkupError("the field '" + step.name + "' holds a " + store.field_->field_type->full_name() +
+                          ", but the element named so is a " + object_type.full_name(),
+                      step.position);
+  }
+  return store;
+}
+
+void FieldStore::apply(Build& build) const {
+  field_->set(build.object(0), build.object(object_));
+}
+
+// --- Assignment ---
+
+Assignment Assignment::resolve(const AssignStep& step, const rtti::Type& target_type,
+                               const rtti::Type& handler_type, const NamespaceTable& namespaces) {
+  Assignment assignment;
+  assignment.step_ = step;
+  assignment.namespaces_ = namespaces;
+  const MemberSpec& member = step.member;
+  const SourcePosition at = step.position;
+  std::string member_name = member.name;
+
+  auto take = [&](const MemberMatch& match) {
+    assignment.bindable_ = match.bindable;
+    assignment.event_ = match.event;
+    assignment.property_ = match.property;
+    if (match.bindable) {
+      assignment.slot_ = Slot::bindable;
+      assignment.member_type_ = &match.bindable->value_type();
+    } else if (match.event != nullptr) {
+      assignment.slot_ = Slot::event;
+    } else {
+      assignment.slot_ = Slot::property;
+      assignment.member_type_ = match.property->property_type;
+    }
+  };
+
+  switch (member.kind) {
+    case MemberKind::property:
+      take(find_member(target_type, member.name, at));
+      break;
+    case MemberKind::attached: {
+      const rtti::Type& owner = find_type(member.owner, at);
+      assignment.bindable_ = find_bindable_property(owner, member.name);
+      if (!assignment.bindable_) {
+        throw MarkupError("'" + owner.full_name() + "' declares no attached property '" + member.name + "'",
+                          at);
+      }
+      if (!rtti::type_of<ui::BindableObject>().is_assignable_from(target_type)) {
+        throw MarkupError(
+            "the attached property '" + member.name + "' cannot be set on a " + target_type.full_name(), at);
+      }
+      assignment.slot_ = Slot::bindable;
+      assignment.member_type_ = &assignment.bindable_->value_type();
+      break;
+    }
+    case MemberKind::content:
+      if (target_type.is_value_type() || &target_type == &rtti::type_of<std::string>()) {
+        assignment.slot_ = Slot::none;  // a value element's text made the value itself
+        return assignment;
+      }
+      if (dictionary_type().is_assignable_from(target_type)) {
+        assignment.slot_ = Slot::dictionary;
+        break;
+      }
+      member_name = ui::content_property_name(target_type);
+      if (member_name.empty()) {
+        throw MarkupError("'" + target_type.full_name() + "' has no content property", at);
+      }
+      take(find_member(target_type, member_name, at));
+      break;
+    case MemberKind::setter_property:
+    case MemberKind::setter_value: {
+      if (&target_type != &rtti::type_of<ui::Setter>()) {
+        throw MarkupError("a setter's property and value belong on a Setter", at);
+      }
+      assignment.bindable_ = find_setter_property(find_type(member.owner, at), member.name, *namespaces, at);
+      assignment.member_type_ = &assignment.bindable_->value_type();
+      assignment.slot_ =
+          member.kind == MemberKind::setter_property ? Slot::setter_property : Slot::setter_value;
+      member_name = member.name;
+      break;
+    }
+  }
+
+  const ValueSpec& value = step.value;
+  if (assignment.slot_ == Slot::event && value.kind != ValueKind::text) {
+    throw MarkupError("the event '" + member_name + "' takes the name of a handler method", at);
+  }
+  if (value.kind == ValueKind::binding && assignment.slot_ != Slot::bindable) {
+    throw MarkupError("'" + member_name + "' of '" + target_type.full_name() + "' is not bindable", at);
+  }
+  switch (value.kind) {
+    case ValueKind::text:
+      switch (assignment.slot_) {
+        case Slot::event:
+          assignment.handler_ = &find_handler_method(handler_type, value.text, *assignment.event_, at);
+          break;
+        case Slot::setter_property:
+          assignment.constant_ = rtti::ObjectPtr(assignment.bindable_);
+          break;
+        case Slot::dictionary:
+          throw MarkupError("a resource dictionary holds elements, not text", at);
+        case Slot::property:
+          if (!assignment.property_->can_write()) {
+            if (construction_constructor(target_type, member_name) != nullptr) {
+              assignment.slot_ = Slot::none;  // given to the constructor
+              return assignment;
+            }
+            throw MarkupError("'" + member_name + "' of '" + target_type.full_name() + "' is read-only", at);
+          }
+          [[fallthrough]];
+        default:
+          assignment.text_.emplace(value.text, *assignment.member_type_,
+                                   TextContext{&target_type, member_name, namespaces, at});
+          break;
+      }
+      break;
+    case ValueKind::static_member:
+      assignment.read_static_ = find_static_reader(find_type(value.type, at), value.text, at);
+      break;
+    case ValueKind::type:
+      assignment.constant_ = &find_type(value.type, at);
+      break;
+    case ValueKind::null:
+    case ValueKind::object:
+    case ValueKind::binding:
+    case ValueKind::template_body:
+      break;
+  }
+  if (assignment.slot_ == Slot::setter_property && value.kind != ValueKind::text) {
+    throw MarkupError("a setter's Property is the name of a bindable property", at);
+  }
+  if (!step.member.key.empty() && assignment.slot_ != Slot::dictionary &&
+      assignment.slot_ != Slot::property) {
+    throw MarkupError("x:Key names only the entries of a resource dictionary", at);
+  }
+  return assignment;
+}
+
+rtti::Value Assignment::value(Build& build) const {
+  switch (step_.value.kind) {
+    case ValueKind::text:
+      return text_->get();
+    case ValueKind::object:
+    case ValueKind::binding:
+    case ValueKind::template_body:
+      return build.object(step_.value.object);
+    case ValueKind::static_member:
+      return read_static_();
+    case ValueKind::type:
+      return constant_;
+    case ValueKind::null:
+      break;
+  }
+  return {};
+}
+
+rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
+  auto* extension = dynamic_cast<IMarkupExtension*>(value.object().get());
+  if (extension == nullptr) {
+    return value;
+  }
+  std::string member_name = step_.member.name;
+  if (bindable_) {
+    member_name = bindable_->name();
+  } else if (property_ != nullptr) {
+    member_name = property_->name;
+  }
+  ServiceProvider services({&build.object_ref(step_.target), bindable_, member_name},
+                           build.chain(step_.chain), build.object(0).object().get(), build.scope(),
+                           namespaces_, step_.position);
+  rtti::Value result = extension->provide_value(services);
+  if (member_type_ != nullptr && slot_ != Slot::dictionary && !fits(result, *member_type_)) {
+    // A collection property takes items of other types; the collection checks them.
+    bool adds_to_collection = slot_ == Slot::property && !property_->can_write();
+    if (!adds_to_collection) {
+      throw InvalidCastError("the value for '" + member_name + "' (" + describe(step_.position) + ") is a " +
+                             describe_type(result) + ", not a " + member_type_->full_name());
+    }
+  }
+  return result;
+}
+
+void Assignment::apply(Build& build) const {
+  if (slot_ == Slot::none) {
+    return;
+  }
+  if (step_.early &&
+      !dynamic_cast<ui::ResourceDictionary*>(build.object(step_.value.object).object().get())) {
+    return;
+  }
+  rtti::Object& target = build.object_ref(step_.target);
+  switch (slot_) {
+    case Slot::event:
+      hook_handler(target, *event_, *handler_, build.handler_target());
+      return;
+    case Slot::setter_property:
+      dynamic_cast<ui::Setter&>(target).set_property(bindable_);
+      return;
+    default:
+      break;
+  }
+  if (step_.value.kind == ValueKind::binding) {
+    auto binding = std::dynamic_pointer_cast<ui::BindingBase>(build.object(step_.value.object).object());
+    dynamic_cast<ui::BindableObject&>(target).set_binding(bindable_, std::move(binding));
+    return;
+  }
+  store(build, target, provided(build, value(build)));
+}
+
+void Assignment::apply_template(Build& build, const CellTemplateFactory& factory) const {
+  auto data_template = std::dynamic_pointer_cast<ui::DataTemplate>(build.object(step_.value.object).object());
+  if (!data_template) {
+    throw InvalidOperationError("markup object " + std::to_string(step_.value.object) +
+                                " is no data template");
+  }
+  std::vector<ObjectRef> parents{ObjectRef::to(*data_template)};
+  for (int index : step_.chain) {
+    parents.push_back(ObjectRef::to(build.object_ref(index)));
+  }
+  parents.insert(parents.end(), build.parents().begin(), build.parents().end());
+  std::shared_ptr<CellTemplate> cells = factory(std::move(parents), build.handler_target());
+  data_template->set_loader([cells]() { return cells->BuildCell(); });
+  apply(build);
+}
+
+void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& value) const {
+  switch (slot_) {
+    case Slot::bindable:
+      dynamic_cast<ui::BindableObject&>(target).set_value(bindable_, value);
+      return;
+    case Slot::setter_value:
+      dynamic_cast<ui::Setter&>(target).set_value(value);
+      return;
+    case Slot::dictionary:
+      add_to(target, target, value);
+      return;
+    case Slot::property: {
+      const rtti::Value& target_value = build.object(step_.target);
+      if (property_->can_write() && step_.member.key.empty() &&
+          (value.is_null() || fits(value, *member_type_))) {
+        property_->set(target_value, value);
+        return;
+      }
+      auto container = property_->get(target_value).object();
+      if (!container) {
+        throw InvalidCastError("'" + property_->name + "' (" + describe(step_.position) + ") takes a " +
+                               member_type_->full_name() + ", not a " + describe_type(value));
+      }
+      add_to(target, *container, value);
+      return;
+    }
+    default:
+      return;
+  }
+}
+
+void Assignment::add_to(rtti::Object& target, rtti::Object& container, const rtti::Value& value) const {
+  if (auto* dictionary = dynamic_cast<ui::ResourceDictionary*>(&container)) {
+    if (step_.clear_first) {
+      dictionary->clear();
+    }
+    if (!step_.member.key.empty()) {
+      dictionary->add(step_.member.key, value);
+    } else if (auto style = std::dynamic_pointer_cast<ui::Style>(value.object())) {
+      dictionary->add(style);
+    } else {
+      throw MarkupError("a resource needs an x:Key (only a style may go without one)", step_.position);
+    }
+    return;
+  }
+  if (auto* collection = dynamic_cast<ui::ObservableCollectionBase*>(&container)) {
+    if (!step_.member.key.empty()) {
+      throw MarkupError("x:Key names only the entries of a resource dictionary", step_.position);
+    }
+    if (step_.clear_first) {
+      collection->clear();
+    }
+    collection->add_value(collection_item(*collection, value, step_.position));
+    return;
+  }
+  throw MarkupError(
+      "'" + target.runtime_type().full_name() + "' cannot take a " + describe_type(value) + " here",
+      step_.position);
+}
+
+}  // namespace platform::markup

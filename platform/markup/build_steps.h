@@ -1,0 +1,143 @@
+#pragma once
+// The steps of a markup construction plan (syntax/markup_plan.h), resolved against the registered types
+// and then run on one build. Resolving looks every name up (types, constructors, bindable properties,
+// properties, events, handler methods) and converts constant texts; running only creates objects and
+// sets values. The run-time loader resolves each step as it runs it; compiled pages resolve each step
+// once, into a function-local static, and then only run it.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/markup/events.h"
+#include "platform/markup/object_ref.h"
+#include "platform/markup/syntax/markup_plan.h"
+#include "platform/markup/value_text.h"
+#include "platform/rtti/rtti.h"
+#include "platform/ui/bindable/bindable_property.h"
+#include "platform/ui/bindable/binding_mode.h"
+
+namespace platform::ui {
+class NameScope;
+}
+
+namespace platform::markup {
+
+class CellTemplate;
+using NamespaceTable = std::shared_ptr<const NamespaceDeclarations>;
+// Makes the cell template of a data template: its parents (the data template, the list, the list's
+// ancestors up to the page, innermost first) and the page its handlers target.
+using CellTemplateFactory =
+    std::function<std::shared_ptr<CellTemplate>(std::vector<ObjectRef> parents, ObjectRef page)>;
+
+// The objects of one build of a unit (a page, or one cell); object 0 is the unit's root.
+class Build {
+ public:
+  // A page: its root is the page itself (held without ownership), and its handlers target the page.
+  static Build for_page(rtti::Object& page, int object_count);
+  // A cell: its root is created by the build; look-ups continue in `parents` after the cell's own
+  // objects, and handlers target `page`.
+  static Build for_cell(int object_count, std::vector<ObjectRef> parents, ObjectRef page);
+
+  rtti::Value& object(int index) { return objects_[static_cast<std::size_t>(index)]; }
+  const rtti::Value& object(int index) const { return objects_[static_cast<std::size_t>(index)]; }
+  rtti::Object& object_ref(int index) const;
+  const ObjectRef& handler_target() const { return handler_target_; }
+  const std::vector<ObjectRef>& parents() const { return parents_; }
+  // The objects of `chain` (indices of this build), then the parents the build continues in.
+  std::vector<rtti::Object*> chain(const std::vector<int>& indices) const;
+
+  ui::NameScope* scope() const { return scope_.get(); }
+  // Creates the unit's name scope and attaches it to the root (after the objects exist).
+  void attach_name_scope();
+  // The root (a cell's result).
+  rtti::ObjectPtr root() const { return objects_.front().object(); }
+
+ private:
+  std::vector<rtti::Value> objects_;
+  ObjectRef handler_target_;
+  std::vector<ObjectRef> parents_;
+  std::shared_ptr<ui::NameScope> scope_;
+};
+
+// Step 1: create one object.
+class Creation {
+ public:
+  // MarkupError for an unknown type, or one that cannot be created from what the markup gives.
+  static Creation resolve(const CreateStep& step, const NamespaceTable& namespaces);
+  const rtti::Type& type() const { return *type_; }
+  void apply(Build& build) const;
+
+ private:
+  int object_ = 0;
+  CreateKind kind_ = CreateKind::instance;
+  const rtti::Type* type_ = nullptr;
+  const rtti::ConstructorInfo* constructor_ = nullptr;
+  std::optional<TextValue> argument_;  // the construction argument, or a value element's value
+  bool value_element_ = false;
+  std::string path_;
+  ui::BindingMode mode_ = ui::BindingMode::Default;
+  std::string string_format_;
+};
+
+// Step 2: register a name in the unit's scope; an element without a style identifier gets the name as
+// its style identifier.
+class Naming {
+ public:
+  static Naming resolve(const NameStep& step) { return Naming(step); }
+  void apply(Build& build) const;
+
+ private:
+  explicit Naming(const NameStep& step) : object_(step.object), name_(step.name), position_(step.position) {}
+  int object_;
+  std::string name_;
+  SourcePosition position_;
+};
+
+// Step 2 of a compiled page: store a named element in the page's field of that name (registered with
+// run-time type information). The page's root is stored without ownership, so a page does not own itself.
+class FieldStore {
+ public:
+  // MarkupError when the page type has no such field, or the field cannot hold an object of `object_type`.
+  static FieldStore resolve(const rtti::Type& page_type, const NameStep& step, const rtti::Type& object_type);
+  void apply(Build& build) const;
+
+ private:
+  const rtti::FieldInfo* field_ = nullptr;
+  int object_ = 0;
+};
+
+// Step 3: give a member of an object a value.
+class Assignment {
+ public:
+  // `target_type` is the type of the target object; `handler_type` the type whose methods handle events.
+  static Assignment resolve(const AssignStep& step, const rtti::Type& target_type,
+                            const rtti::Type& handler_type, const NamespaceTable& namespaces);
+  void apply(Build& build) const;
+  // For a data-template value: makes its cell template with `factory` first.
+  void apply_template(Build& build, const CellTemplateFactory& factory) const;
+
+  enum class Slot { none, bindable, property, dictionary, event, setter_property, setter_value };
+
+ private:
+  rtti::Value value(Build& build) const;
+  rtti::Value provided(Build& build, const rtti::Value& value) const;
+  void store(Build& build, rtti::Object& target, const rtti::Value& value) const;
+  void add_to(rtti::Object& target, rtti::Object& container, const rtti::Value& value) const;
+
+  AssignStep step_;
+  Slot slot_ = Slot::none;
+  std::shared_ptr<ui::BindableProperty> bindable_;
+  const rtti::PropertyInfo* property_ = nullptr;
+  const rtti::Type* member_type_ = nullptr;
+  const EventInfo* event_ = nullptr;
+  const rtti::MethodInfo* handler_ = nullptr;
+  std::optional<TextValue> text_;
+  rtti::Value constant_;
+  std::function<rtti::Value()> read_static_;
+  NamespaceTable namespaces_;
+};
+
+}  // namespace platform::markup

@@ -1,0 +1,83 @@
+#include "platform/markup/handlers.h"
+
+#include "platform/markup/names.h"
+#include "platform/ui/bindable/bindable_object.h"
+
+namespace platform::markup {
+namespace {
+
+class HookedHandlers final : public rtti::Object {
+  PLATFORM_RTTI_OBJECT(HookedHandlers)
+ public:
+  std::vector<HandlerRecord> records;
+};
+
+void record(rtti::Object& source, HandlerRecord entry) {
+  auto* bindable = dynamic_cast<ui::BindableObject*>(&source);
+  if (bindable == nullptr) {
+    return;
+  }
+  auto hooked = bindable->get<std::shared_ptr<HookedHandlers>>(*hooked_handlers_property());
+  if (!hooked) {
+    hooked = std::make_shared<HookedHandlers>();
+    bindable->set_value(hooked_handlers_property(), hooked);
+  }
+  hooked->records.push_back(std::move(entry));
+}
+
+}  // namespace
+
+const std::shared_ptr<ui::BindableProperty>& hooked_handlers_property() {
+  static const auto property =
+      ui::BindableProperty::create_attached<std::shared_ptr<HookedHandlers>, HookedHandlers>("MarkupHandlers",
+                                                                                             nullptr);
+  return property;
+}
+
+const rtti::MethodInfo& find_handler_method(const rtti::Type& target_type, std::string_view name,
+                                            const EventInfo& event, SourcePosition position) {
+  for (const rtti::MethodInfo* method : target_type.methods()) {
+    if (method->name == name && !method->is_static && !method->is_generic_definition() &&
+        method->parameter_types.size() == 2) {
+      return *method;
+    }
+  }
+  throw MarkupError("'" + target_type.full_name() + "' has no handler method '" + std::string(name) +
+                        "' (sender, arguments) for the event '" + event.name + "'",
+                    position);
+}
+
+void hook_handler(rtti::Object& source, const EventInfo& event, const rtti::MethodInfo& method,
+                  const ObjectRef& target) {
+  rtti::Object* target_object = target.get();
+  if (target_object == nullptr) {
+    throw ArgumentNullError("target");
+  }
+  const rtti::MethodInfo* called = &method;
+  event.subscribe(source, [called, target](rtti::Object& sender, rtti::Object& args) {
+    rtti::Value self = target.value();
+    if (!self) {
+      return;
+    }
+    try {
+      called->invoke(self, {value_of(sender), unowned(args)});
+    } catch (const TargetInvocationError& wrapper) {
+      std::rethrow_if_nested(wrapper);
+      throw;
+    }
+  });
+  record(source, {event.name, method.name, &target_object->runtime_type()});
+}
+
+std::vector<HandlerRecord> hooked_handlers(const rtti::Object& source) {
+  auto* bindable = dynamic_cast<const ui::BindableObject*>(&source);
+  if (bindable == nullptr) {
+    return {};
+  }
+  auto hooked = bindable->get<std::shared_ptr<HookedHandlers>>(*hooked_handlers_property());
+  return hooked ? hooked->records : std::vector<HandlerRecord>{};
+}
+
+PLATFORM_MARKUP_REGISTER(HookedHandlers) {}
+
+}  // namespace platform::markup

@@ -1,0 +1,113 @@
+// How a qualified type name in markup becomes the full names a type may have.
+
+#include <algorithm>
+
+#include "platform/markup/syntax/markup_names.h"
+#include "platform/markup/syntax/markup_plan.h"
+#include "platform/markup/syntax/type_names.h"
+
+namespace platform::markup::detail {
+
+TypeNamespace classify_namespace(std::string_view uri, SourcePosition position) {
+  if (uri == names::kToolkitNamespace) {
+    return {NamespaceKind::toolkit, {}, {}};
+  }
+  if (uri == names::kMarkupNamespace) {
+    return {NamespaceKind::markup, {}, {}};
+  }
+  if (uri == names::kDesignNamespace) {
+    return {NamespaceKind::design, {}, {}};
+  }
+  if (uri.starts_with(names::kUsingScheme)) {
+    std::string_view rest = uri.substr(names::kUsingScheme.size());
+    TypeNamespace result{NamespaceKind::program, std::string(rest), {}};
+    if (auto option = rest.find(names::kModuleOption); option != std::string_view::npos) {
+      result.name = std::string(rest.substr(0, option));
+      result.module = std::string(rest.substr(option + names::kModuleOption.size()));
+    }
+    if (result.name.empty()) {
+      throw MarkupError("the namespace '" + std::string(uri) + "' names no type namespace", position);
+    }
+    return result;
+  }
+  if (uri.empty()) {
+    throw MarkupError("the element is in no namespace: declare xmlns=\"" +
+                          std::string(names::kToolkitNamespace) + "\" or a prefix",
+                      position);
+  }
+  throw MarkupError("unknown markup namespace '" + std::string(uri) + "'", position);
+}
+
+TypeRef type_in(const TypeNamespace& space, std::string_view local, std::string_view generic_suffix,
+                std::string written, SourcePosition position) {
+  TypeRef ref;
+  ref.written = std::move(written);
+  switch (space.kind) {
+    case NamespaceKind::toolkit:
+      for (auto name : names::kToolkitTypeNamespaces) {
+        ref.candidates.push_back(std::string(name) + "." + std::string(local) + std::string(generic_suffix));
+      }
+      break;
+    case NamespaceKind::program: {
+      std::string full = space.name + "." + std::string(local) + std::string(generic_suffix);
+      ref.candidates.push_back(space.module.empty() ? full : full + ", " + space.module);
+      break;
+    }
+    case NamespaceKind::markup: {
+      auto it = std::find_if(names::kBuiltInTypes.begin(), names::kBuiltInTypes.end(),
+                             [&](const auto& entry) { return entry.first == local; });
+      if (it == names::kBuiltInTypes.end() || !generic_suffix.empty()) {
+        throw MarkupError("the markup namespace has no type '" + std::string(local) + "'", position);
+      }
+      ref.candidates.emplace_back(it->second);
+      break;
+    }
+    case NamespaceKind::design:
+      throw MarkupError("the design namespace has no types", position);
+  }
+  return ref;
+}
+
+std::pair<std::string_view, std::string_view> split_prefix(std::string_view qualified) {
+  auto colon = qualified.find(':');
+  if (colon == std::string_view::npos) {
+    return {{}, qualified};
+  }
+  return {qualified.substr(0, colon), qualified.substr(colon + 1)};
+}
+
+std::string_view namespace_of_prefix(std::string_view prefix, const NamespaceDeclarations& namespaces,
+                                     SourcePosition position) {
+  auto it = namespaces.find(prefix);
+  if (it == namespaces.end()) {
+    if (prefix.empty()) {
+      throw MarkupError("no default namespace is declared", position);
+    }
+    throw MarkupError("the prefix '" + std::string(prefix) + "' is not declared", position);
+  }
+  return it->second;
+}
+
+}  // namespace platform::markup::detail
+
+namespace platform::markup {
+
+TypeRef resolve_type_name(std::string_view qualified, const NamespaceDeclarations& namespaces,
+                          SourcePosition position) {
+  auto trimmed = qualified;
+  while (!trimmed.empty() && trimmed.front() == ' ') {
+    trimmed.remove_prefix(1);
+  }
+  while (!trimmed.empty() && trimmed.back() == ' ') {
+    trimmed.remove_suffix(1);
+  }
+  auto [prefix, local] = detail::split_prefix(trimmed);
+  if (local.empty()) {
+    throw MarkupError("a type name is empty", position);
+  }
+  auto space =
+      detail::classify_namespace(detail::namespace_of_prefix(prefix, namespaces, position), position);
+  return detail::type_in(space, local, {}, std::string(trimmed), position);
+}
+
+}  // namespace platform::markup
