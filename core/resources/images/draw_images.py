@@ -70,18 +70,16 @@ def about():
     return p
 
 
-def plus():
-    p = canvas(24, 24)
-    disc(p, 12, 12, 10.5, GREEN)
-    rect(p, 6, 11, 18, 13, WHITE)
-    rect(p, 11, 6, 13, 18, WHITE)
-    return p
-
-
 def minus():
     p = canvas(24, 24)
     disc(p, 12, 12, 10.5, GREEN)
     rect(p, 6, 11, 18, 13, WHITE)
+    return p
+
+
+def plus():
+    p = minus()
+    rect(p, 11, 6, 13, 18, WHITE)
     return p
 
 

@@ -17,6 +17,9 @@ namespace {
 // An entry kind of its own, so that only it has a renderer here (plain entries have none).
 class NoteEntry final : public ui::Entry {
   PLATFORM_RTTI_OBJECT(NoteEntry)
+ public:
+  // Raises a change notification without touching the store (bindable objects are main-thread objects).
+  void announce(const std::string& property_name) { on_property_changed(property_name); }
 };
 PLATFORM_RTTI_REGISTER(NoteEntry, "Tests.NoteEntry", "Tests") {
   type.base<ui::Entry>().constructor();
@@ -56,9 +59,20 @@ struct NotePage {
   }
 };
 
-std::shared_ptr<RecordingRenderer> renderer_of(ToolkitScreen& screen, const ui::Element& element) {
-  return std::dynamic_pointer_cast<RecordingRenderer>(screen.renderers().renderer_for(element));
-}
+// An application showing a note page on a toolkit screen.
+struct ShownNotes {
+  std::shared_ptr<ui::Application> application = std::make_shared<ui::Application>();
+  NotePage notes;
+  ToolkitScreen screen;
+
+  ShownNotes() {
+    application->set_main_page(notes.page);
+    screen.show(application);
+  }
+  std::shared_ptr<RecordingRenderer> renderer_of(const ui::Element& element) {
+    return std::dynamic_pointer_cast<RecordingRenderer>(screen.renderers().renderer_for(element));
+  }
+};
 
 TEST(RendererRegistryTest, TheNearestRegisteredTypeDecides) {
   NoteEntry note;
@@ -68,64 +82,49 @@ TEST(RendererRegistryTest, TheNearestRegisteredTypeDecides) {
 }
 
 TEST(ToolkitScreenTest, ShownElementsOfARegisteredTypeGetOneRendererWithItsNativeControl) {
-  auto application = std::make_shared<ui::Application>();
-  NotePage shown;
-  application->set_main_page(shown.page);
-  ToolkitScreen screen;
-  screen.show(application);
-
-  auto renderer = renderer_of(screen, *shown.note);
+  ShownNotes shown;
+  auto renderer = shown.renderer_of(*shown.notes.note);
   ASSERT_TRUE(renderer);
-  EXPECT_EQ(renderer->Element(), shown.note);
+  EXPECT_EQ(renderer->Element(), shown.notes.note);
   EXPECT_EQ(renderer->elements_set, 1);
   ASSERT_TRUE(renderer->Control());
   EXPECT_EQ(renderer->Control()->placeholder, "Note");
-  EXPECT_EQ(screen.renderers().renderer_for(*shown.plain), nullptr);
-  EXPECT_EQ(screen.renderers().size(), 1u);
+  EXPECT_EQ(shown.screen.renderers().renderer_for(*shown.notes.plain), nullptr);
+  EXPECT_EQ(shown.screen.renderers().size(), 1u);
 
-  shown.note->set_text("milk");
+  shown.notes.note->set_text("milk");
   EXPECT_EQ(renderer->Control()->text, "milk");
   EXPECT_EQ(renderer->changes.back(), "Text");
 
-  screen.refresh();
-  EXPECT_EQ(renderer_of(screen, *shown.note), renderer);
+  shown.screen.refresh();
+  EXPECT_EQ(shown.renderer_of(*shown.notes.note), renderer);
   EXPECT_EQ(renderer->elements_set, 1);
 }
 
 TEST(ToolkitScreenTest, AMainPageSetLaterIsRenderedAsSoonAsItIsSet) {
-  auto application = std::make_shared<ui::Application>();
-  NotePage first;
-  application->set_main_page(first.page);
-  ToolkitScreen screen;
-  screen.show(application);
-
+  ShownNotes shown;
   NotePage second;
-  application->set_main_page(second.page);
-  auto renderer = renderer_of(screen, *second.note);
+  shown.application->set_main_page(second.page);
+  auto renderer = shown.renderer_of(*second.note);
   ASSERT_TRUE(renderer);
   // It was laid out before it got its renderer: the element already has its size.
   EXPECT_GT(renderer->Element()->width(), 0.0);
 }
 
-TEST(ToolkitScreenTest, ChangesMadeOnAWorkerReachTheHookOnTheMainThread) {
+TEST(ToolkitScreenTest, ChangesRaisedOnAWorkerReachTheHookOnTheMainThread) {
   tasks::MainLoop loop;
-  auto application = std::make_shared<ui::Application>();
-  NotePage shown;
-  application->set_main_page(shown.page);
-  ToolkitScreen screen;
-  screen.show(application);
-  auto renderer = renderer_of(screen, *shown.note);
+  ShownNotes shown;
+  auto renderer = shown.renderer_of(*shown.notes.note);
   ASSERT_TRUE(renderer);
   renderer->changes.clear();
   renderer->change_threads.clear();
 
-  auto note = shown.note;
-  loop.run_until_complete(tasks::run_on_worker([note] { note->set_placeholder("Later"); }));
+  auto note = shown.notes.note;
+  loop.run_until_complete(tasks::run_on_worker([note] { note->announce("Placeholder"); }));
   loop.run_until([&] { return !renderer->changes.empty(); }, std::chrono::seconds(5));
 
   ASSERT_EQ(renderer->changes, std::vector<std::string>{"Placeholder"});
   EXPECT_EQ(renderer->change_threads.front(), std::this_thread::get_id());
-  EXPECT_EQ(renderer->Control()->placeholder, "Later");
 }
 
 TEST(ToolkitScreenTest, ARendererOutlivedByNothingLetsItsElementGo) {
