@@ -36,7 +36,8 @@ bool is_plain_file_name(std::string_view name) {
 
 }  // namespace
 
-std::shared_ptr<ImageSource> ResourceSourceProvider::ProvideSource(const platform::rtti::Value&) const {
+std::shared_ptr<ImageSource> ResourceSourceProvider::ProvideSource(
+    const platform::markup::ServiceProvider&) const {
   if (source_.empty()) {
     return nullptr;
   }
@@ -74,11 +75,11 @@ std::shared_ptr<ImageSource> ResourceSourceProvider::CopyToLocalFile() const {
 }
 
 PLATFORM_RTTI_REGISTER(ResourceSourceProvider, "Varrowick.ResourceSourceProvider", "Varrowick") {
-  type.constructor()
+  type.implements<platform::markup::IMarkupExtension>()
+      .constructor()
       .property("Source", &ResourceSourceProvider::Source, &ResourceSourceProvider::SetSource)
       .property("UseLocalCopy", &ResourceSourceProvider::UseLocalCopy,
                 &ResourceSourceProvider::SetUseLocalCopy)
-      .method("ProvideSource", &ResourceSourceProvider::ProvideSource)
       .method("CopyToLocalFile", &ResourceSourceProvider::CopyToLocalFile);
 }
 

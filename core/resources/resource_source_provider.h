@@ -1,17 +1,19 @@
 #pragma once
 // ResourceSourceProvider: turns a source text of page markup into an image source: an embedded image of
 // the shared module, an image at a web address, or (UseLocalCopy) a copy of the embedded image written
-// into the local data folder.
+// into the local data folder. Page markup writes it where an image source goes, with its two members as
+// attributes.
 
 #include <memory>
 #include <string>
 
+#include "platform/markup/markup_extension.h"
 #include "platform/rtti/rtti.h"
 #include "platform/ui/values/image_source.h"
 
 namespace varrowick {
 
-class ResourceSourceProvider : public platform::rtti::Object {
+class ResourceSourceProvider : public platform::rtti::Object, public platform::markup::IMarkupExtension {
   PLATFORM_RTTI_OBJECT(ResourceSourceProvider)
  public:
   // The name of an embedded resource, or a web address; empty for none.
@@ -22,7 +24,10 @@ class ResourceSourceProvider : public platform::rtti::Object {
 
   // The image source to set, or null for none. The service provider is not used.
   std::shared_ptr<platform::ui::ImageSource> ProvideSource(
-      const platform::rtti::Value& service_provider) const;
+      const platform::markup::ServiceProvider& services) const;
+  platform::rtti::Value provide_value(const platform::markup::ServiceProvider& services) override {
+    return ProvideSource(services);
+  }
 
   // Writes the embedded resource named by Source into a file of the same name in the local data folder
   // (again on every call; an unknown resource gives an empty file) and gives an image source reading that

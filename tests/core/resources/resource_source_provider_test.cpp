@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -11,7 +10,9 @@
 #include <string>
 #include <system_error>
 
-#include "core/resources/application_images.h"
+#include "platform/markup/markup_loader.h"
+#include "platform/ui/pages/page.h"
+#include "platform/ui/views/image_and_box.h"
 
 namespace varrowick {
 namespace {
@@ -53,6 +54,12 @@ class ResourceSourceProviderTest : public ::testing::Test {
     fs::remove_all(root_);
   }
 
+  // What markup hands the provider; it does not look at it.
+  static const platform::markup::ServiceProvider& services() {
+    static const platform::markup::ServiceProvider none(
+        {}, {}, nullptr, nullptr, std::make_shared<platform::markup::NamespaceDeclarations>(), {});
+    return none;
+  }
   static ResourceSourceProvider provider(std::string source, bool use_local_copy) {
     ResourceSourceProvider made;
     made.SetSource(std::move(source));
@@ -78,14 +85,14 @@ TEST_F(ResourceSourceProviderTest, NoSourceGivesNoImageWhateverTheFlag) {
   ResourceSourceProvider fresh;
   EXPECT_EQ(fresh.Source(), "");
   EXPECT_FALSE(fresh.UseLocalCopy());
-  EXPECT_EQ(fresh.ProvideSource({}), nullptr);
-  EXPECT_EQ(provider("", true).ProvideSource({}), nullptr);
+  EXPECT_EQ(fresh.ProvideSource(services()), nullptr);
+  EXPECT_EQ(provider("", true).ProvideSource(services()), nullptr);
   EXPECT_EQ(files_written(), 0u);
 }
 
 TEST_F(ResourceSourceProviderTest, AnEmbeddedImageComesStraightFromTheSharedModule) {
   auto source =
-      std::dynamic_pointer_cast<EmbeddedImageSource>(provider("items.png", false).ProvideSource({}));
+      std::dynamic_pointer_cast<EmbeddedImageSource>(provider("items.png", false).ProvideSource(services()));
   ASSERT_TRUE(source);
   EXPECT_EQ(source->module(), "Varrowick");
   EXPECT_EQ(source->resource_name(), "items.png");
@@ -97,19 +104,20 @@ TEST_F(ResourceSourceProviderTest, AnEmbeddedImageComesStraightFromTheSharedModu
 
 TEST_F(ResourceSourceProviderTest, TheCopyFlagWritesTheResourceIntoTheDataFolderOnEveryEvaluation) {
   auto copying = provider("logo.png", true);
-  auto source = std::dynamic_pointer_cast<FileImageSource>(copying.ProvideSource({}));
+  auto source = std::dynamic_pointer_cast<FileImageSource>(copying.ProvideSource(services()));
   ASSERT_TRUE(source);
   const auto path = folder() / "logo.png";
   EXPECT_EQ(fs::path(source->file()), path);
   EXPECT_EQ(read_file(path), source_image("logo.png"));
 
   std::ofstream(path, std::ios::binary | std::ios::trunc) << "stale";
-  ASSERT_TRUE(copying.ProvideSource({}));
+  ASSERT_TRUE(copying.ProvideSource(services()));
   EXPECT_EQ(read_file(path), source_image("logo.png"));
 }
 
 TEST_F(ResourceSourceProviderTest, TheCopyOfAnUnknownResourceIsAnEmptyFile) {
-  auto source = std::dynamic_pointer_cast<FileImageSource>(provider("missing.png", true).ProvideSource({}));
+  auto source =
+      std::dynamic_pointer_cast<FileImageSource>(provider("missing.png", true).ProvideSource(services()));
   ASSERT_TRUE(source);
   EXPECT_TRUE(fs::exists(folder() / "missing.png"));
   EXPECT_EQ(fs::file_size(folder() / "missing.png"), 0u);
@@ -117,12 +125,14 @@ TEST_F(ResourceSourceProviderTest, TheCopyOfAnUnknownResourceIsAnEmptyFile) {
 
 TEST_F(ResourceSourceProviderTest, AWebAddressLoadsFromThatAddressUnlessTheCopyFlagIsSet) {
   auto source = std::dynamic_pointer_cast<UriImageSource>(
-      provider("http://127.0.0.1:5080/items.png", false).ProvideSource({}));
+      provider("http://127.0.0.1:5080/items.png", false).ProvideSource(services()));
   ASSERT_TRUE(source);
   EXPECT_EQ(source->uri(), "http://127.0.0.1:5080/items.png");
   // A source that starts with the marker is an address even where an embedded name would match.
-  EXPECT_TRUE(std::dynamic_pointer_cast<UriImageSource>(provider("https-logo.png", false).ProvideSource({})));
-  EXPECT_TRUE(std::dynamic_pointer_cast<FileImageSource>(provider("https-logo.png", true).ProvideSource({})));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<UriImageSource>(provider("https-logo.png", false).ProvideSource(services())));
+  EXPECT_TRUE(
+      std::dynamic_pointer_cast<FileImageSource>(provider("https-logo.png", true).ProvideSource(services())));
   EXPECT_EQ(files_written(), 1u);
 }
 
@@ -130,7 +140,7 @@ TEST_F(ResourceSourceProviderTest, ACopyIsMadeOnlyUnderAPlainFileName) {
   for (const char* refused : {"../escape.png", "../../escape.png", "sub/items.png", "/tmp/escape.png", ".",
                               "..", "a\\b.png", "http://127.0.0.1/items.png"}) {
     SCOPED_TRACE(refused);
-    EXPECT_EQ(provider(refused, true).ProvideSource({}), nullptr);
+    EXPECT_EQ(provider(refused, true).ProvideSource(services()), nullptr);
   }
   EXPECT_EQ(files_written(), 0u);
   EXPECT_FALSE(fs::exists(fs::temp_directory_path() / "escape.png"));
@@ -138,36 +148,39 @@ TEST_F(ResourceSourceProviderTest, ACopyIsMadeOnlyUnderAPlainFileName) {
 
 TEST_F(ResourceSourceProviderTest, AFileThatCannotBeWrittenFailsTheEvaluation) {
   fs::create_directories(folder() / "items.png");  // a folder where the file should go
-  EXPECT_THROW(provider("items.png", true).ProvideSource({}), std::system_error);
+  EXPECT_THROW(provider("items.png", true).ProvideSource(services()), std::system_error);
 }
 
 TEST_F(ResourceSourceProviderTest, TheDataFolderIsCreatedWhenMissing) {
   fs::remove_all(data_home_);
-  ASSERT_TRUE(provider("plus.png", true).ProvideSource({}));
+  ASSERT_TRUE(provider("plus.png", true).ProvideSource(services()));
   EXPECT_EQ(read_file(folder() / "plus.png"), source_image("plus.png"));
 }
 
-TEST_F(ResourceSourceProviderTest, MarkupCanCreateAndEvaluateItByName) {
-  const auto* type = platform::rtti::Registry::instance().find_type("Varrowick.ResourceSourceProvider");
-  ASSERT_NE(type, nullptr);
-  auto made = type->create_instance();
-  auto member = [](const auto& members, std::string_view name) {
-    const auto found =
-        std::find_if(members.begin(), members.end(), [&](const auto* m) { return m->name == name; });
-    return found == members.end() ? nullptr : *found;
-  };
-  const auto* source = member(type->properties(), "Source");
-  const auto* copy = member(type->properties(), "UseLocalCopy");
-  const auto* provide = member(type->methods(), "ProvideSource");
-  ASSERT_NE(source, nullptr);
-  ASSERT_NE(copy, nullptr);
-  ASSERT_NE(provide, nullptr);
-  source->set(made, std::string(images::Scan));
-  copy->set(made, false);
-  auto result = provide->invoke(made, {platform::rtti::Value()});
-  auto image = std::dynamic_pointer_cast<EmbeddedImageSource>(result.object());
-  ASSERT_TRUE(image);
-  EXPECT_EQ(image->resource_name(), "scan.png");
+TEST_F(ResourceSourceProviderTest, PageMarkupGivesImagesTheirSourcesThroughIt) {
+  platform::ui::ContentPage page;
+  platform::markup::MarkupLoader::load(page, R"(<ContentPage xmlns="urn:varrowick:ui"
+      xmlns:x="urn:varrowick:markup" xmlns:local="using:Varrowick">
+    <StackLayout>
+      <Image x:Name="Embedded" Source="{local:ResourceSourceProvider Source=scan.png}" />
+      <Image x:Name="Copied">
+        <Image.Source>
+          <local:ResourceSourceProvider Source="minus.png" UseLocalCopy="True" />
+        </Image.Source>
+      </Image>
+    </StackLayout>
+  </ContentPage>)");
+
+  auto embedded = page.find_by_name<platform::ui::Image>("Embedded");
+  ASSERT_TRUE(embedded);
+  auto resource = std::dynamic_pointer_cast<EmbeddedImageSource>(embedded->source());
+  ASSERT_TRUE(resource);
+  EXPECT_EQ(resource->resource_name(), "scan.png");
+  auto copied = page.find_by_name<platform::ui::Image>("Copied");
+  ASSERT_TRUE(copied);
+  auto file = std::dynamic_pointer_cast<FileImageSource>(copied->source());
+  ASSERT_TRUE(file);
+  EXPECT_EQ(read_file(file->file()), source_image("minus.png"));
 }
 
 }  // namespace
