@@ -54,7 +54,7 @@ Build Build::for_page(rtti::Object& page, int object_count) {
   Build build;
   build.objects_.resize(static_cast<std::size_t>(object_count));
   build.objects_.front() = unowned(page);
-  build.handler_target_ = ObjectRef::to(page);
+  build.page_ = &page;
   return build;
 }
 
@@ -66,7 +66,14 @@ Build Build::for_cell(int object_count, std::vector<ObjectRef> parents, ObjectRe
   return build;
 }
 
-rtti::Object& Build::object_ref(int index) const {
+const ObjectRef& Build::handler_target() const {
+  if (!handler_target_) {
+    handler_target_ = page_ != nullptr ? ObjectRef::to(*page_) : ObjectRef();
+  }
+  return *handler_target_;
+}
+
+rtti::Object& Build::object_at(int index) const {
   auto held = object(index).object();
   if (!held) {
     throw InvalidOperationError("markup object " + std::to_string(index) + " is no object");
@@ -214,7 +221,8 @@ void FieldStore::apply(Build& build) const {
 // --- Assignment ---
 
 Assignment Assignment::resolve(const AssignStep& step, const rtti::Type& target_type,
-                               const rtti::Type& handler_type, const NamespaceTable& namespaces) {
+                               const rtti::Type& handler_type, const NamespaceTable& namespaces,
+                               const rtti::Type* value_type) {
   Assignment assignment;
   assignment.step_ = step;
   assignment.namespaces_ = namespaces;
@@ -286,6 +294,15 @@ Assignment Assignment::resolve(const AssignStep& step, const rtti::Type& target_
   }
 
   const ValueSpec& value = step.value;
+  if (value.kind == ValueKind::object && value_type == nullptr) {
+    throw InvalidOperationError("an object value needs its type");
+  }
+  if (step.early && !dictionary_type().is_assignable_from(*value_type)) {
+    assignment.slot_ = Slot::none;  // only a resource dictionary is assigned before its entries
+    return assignment;
+  }
+  assignment.extension_ =
+      value.kind == ValueKind::object && rtti::type_of<IMarkupExtension>().is_assignable_from(*value_type);
   if (assignment.slot_ == Slot::event && value.kind != ValueKind::text) {
     throw MarkupError("the event '" + member_name + "' takes the name of a handler method", at);
   }
@@ -361,7 +378,8 @@ rtti::Value Assignment::value(Build& build) const {
 rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
   auto* extension = dynamic_cast<IMarkupExtension*>(value.object().get());
   if (extension == nullptr) {
-    return value;
+    throw InvalidOperationError("markup object " + std::to_string(step_.value.object) +
+                                " is no markup extension");
   }
   std::string member_name = step_.member.name;
   if (bindable_) {
@@ -369,9 +387,8 @@ rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
   } else if (property_ != nullptr) {
     member_name = property_->name;
   }
-  ServiceProvider services({&build.object_ref(step_.target), bindable_, member_name},
-                           build.chain(step_.chain), build.object(0).object().get(), build.scope(),
-                           namespaces_, step_.position);
+  ServiceProvider services({&build.object_at(step_.target), bindable_, member_name}, build.chain(step_.chain),
+                           build.object(0).object().get(), build.scope(), namespaces_, step_.position);
   rtti::Value result = extension->provide_value(services);
   if (member_type_ != nullptr && slot_ != Slot::dictionary && !fits(result, *member_type_)) {
     // A collection property takes items of other types; the collection checks them.
@@ -388,11 +405,7 @@ void Assignment::apply(Build& build) const {
   if (slot_ == Slot::none) {
     return;
   }
-  if (step_.early &&
-      !dynamic_cast<ui::ResourceDictionary*>(build.object(step_.value.object).object().get())) {
-    return;
-  }
-  rtti::Object& target = build.object_ref(step_.target);
+  rtti::Object& target = build.object_at(step_.target);
   switch (slot_) {
     case Slot::event:
       hook_handler(target, *event_, *handler_, build.handler_target());
@@ -408,7 +421,7 @@ void Assignment::apply(Build& build) const {
     dynamic_cast<ui::BindableObject&>(target).set_binding(bindable_, std::move(binding));
     return;
   }
-  store(build, target, provided(build, value(build)));
+  store(build, target, extension_ ? provided(build, value(build)) : value(build));
 }
 
 void Assignment::apply_template(Build& build, const CellTemplateFactory& factory) const {
@@ -419,7 +432,7 @@ void Assignment::apply_template(Build& build, const CellTemplateFactory& factory
   }
   std::vector<ObjectRef> parents{ObjectRef::to(*data_template)};
   for (int index : step_.chain) {
-    parents.push_back(ObjectRef::to(build.object_ref(index)));
+    parents.push_back(ObjectRef::to(build.object_at(index)));
   }
   parents.insert(parents.end(), build.parents().begin(), build.parents().end());
   std::shared_ptr<CellTemplate> cells = factory(std::move(parents), build.handler_target());

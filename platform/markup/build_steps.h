@@ -43,8 +43,10 @@ class Build {
 
   rtti::Value& object(int index) { return objects_[static_cast<std::size_t>(index)]; }
   const rtti::Value& object(int index) const { return objects_[static_cast<std::size_t>(index)]; }
-  rtti::Object& object_ref(int index) const;
-  const ObjectRef& handler_target() const { return handler_target_; }
+  // The object at `index`; InvalidOperationError when it is a plain value.
+  rtti::Object& object_at(int index) const;
+  // The object whose methods handle the unit's events (the page).
+  const ObjectRef& handler_target() const;
   const std::vector<ObjectRef>& parents() const { return parents_; }
   // The objects of `chain` (indices of this build), then the parents the build continues in.
   std::vector<rtti::Object*> chain(const std::vector<int>& indices) const;
@@ -57,7 +59,9 @@ class Build {
 
  private:
   std::vector<rtti::Value> objects_;
-  ObjectRef handler_target_;
+  // A page is referred to only once a handler or a cell template needs it (that gives it an anchor).
+  rtti::Object* page_ = nullptr;
+  mutable std::optional<ObjectRef> handler_target_;
   std::vector<ObjectRef> parents_;
   std::shared_ptr<ui::NameScope> scope_;
 };
@@ -112,9 +116,11 @@ class FieldStore {
 // Step 3: give a member of an object a value.
 class Assignment {
  public:
-  // `target_type` is the type of the target object; `handler_type` the type whose methods handle events.
+  // `target_type` is the type of the target object, `handler_type` the type whose methods handle events,
+  // and `value_type` the type of the value object (object and data-template values; its creation's type).
   static Assignment resolve(const AssignStep& step, const rtti::Type& target_type,
-                            const rtti::Type& handler_type, const NamespaceTable& namespaces);
+                            const rtti::Type& handler_type, const NamespaceTable& namespaces,
+                            const rtti::Type* value_type = nullptr);
   void apply(Build& build) const;
   // For a data-template value: makes its cell template with `factory` first.
   void apply_template(Build& build, const CellTemplateFactory& factory) const;
@@ -134,6 +140,7 @@ class Assignment {
   const rtti::Type* member_type_ = nullptr;
   const EventInfo* event_ = nullptr;
   const rtti::MethodInfo* handler_ = nullptr;
+  bool extension_ = false;  // the value object is a markup extension: its provided value is set
   std::optional<TextValue> text_;
   rtti::Value constant_;
   std::function<rtti::Value()> read_static_;

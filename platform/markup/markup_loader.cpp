@@ -56,9 +56,11 @@ class PlanRunner : public std::enable_shared_from_this<PlanRunner> {
       Naming::resolve(step).apply(build);
     }
     for (const auto& step : unit.assigns) {
+      const rtti::Type* value_type =
+          step.value.object >= 0 ? types[static_cast<std::size_t>(step.value.object)] : nullptr;
       Assignment assignment =
           Assignment::resolve(step, *types[static_cast<std::size_t>(step.target)], *handler_type_,
-                              namespaces_[static_cast<std::size_t>(step.namespaces)]);
+                              namespaces_[static_cast<std::size_t>(step.namespaces)], value_type);
       if (step.value.kind == ValueKind::template_body) {
         assignment.apply_template(build, cells_for(step.value.unit));
       } else {

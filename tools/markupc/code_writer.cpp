@@ -9,7 +9,7 @@ namespace {
 using namespace platform::markup;
 
 std::string quoted(const std::string& text) {
-  std::string out = "\"";
+  std::string out(1, '"');
   for (char c : text) {
     switch (c) {
       case '"':
@@ -38,19 +38,27 @@ std::string quoted(const std::string& text) {
         }
     }
   }
-  return out + "\"";
+  out += '"';
+  return out;
 }
 
 std::string position(SourcePosition at) {
-  return "{" + std::to_string(at.line) + ", " + std::to_string(at.column) + "}";
+  std::ostringstream out;
+  out << "{" << at.line << ", " << at.column << "}";
+  return out.str();
 }
 
 std::string type_ref(const TypeRef& type) {
-  std::string out = "{" + quoted(type.written) + ", {";
-  for (std::size_t i = 0; i < type.candidates.size(); ++i) {
-    out += (i ? ", " : "") + quoted(type.candidates[i]);
+  if (type.candidates.empty()) {
+    return "{}";
   }
-  return out + "}}";
+  std::ostringstream out;
+  out << "{" << quoted(type.written) << ", {";
+  for (std::size_t i = 0; i < type.candidates.size(); ++i) {
+    out << (i ? ", " : "") << quoted(type.candidates[i]);
+  }
+  out << "}}";
+  return out.str();
 }
 
 const char* create_kind(CreateKind kind) {
@@ -103,35 +111,32 @@ const char* value_kind(ValueKind kind) {
 
 // The aggregates are written whole, member by member in declaration order.
 std::string create_step(const CreateStep& step) {
-  std::string arguments = "{";
+  std::ostringstream out;
+  out << "{" << step.object << ", " << create_kind(step.kind) << ", " << type_ref(step.type) << ", {";
   for (std::size_t i = 0; i < step.arguments.size(); ++i) {
     const auto& argument = step.arguments[i];
-    arguments += std::string(i ? ", " : "") + "{" + quoted(argument.name) + ", " + quoted(argument.text) +
-                 ", " + position(argument.position) + "}";
+    out << (i ? ", " : "") << "{" << quoted(argument.name) << ", " << quoted(argument.text) << ", "
+        << position(argument.position) << "}";
   }
-  arguments += "}";
-  return "{" + std::to_string(step.object) + ", " + create_kind(step.kind) + ", " +
-         (step.type.candidates.empty() ? "{}" : type_ref(step.type)) + ", " + arguments + ", " +
-         quoted(step.text) + ", " + quoted(step.path) + ", " + quoted(step.mode) + ", " +
-         quoted(step.string_format) + ", " + std::to_string(step.namespaces) + ", " +
-         position(step.position) + "}";
+  out << "}, " << quoted(step.text) << ", " << quoted(step.path) << ", " << quoted(step.mode) << ", "
+      << quoted(step.string_format) << ", " << step.namespaces << ", " << position(step.position) << "}";
+  return out.str();
 }
 
 std::string assign_step(const AssignStep& step) {
   const MemberSpec& member = step.member;
   const ValueSpec& value = step.value;
-  std::string chain = "{";
+  std::ostringstream out;
+  out << "{" << step.target << ", {" << member_kind(member.kind) << ", " << quoted(member.name) << ", "
+      << type_ref(member.owner) << ", " << quoted(member.key) << "}, {" << value_kind(value.kind) << ", "
+      << quoted(value.text) << ", " << value.object << ", " << type_ref(value.type) << ", " << value.unit
+      << "}, {";
   for (std::size_t i = 0; i < step.chain.size(); ++i) {
-    chain += (i ? ", " : "") + std::to_string(step.chain[i]);
+    out << (i ? ", " : "") << step.chain[i];
   }
-  chain += "}";
-  return "{" + std::to_string(step.target) + ", {" + member_kind(member.kind) + ", " + quoted(member.name) +
-         ", " + (member.owner.candidates.empty() ? "{}" : type_ref(member.owner)) + ", " +
-         quoted(member.key) + "}, {" + value_kind(value.kind) + ", " + quoted(value.text) + ", " +
-         std::to_string(value.object) + ", " + (value.type.candidates.empty() ? "{}" : type_ref(value.type)) +
-         ", " + std::to_string(value.unit) + "}, " + chain + ", " + std::to_string(step.namespaces) + ", " +
-         position(step.position) + ", " + (step.early ? "true" : "false") + ", " +
-         (step.clear_first ? "true" : "false") + "}";
+  out << "}, " << step.namespaces << ", " << position(step.position) << ", "
+      << (step.early ? "true" : "false") << ", " << (step.clear_first ? "true" : "false") << "}";
+  return out.str();
 }
 
 class Writer {
@@ -183,10 +188,13 @@ class Writer {
  private:
   std::string cell_class(std::size_t unit) const {
     const auto& name = plan_.units[unit].template_class;
-    return name.empty() ? "CellTemplate" + std::to_string(unit) : options_.class_name + "::" + name;
+    return name.empty() ? std::string("CellTemplate") + std::to_string(unit)
+                        : options_.class_name + "::" + name;
   }
 
-  std::string page_type() const { return "::platform::rtti::type_of<" + options_.class_name + ">()"; }
+  std::string page_type() const {
+    return std::string("::platform::rtti::type_of<") + options_.class_name + ">()";
+  }
 
   void write_build_layout() {
     const PlanUnit& unit = plan_.units.front();
@@ -227,16 +235,19 @@ class Writer {
     out_ << "  return b.root();\n}\n\n";
   }
 
-  std::string namespaces_of(int index) const { return "namespaces" + std::to_string(index) + "()"; }
+  std::string namespaces_of(int index) const {
+    return std::string("namespaces") + std::to_string(index) + "()";
+  }
 
   std::string target_type(int target, bool page) const {
-    return page && target == 0 ? "page_type" : "c" + std::to_string(target) + ".type()";
+    return page && target == 0 ? std::string("page_type")
+                               : std::string("c") + std::to_string(target) + ".type()";
   }
 
   void write_steps(const PlanUnit& unit, bool page) {
     out_ << "  // Objects.\n";
     for (const auto& step : unit.creations) {
-      std::string name = "c" + std::to_string(step.object);
+      std::string name = std::string("c") + std::to_string(step.object);
       out_ << "  static const mk::Creation " << name << " = mk::Creation::resolve(" << create_step(step)
            << ", " << namespaces_of(step.namespaces) << ");\n"
            << "  " << name << ".apply(b);\n";
@@ -260,10 +271,13 @@ class Writer {
     out_ << "  // Values.\n";
     for (std::size_t i = 0; i < unit.assigns.size(); ++i) {
       const auto& step = unit.assigns[i];
-      std::string name = "a" + std::to_string(i);
+      std::string name = std::string("a") + std::to_string(i);
       out_ << "  static const mk::Assignment " << name << " = mk::Assignment::resolve(" << assign_step(step)
-           << ", " << target_type(step.target, page) << ", page_type, " << namespaces_of(step.namespaces)
-           << ");\n";
+           << ", " << target_type(step.target, page) << ", page_type, " << namespaces_of(step.namespaces);
+      if (step.value.object >= 0) {
+        out_ << ", &" << target_type(step.value.object, page);
+      }
+      out_ << ");\n";
       if (step.value.kind == ValueKind::template_body) {
         out_ << "  " << name << ".apply_template(b, mk::cell_template_factory<"
              << cell_class(static_cast<std::size_t>(step.value.unit)) << ">());\n";
