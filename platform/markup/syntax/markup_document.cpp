@@ -56,6 +56,7 @@ class TreeReader {
 
   MarkupDocument read() {
     MarkupDocument document;
+    tags_ = detail::scan_start_tags(text_);
     std::vector<MarkupElement*> open;
     bool has_root = false;
     while (next()) {
@@ -65,6 +66,7 @@ class TreeReader {
           MarkupElement* element = parent ? &parent->children.emplace_back() : &document.root;
           has_root = true;
           read_element(*element, parent);
+          place(*element);
           if (!xmlTextReaderIsEmptyElement(reader_.get())) {
             open.push_back(element);
           } else {
@@ -88,7 +90,8 @@ class TreeReader {
           break;
         case XML_READER_TYPE_DOCUMENT_TYPE:
           // Entities a document type could declare would expand into markup no one wrote here.
-          throw MarkupError("the markup must not declare a document type", reader_position());
+          throw MarkupError("the markup must not declare a document type",
+                            position_of_offset(text_.find("<!DOCTYPE")));
         case XML_READER_TYPE_ENTITY_REFERENCE:
           throw MarkupError("the markup refers to an entity it does not define", reader_position());
         default:
@@ -98,7 +101,6 @@ class TreeReader {
     if (!has_root) {
       throw MarkupError("the markup has no root element", {1, 1});
     }
-    place(document.root);
     return document;
   }
 
@@ -186,38 +188,32 @@ class TreeReader {
     element.text = std::move(content);
   }
 
-  // Gives every element and attribute its position, in document order.
-  void place(MarkupElement& root) {
-    auto tags = detail::scan_start_tags(text_);
-    std::size_t next_tag = 0;
-    place(root, tags, next_tag);
-  }
-
-  void place(MarkupElement& element, const std::vector<detail::ScannedTag>& tags, std::size_t& next_tag) {
-    if (next_tag < tags.size()) {
-      const auto& tag = tags[next_tag++];
-      element.position = tag.position;
-      element.text_position = tag.content;
-      for (auto& attribute : element.attributes) {
-        std::string name =
-            attribute.prefix.empty() ? attribute.local_name : attribute.prefix + ":" + attribute.local_name;
-        attribute.position = tag.position;
-        for (const auto& [scanned, at] : tag.attributes) {
-          if (scanned == name) {
-            attribute.position = at;
-            break;
-          }
+  // Gives the element that was read last, and its attributes, the position of the next start tag.
+  void place(MarkupElement& element) {
+    if (next_tag_ >= tags_.size()) {
+      return;
+    }
+    const auto& tag = tags_[next_tag_++];
+    element.position = tag.position;
+    element.text_position = tag.content;
+    for (auto& attribute : element.attributes) {
+      std::string name =
+          attribute.prefix.empty() ? attribute.local_name : attribute.prefix + ":" + attribute.local_name;
+      attribute.position = tag.position;
+      for (const auto& [scanned, at] : tag.attributes) {
+        if (scanned == name) {
+          attribute.position = at;
+          break;
         }
       }
-    }
-    for (auto& child : element.children) {
-      place(child, tags, next_tag);
     }
   }
 
   std::string_view text_;
   std::unique_ptr<xmlTextReader, ReaderDeleter> reader_;
   std::optional<MarkupError> error_;
+  std::vector<detail::ScannedTag> tags_;
+  std::size_t next_tag_ = 0;
 };
 
 }  // namespace

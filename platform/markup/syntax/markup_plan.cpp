@@ -38,6 +38,8 @@ struct ElementInfo {
   std::vector<ConstructionArgument> construction_arguments;
   std::vector<PropertyElementInfo> property_elements;
   std::vector<const MarkupElement*> content;
+  // Every element whose value goes to this one (property-element values and content), in document order.
+  std::vector<const MarkupElement*> in_document_order;
   const MarkupElement* template_body = nullptr;
   std::optional<TypeRef> style_target;  // a Style: the type its setters set
 };
@@ -259,6 +261,18 @@ class Planner {
       info.template_body = info.content.front();
       info.content.clear();
     }
+    for (const auto& child : element.children) {
+      if (is_design(child) || &child == info.template_body) {
+        continue;
+      }
+      if (child.local_name.find('.') == std::string::npos) {
+        info.in_document_order.push_back(&child);
+      } else {
+        for (const MarkupElement* value : values_of(child)) {
+          info.in_document_order.push_back(value);
+        }
+      }
+    }
     return info;
   }
 
@@ -300,13 +314,7 @@ class Planner {
         index_extension(*attribute.value.extension, info.index, element);
       }
     }
-    for (const auto& property : info.property_elements) {
-      for (const MarkupElement* value : values_of(*property.element)) {
-        read(*value, &info);
-        index(*value, info.index);
-      }
-    }
-    for (const MarkupElement* child : info.content) {
+    for (const MarkupElement* child : info.in_document_order) {
       read(*child, &info);
       index(*child, info.index);
     }
@@ -442,12 +450,7 @@ class Planner {
       }
       current_->plan.names.push_back({info.index, info.name, info.name_position});
     }
-    for (const auto& property : info.property_elements) {
-      for (const MarkupElement* value : values_of(*property.element)) {
-        collect_names(*value);
-      }
-    }
-    for (const MarkupElement* child : info.content) {
+    for (const MarkupElement* child : info.in_document_order) {
       collect_names(*child);
     }
   }
