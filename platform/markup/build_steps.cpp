@@ -126,6 +126,11 @@ Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespa
       return creation;
     }
     case CreateKind::typed_template:
+      if (!rtti::type_of<ui::Element>().is_assignable_from(find_type(step.type, step.position))) {
+        throw MarkupError(
+            "a data template made from a type makes elements; '" + step.type.written + "' is none",
+            step.position);
+      }
       creation.type_ = &rtti::type_of<ui::DataTemplate>();
       creation.argument_.emplace(step.type.written, rtti::type_of<const rtti::Type*>(),
                                  TextContext{creation.type_, "Type", namespaces, step.position});
@@ -139,6 +144,9 @@ Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespa
     creation.value_element_ = true;
     creation.argument_.emplace(step.text, type, TextContext{&type, {}, namespaces, step.position});
     return creation;
+  }
+  if (!markup_can_create(type)) {
+    throw MarkupError("markup cannot create a '" + type.full_name() + "'", step.position);
   }
   for (const auto& argument : step.arguments) {
     if (const rtti::ConstructorInfo* constructor = construction_constructor(type, argument.name)) {

@@ -37,12 +37,12 @@ const std::shared_ptr<ui::BindableProperty>& hooked_handlers_property() {
 const rtti::MethodInfo& find_handler_method(const rtti::Type& target_type, std::string_view name,
                                             const EventInfo& event, SourcePosition position) {
   for (const rtti::MethodInfo* method : target_type.methods()) {
-    if (method->name == name && !method->is_static && !method->is_generic_definition() &&
-        method->parameter_types.size() == 2) {
+    if (method->name == name && method->is_public() && !method->is_static &&
+        !method->is_generic_definition() && method->parameter_types.size() == 2) {
       return *method;
     }
   }
-  throw MarkupError("'" + target_type.full_name() + "' has no handler method '" + std::string(name) +
+  throw MarkupError("'" + target_type.full_name() + "' has no public handler method '" + std::string(name) +
                         "' (sender, arguments) for the event '" + event.name + "'",
                     position);
 }

@@ -16,7 +16,7 @@ class BindableProperty;
 
 namespace platform::markup {
 
-// The handler method of `target` for `event`: a method with that name taking (sender, arguments).
+// The handler method of `target` for `event`: a public method with that name taking (sender, arguments).
 // MarkupError when the target's type has none.
 const rtti::MethodInfo& find_handler_method(const rtti::Type& target_type, std::string_view name,
                                             const EventInfo& event, SourcePosition position);

@@ -21,9 +21,10 @@ rtti::Value find_named(const ui::Element& element, std::string_view name, const 
   return {};
 }
 
-NamedFields NamedFields::resolve(const rtti::Type& page_type, const std::vector<std::string>& names) {
+NamedFields NamedFields::resolve(const rtti::Type& page_type, const std::vector<NameStep>& names) {
   NamedFields out;
-  for (const auto& name : names) {
+  for (const auto& step : names) {
+    const std::string& name = step.name;
     const rtti::FieldInfo* match = nullptr;
     for (const rtti::FieldInfo* field : page_type.fields()) {
       if (field->name == name && !field->is_static) {
@@ -34,7 +35,7 @@ NamedFields NamedFields::resolve(const rtti::Type& page_type, const std::vector<
     if (match == nullptr) {
       throw MarkupError(
           "the page class '" + page_type.full_name() + "' has no field '" + name + "' for the named element",
-          {});
+          step.position);
     }
     out.fields_.push_back(match);
   }

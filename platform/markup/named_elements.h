@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/markup/syntax/markup_error.h"
+#include "platform/markup/syntax/markup_plan.h"
 #include "platform/rtti/rtti.h"
 
 namespace platform::ui {
@@ -25,7 +25,7 @@ rtti::Value find_named(const ui::Element& element, std::string_view name, const 
 class NamedFields {
  public:
   // MarkupError when the page class has no field of one of the names.
-  static NamedFields resolve(const rtti::Type& page_type, const std::vector<std::string>& names);
+  static NamedFields resolve(const rtti::Type& page_type, const std::vector<NameStep>& names);
   // Stores in each field the element of its name, looked up with the field's type.
   void rebind(rtti::Object& page) const;
 

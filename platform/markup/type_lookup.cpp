@@ -1,5 +1,12 @@
 #include "platform/markup/type_lookup.h"
 
+#include "platform/markup/markup_extension.h"
+#include "platform/ui/binding/binding.h"
+#include "platform/ui/elements/resource_dictionary.h"
+#include "platform/ui/elements/style.h"
+#include "platform/ui/values/on_platform.h"
+#include "platform/ui/views/cells.h"
+
 namespace platform::markup {
 
 const rtti::Type* try_find_type(const TypeRef& type) {
@@ -23,6 +30,18 @@ const rtti::Type& find_type(const TypeRef& type, SourcePosition position) {
     tried += (tried.empty() ? "" : ", ") + candidate;
   }
   throw MarkupError("unknown type '" + type.written + "' (looked for " + tried + ")", position);
+}
+
+bool markup_can_create(const rtti::Type& type) {
+  for (const rtti::Type* kind : {&rtti::type_of<ui::BindableObject>(), &rtti::type_of<ui::Style>(),
+                                 &rtti::type_of<ui::Setter>(), &rtti::type_of<ui::ResourceDictionary>(),
+                                 &rtti::type_of<ui::DataTemplate>(), &rtti::type_of<ui::OnPlatformBase>(),
+                                 &rtti::type_of<ui::BindingBase>(), &rtti::type_of<IMarkupExtension>()}) {
+    if (kind->is_assignable_from(type)) {
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace platform::markup

@@ -218,7 +218,8 @@ class Writer {
     if (!unit.names.empty()) {
       out_ << "  static const mk::NamedFields fields = mk::NamedFields::resolve(" << page_type() << ", {";
       for (std::size_t i = 0; i < unit.names.size(); ++i) {
-        out_ << (i ? ", " : "") << quoted(unit.names[i].name);
+        out_ << (i ? ", " : "") << "{" << unit.names[i].object << ", " << quoted(unit.names[i].name) << ", "
+             << position(unit.names[i].position) << "}";
       }
       out_ << "});\n  fields.rebind(*this);\n";
     }

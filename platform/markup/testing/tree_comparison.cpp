@@ -70,7 +70,8 @@ class Comparer {
     if (ui::values_equal(a, b)) {
       return;
     }
-    if (!a.object() || !b.object()) {
+    // Plain and boxed values are equal only as values; objects of one kind compare by their parts.
+    if (!a.object() || !b.object() || a.type()->is_value_type()) {
       differ(path, text(a) + " vs " + text(b));
     }
     objects(*a.object(), *b.object(), path);
@@ -128,6 +129,10 @@ class Comparer {
       }
     } else if (auto* collection = dynamic_cast<const ui::ObservableCollectionBase*>(&a)) {
       sequences(collection->items(), dynamic_cast<const ui::ObservableCollectionBase&>(b).items(), path);
+    } else if (dynamic_cast<const ui::BindableObject*>(&a) == nullptr) {
+      // Another kind of object: by its text form.
+      values(ui::text_of(value_of(const_cast<rtti::Object&>(a))),
+             ui::text_of(value_of(const_cast<rtti::Object&>(b))), path);
     }
   }
 

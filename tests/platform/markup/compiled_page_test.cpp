@@ -3,11 +3,16 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "platform/files/embedded_resources.h"
 #include "platform/markup/markup_loader.h"
 #include "platform/markup/resource_loader.h"
 #include "platform/markup/testing/tree_comparison.h"
+#include "platform/ui/binding/binding.h"
 #include "platform/ui/elements/name_scope.h"
+#include "platform/ui/elements/resource_dictionary.h"
+#include "platform/ui/elements/style.h"
 #include "platform/ui/layouts/layout.h"
 #include "platform/ui/views/cells.h"
 #include "platform/ui/views/menu_item.h"
@@ -76,13 +81,38 @@ TEST_F(CompiledPageTest, BothRoadsBuildEqualTreesAlsoWithCells) {
   EXPECT_EQ(mk::testing::first_difference(*compiled, *loaded), std::nullopt);
 }
 
-TEST_F(CompiledPageTest, TheComparisonSeesADifference) {
+TEST_F(CompiledPageTest, TheComparisonSeesEachKindOfDifference) {
+  struct Case {
+    const char* says;
+    std::function<void(SamplePage&)> change;
+  };
+  const Case cases[] = {
+      {"Text", [](SamplePage& page) { page.Footer->set_text("Changed"); }},
+      {"ToolbarItems", [](SamplePage& page) { page.toolbar_items().clear(); }},
+      {"style identifier", [](SamplePage& page) { page.Search->set_style_id("Other"); }},
+      {"Setters",
+       [](SamplePage& page) {
+         auto style = page.resources()->at("CaptionStyle").as<std::shared_ptr<ui::Style>>();
+         style->setters().at(1)->set_value(ui::LayoutOptions::End);
+       }},
+      {"binding path",
+       [](SamplePage& page) {
+         page.ItemList->set_binding(ui::ListView::ItemsSourceProperty, ui::Binding::create("Other"));
+       }},
+      {"ItemTemplate",
+       [](SamplePage& page) {
+         page.ItemList->set_item_template(std::make_shared<ui::DataTemplate>(
+             []() -> platform::rtti::ObjectPtr { return std::make_shared<ui::ViewCell>(); }));
+       }},
+  };
   auto compiled = make_page(Road::compiled);
-  auto loaded = make_page(Road::loaded);
-  loaded->Footer->set_text("Changed");
-  auto difference = mk::testing::first_difference(*compiled, *loaded);
-  ASSERT_TRUE(difference.has_value());
-  EXPECT_NE(difference->find("Text"), std::string::npos) << *difference;
+  for (const auto& test : cases) {
+    auto loaded = make_page(Road::loaded);
+    test.change(*loaded);
+    auto difference = mk::testing::first_difference(*compiled, *loaded);
+    ASSERT_TRUE(difference.has_value()) << test.says;
+    EXPECT_NE(difference->find(test.says), std::string::npos) << *difference;
+  }
 }
 
 TEST_P(EachRoadTest, NamedElementsAreFieldsAndKeepAStyleIdAlreadySet) {
