@@ -1,5 +1,6 @@
 #include "platform/markup/handlers.h"
 
+#include "platform/markup/attached_object.h"
 #include "platform/markup/names.h"
 #include "platform/ui/bindable/bindable_object.h"
 
@@ -17,20 +18,14 @@ void record(rtti::Object& source, HandlerRecord entry) {
   if (bindable == nullptr) {
     return;
   }
-  auto hooked = bindable->get<std::shared_ptr<HookedHandlers>>(*hooked_handlers_property());
-  if (!hooked) {
-    hooked = std::make_shared<HookedHandlers>();
-    bindable->set_value(hooked_handlers_property(), hooked);
-  }
-  hooked->records.push_back(std::move(entry));
+  detail::attached_object<HookedHandlers>(*bindable, hooked_handlers_property())
+      ->records.push_back(std::move(entry));
 }
 
 }  // namespace
 
 const std::shared_ptr<ui::BindableProperty>& hooked_handlers_property() {
-  static const auto property =
-      ui::BindableProperty::create_attached<std::shared_ptr<HookedHandlers>, HookedHandlers>("MarkupHandlers",
-                                                                                             nullptr);
+  static const auto property = detail::make_attached_object_property<HookedHandlers>("MarkupHandlers");
   return property;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/markup/object_ref.h"
 
+#include "platform/markup/attached_object.h"
 #include "platform/markup/names.h"
 #include "platform/ui/bindable/bindable_object.h"
 
@@ -11,21 +12,10 @@ class LifetimeAnchor final : public rtti::Object {
   PLATFORM_RTTI_OBJECT(LifetimeAnchor)
 };
 
-std::shared_ptr<LifetimeAnchor> anchor_of(ui::BindableObject& bindable) {
-  auto anchor = bindable.get<std::shared_ptr<LifetimeAnchor>>(*lifetime_anchor_property());
-  if (!anchor) {
-    anchor = std::make_shared<LifetimeAnchor>();
-    bindable.set_value(lifetime_anchor_property(), anchor);
-  }
-  return anchor;
-}
-
 }  // namespace
 
 const std::shared_ptr<ui::BindableProperty>& lifetime_anchor_property() {
-  static const auto property =
-      ui::BindableProperty::create_attached<std::shared_ptr<LifetimeAnchor>, LifetimeAnchor>("MarkupAnchor",
-                                                                                             nullptr);
+  static const auto property = detail::make_attached_object_property<LifetimeAnchor>("MarkupAnchor");
   return property;
 }
 
@@ -48,7 +38,7 @@ ObjectRef ObjectRef::to(rtti::Object& object) {
   }
   ref.raw_ = &object;
   if (auto* bindable = dynamic_cast<ui::BindableObject*>(&object)) {
-    ref.anchor_ = anchor_of(*bindable);
+    ref.anchor_ = detail::attached_object<LifetimeAnchor>(*bindable, lifetime_anchor_property());
     ref.anchored_ = true;
   }
   return ref;

@@ -1,6 +1,7 @@
 #include "tools/markupc/code_writer.h"
 
 #include <cstdio>
+#include <map>
 #include <sstream>
 
 namespace markupc {
@@ -61,52 +62,23 @@ std::string type_ref(const TypeRef& type) {
   return out.str();
 }
 
-const char* create_kind(CreateKind kind) {
-  switch (kind) {
-    case CreateKind::instance:
-      return "mk::CreateKind::instance";
-    case CreateKind::binding:
-      return "mk::CreateKind::binding";
-    case CreateKind::typed_template:
-      return "mk::CreateKind::typed_template";
-  }
-  return "";
-}
+// The enumerators of the plan as the generated code names them, in declaration order.
+constexpr const char* kCreateKinds[] = {"instance", "binding", "typed_template"};
+constexpr const char* kMemberKinds[] = {"property", "attached", "content", "setter_property", "setter_value"};
+constexpr const char* kValueKinds[] = {"text",          "object", "binding",      "null",
+                                       "static_member", "type",   "template_body"};
+static_assert(static_cast<int>(CreateKind::typed_template) == 2);
+static_assert(static_cast<int>(MemberKind::setter_value) == 4);
+static_assert(static_cast<int>(ValueKind::template_body) == 6);
 
-const char* member_kind(MemberKind kind) {
-  switch (kind) {
-    case MemberKind::property:
-      return "mk::MemberKind::property";
-    case MemberKind::attached:
-      return "mk::MemberKind::attached";
-    case MemberKind::content:
-      return "mk::MemberKind::content";
-    case MemberKind::setter_property:
-      return "mk::MemberKind::setter_property";
-    case MemberKind::setter_value:
-      return "mk::MemberKind::setter_value";
-  }
-  return "";
+std::string create_kind(CreateKind kind) {
+  return std::string("mk::CreateKind::") + kCreateKinds[static_cast<int>(kind)];
 }
-
-const char* value_kind(ValueKind kind) {
-  switch (kind) {
-    case ValueKind::text:
-      return "mk::ValueKind::text";
-    case ValueKind::object:
-      return "mk::ValueKind::object";
-    case ValueKind::binding:
-      return "mk::ValueKind::binding";
-    case ValueKind::null:
-      return "mk::ValueKind::null";
-    case ValueKind::static_member:
-      return "mk::ValueKind::static_member";
-    case ValueKind::type:
-      return "mk::ValueKind::type";
-    case ValueKind::template_body:
-      return "mk::ValueKind::template_body";
-  }
-  return "";
+std::string member_kind(MemberKind kind) {
+  return std::string("mk::MemberKind::") + kMemberKinds[static_cast<int>(kind)];
+}
+std::string value_kind(ValueKind kind) {
+  return std::string("mk::ValueKind::") + kValueKinds[static_cast<int>(kind)];
 }
 
 // The aggregates are written whole, member by member in declaration order.
@@ -137,6 +109,60 @@ std::string assign_step(const AssignStep& step) {
   out << "}, " << step.namespaces << ", " << position(step.position) << ", "
       << (step.early ? "true" : "false") << ", " << (step.clear_first ? "true" : "false") << "}";
   return out.str();
+}
+
+// A one-line account of an assignment for the comment above it: "Label.Text = {Binding Title}".
+std::string describe_assignment(const AssignStep& step, const std::map<int, std::string>& kinds) {
+  const MemberSpec& member = step.member;
+  std::string out = kinds.at(step.target) + ".";
+  switch (member.kind) {
+    case MemberKind::property:
+      out += member.name;
+      break;
+    case MemberKind::attached:
+      out += member.owner.written + "." + member.name;
+      break;
+    case MemberKind::content:
+      out += member.key.empty() ? std::string("(content)") : "[" + member.key + "]";
+      break;
+    case MemberKind::setter_property:
+      out += "Property";
+      break;
+    case MemberKind::setter_value:
+      out += "Value (" + member.name + ")";
+      break;
+  }
+  out += step.early ? " = (early) " : " = ";
+  const ValueSpec& value = step.value;
+  switch (value.kind) {
+    case ValueKind::text: {
+      std::string text = value.text.size() > 40 ? value.text.substr(0, 40) + "..." : value.text;
+      for (char& c : text) {
+        c = (c == '\n' || c == '\r') ? ' ' : c;
+      }
+      out += "\"" + text + "\"";
+      break;
+    }
+    case ValueKind::object:
+      out += kinds.at(value.object);
+      break;
+    case ValueKind::binding:
+      out += "{Binding}";
+      break;
+    case ValueKind::null:
+      out += "{x:Null}";
+      break;
+    case ValueKind::static_member:
+      out += "{x:Static " + value.type.written + "." + value.text + "}";
+      break;
+    case ValueKind::type:
+      out += "{x:Type " + value.type.written + "}";
+      break;
+    case ValueKind::template_body:
+      out += "cells (data template)";
+      break;
+  }
+  return out;
 }
 
 class Writer {
@@ -246,9 +272,14 @@ class Writer {
   }
 
   void write_steps(const PlanUnit& unit, bool page) {
+    std::map<int, std::string> kinds{{0, unit.root_type.written}};
+    for (const auto& step : unit.creations) {
+      kinds[step.object] = step.kind == CreateKind::binding ? "Binding" : step.type.written;
+    }
     out_ << "  // Objects.\n";
     for (const auto& step : unit.creations) {
       std::string name = std::string("c") + std::to_string(step.object);
+      out_ << "  // " << kinds[step.object] << " (line " << step.position.line << ")\n";
       out_ << "  static const mk::Creation " << name << " = mk::Creation::resolve(" << create_step(step)
            << ", " << namespaces_of(step.namespaces) << ");\n"
            << "  " << name << ".apply(b);\n";
@@ -273,6 +304,7 @@ class Writer {
     for (std::size_t i = 0; i < unit.assigns.size(); ++i) {
       const auto& step = unit.assigns[i];
       std::string name = std::string("a") + std::to_string(i);
+      out_ << "  // " << describe_assignment(step, kinds) << " (line " << step.position.line << ")\n";
       out_ << "  static const mk::Assignment " << name << " = mk::Assignment::resolve(" << assign_step(step)
            << ", " << target_type(step.target, page) << ", page_type, " << namespaces_of(step.namespaces);
       if (step.value.object >= 0) {
