@@ -27,6 +27,9 @@ inline NamespaceTable namespaces(
 inline const rtti::Type& root_type(const rtti::Type& page_type, const TypeRef& root,
                                    SourcePosition position) {
   const rtti::Type& markup_root = find_type(root, position);
+  if (!page_type.is_registered()) {
+    throw MarkupError("the page class is not registered with run-time type information", position);
+  }
   if (!markup_root.is_assignable_from(page_type)) {
     throw MarkupError("the page class '" + page_type.full_name() + "' is no " + markup_root.full_name(),
                       position);

@@ -117,6 +117,18 @@ std::optional<std::string> provided_markup(const MarkupResource& resource, rtti:
 }  // namespace
 
 void MarkupLoader::load(rtti::Object& target, std::string_view text) {
+  // Markup that makes a page whose markup makes that page again would never end: a load inside the
+  // loads of this many enclosing pages is refused.
+  constexpr int kMostNestedLoads = 32;
+  thread_local int nested = 0;
+  if (nested >= kMostNestedLoads) {
+    throw InvalidOperationError("markup loads pages nested more than " + std::to_string(kMostNestedLoads) +
+                                " deep (does a page's markup make the page itself?)");
+  }
+  ++nested;
+  struct Leave {
+    ~Leave() { --nested; }
+  } leave;
   auto runner = std::make_shared<const PlanRunner>(plan_markup(parse_markup(text)), target.runtime_type());
   runner->run_page(target);
 }

@@ -109,6 +109,15 @@ TEST(MarkupLoaderTest, AHandlerWithoutItsPageIsAnArgumentNullError) {
   EXPECT_THROW(cells->create_content(), platform::ArgumentNullError);
 }
 
+TEST(MarkupLoaderTest, MarkupThatMakesItsOwnPageAgainIsRefusedNotEndless) {
+  ProviderGuard guard;
+  mk::MarkupLoader::set_markup_text_provider([](const rtti::Type*) {
+    return std::optional<std::string>(
+        page_markup("  <ContentPage.BindingContext><local:SamplePage /></ContentPage.BindingContext>"));
+  });
+  EXPECT_ANY_THROW(std::make_shared<SamplePage>());
+}
+
 TEST(MarkupLoaderTest, MarkupForAnotherKindOfRootIsRefused) {
   auto page = std::make_shared<PlainPage>();
   EXPECT_THROW(mk::MarkupLoader::load(*page, "<Label xmlns=\"urn:varrowick:ui\" />"), mk::MarkupError);
