@@ -116,12 +116,9 @@ Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespa
       creation.path_ = step.path;
       creation.string_format_ = step.string_format;
       if (!step.mode.empty()) {
-        try {
-          creation.mode_ =
-              parse_enumeration(rtti::type_of<ui::BindingMode>(), step.mode)->as<ui::BindingMode>();
-        } catch (const std::invalid_argument&) {
-          throw MarkupError("unknown binding mode '" + step.mode + "'", step.position);
-        }
+        creation.mode_ = convert_text(step.mode, rtti::type_of<ui::BindingMode>(),
+                                      TextContext{creation.type_, "Mode", namespaces, step.position})
+                             .as<ui::BindingMode>();
       }
       return creation;
     }

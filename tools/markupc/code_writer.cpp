@@ -147,7 +147,7 @@ std::string describe_assignment(const AssignStep& step, const std::map<int, std:
       out += kinds.at(value.object);
       break;
     case ValueKind::binding:
-      out += "{Binding}";
+      out += kinds.at(value.object);
       break;
     case ValueKind::null:
       out += "{x:Null}";
@@ -274,7 +274,8 @@ class Writer {
   void write_steps(const PlanUnit& unit, bool page) {
     std::map<int, std::string> kinds{{0, unit.root_type.written}};
     for (const auto& step : unit.creations) {
-      kinds[step.object] = step.kind == CreateKind::binding ? "Binding" : step.type.written;
+      kinds[step.object] =
+          step.kind == CreateKind::binding ? "{Binding " + step.path + "}" : step.type.written;
     }
     out_ << "  // Objects.\n";
     for (const auto& step : unit.creations) {
