@@ -43,6 +43,13 @@ std::string quoted(const std::string& text) {
   return out;
 }
 
+// "c12": a name with a number (appended, so no temporary text is inserted into another).
+std::string numbered(const char* stem, long long number) {
+  std::string out = stem;
+  out += std::to_string(number);
+  return out;
+}
+
 std::string position(SourcePosition at) {
   std::ostringstream out;
   out << "{" << at.line << ", " << at.column << "}";
@@ -123,13 +130,13 @@ std::string describe_assignment(const AssignStep& step, const std::map<int, std:
       out += member.owner.written + "." + member.name;
       break;
     case MemberKind::content:
-      out += member.key.empty() ? std::string("(content)") : "[" + member.key + "]";
+      out += member.key.empty() ? std::string("(content)") : std::string("[") + member.key + "]";
       break;
     case MemberKind::setter_property:
       out += "Property";
       break;
     case MemberKind::setter_value:
-      out += "Value (" + member.name + ")";
+      out += std::string("Value (") + member.name + ")";
       break;
   }
   out += step.early ? " = (early) " : " = ";
@@ -140,7 +147,7 @@ std::string describe_assignment(const AssignStep& step, const std::map<int, std:
       for (char& c : text) {
         c = (c == '\n' || c == '\r') ? ' ' : c;
       }
-      out += "\"" + text + "\"";
+      out += std::string("\"") + text + "\"";
       break;
     }
     case ValueKind::object:
@@ -153,10 +160,10 @@ std::string describe_assignment(const AssignStep& step, const std::map<int, std:
       out += "{x:Null}";
       break;
     case ValueKind::static_member:
-      out += "{x:Static " + value.type.written + "." + value.text + "}";
+      out += std::string("{x:Static ") + value.type.written + "." + value.text + "}";
       break;
     case ValueKind::type:
-      out += "{x:Type " + value.type.written + "}";
+      out += std::string("{x:Type ") + value.type.written + "}";
       break;
     case ValueKind::template_body:
       out += "cells (data template)";
@@ -214,8 +221,7 @@ class Writer {
  private:
   std::string cell_class(std::size_t unit) const {
     const auto& name = plan_.units[unit].template_class;
-    return name.empty() ? std::string("CellTemplate") + std::to_string(unit)
-                        : options_.class_name + "::" + name;
+    return name.empty() ? numbered("CellTemplate", unit) : options_.class_name + "::" + name;
   }
 
   std::string page_type() const {
@@ -262,24 +268,21 @@ class Writer {
     out_ << "  return b.root();\n}\n\n";
   }
 
-  std::string namespaces_of(int index) const {
-    return std::string("namespaces") + std::to_string(index) + "()";
-  }
+  std::string namespaces_of(int index) const { return numbered("namespaces", index) + "()"; }
 
   std::string target_type(int target, bool page) const {
-    return page && target == 0 ? std::string("page_type")
-                               : std::string("c") + std::to_string(target) + ".type()";
+    return page && target == 0 ? std::string("page_type") : numbered("c", target) + ".type()";
   }
 
   void write_steps(const PlanUnit& unit, bool page) {
     std::map<int, std::string> kinds{{0, unit.root_type.written}};
     for (const auto& step : unit.creations) {
       kinds[step.object] =
-          step.kind == CreateKind::binding ? "{Binding " + step.path + "}" : step.type.written;
+          step.kind == CreateKind::binding ? std::string("{Binding ") + step.path + "}" : step.type.written;
     }
     out_ << "  // Objects.\n";
     for (const auto& step : unit.creations) {
-      std::string name = std::string("c") + std::to_string(step.object);
+      std::string name = numbered("c", step.object);
       out_ << "  // " << kinds[step.object] << " (line " << step.position.line << ")\n";
       out_ << "  static const mk::Creation " << name << " = mk::Creation::resolve(" << create_step(step)
            << ", " << namespaces_of(step.namespaces) << ");\n"
@@ -304,7 +307,7 @@ class Writer {
     out_ << "  // Values.\n";
     for (std::size_t i = 0; i < unit.assigns.size(); ++i) {
       const auto& step = unit.assigns[i];
-      std::string name = std::string("a") + std::to_string(i);
+      std::string name = numbered("a", i);
       out_ << "  // " << describe_assignment(step, kinds) << " (line " << step.position.line << ")\n";
       out_ << "  static const mk::Assignment " << name << " = mk::Assignment::resolve(" << assign_step(step)
            << ", " << target_type(step.target, page) << ", page_type, " << namespaces_of(step.namespaces);
