@@ -215,28 +215,4 @@ PLATFORM_UI_REGISTER(Element) {
       .method("FindByName", [](const Element& e, const std::string& name) { return e.find_by_name(name); });
 }
 
-// The generic find-by-name: FindByName<T>(element, name) gives the element when it is a T, else none.
-class NameScopeExtensions final : public rtti::Object {
-  PLATFORM_RTTI_OBJECT(NameScopeExtensions)
-};
-
-PLATFORM_UI_REGISTER(NameScopeExtensions) {
-  type.generic_method(
-      "FindByName", {&rtti::type_of<Element>(), &rtti::type_of<std::string>()}, true,
-      [](const rtti::Type& wanted, const rtti::Value&, rtti::Arguments arguments) -> rtti::Value {
-        if (arguments.size() != 2) {
-          throw InvalidOperationError("FindByName takes an element and a name");
-        }
-        auto element = arguments[0].as<std::shared_ptr<Element>>();
-        if (!element) {
-          throw ArgumentNullError("element");
-        }
-        rtti::Value found = element->find_by_name(arguments[1].as<std::string>());
-        if (found && !wanted.is_assignable_from(*found.type())) {
-          return {};
-        }
-        return found;
-      });
-}
-
 }  // namespace platform::ui

@@ -121,26 +121,15 @@ TEST(RegistrationTest, CollectionsTheLiveLinkChangesByNameHaveTheirMethods) {
   }
 }
 
-TEST(RegistrationTest, TheGenericFindByNameGivesTheNamedElementOfTheAskedType) {
+TEST(RegistrationTest, ElementsFindNamesInTheNearestScopeAbove) {
   auto page = std::make_shared<ContentPage>();
   auto scope = std::make_shared<NameScope>();
   NameScope::set_name_scope(*page, scope);
   auto label = std::make_shared<Label>();
   scope->register_name("Title", *label);
   page->set_content(label);
-  const rtti::MethodInfo* definition = nullptr;
-  for (const auto& method : type_named("Platform.Ui.NameScopeExtensions").declared_methods()) {
-    if (method->name == "FindByName") {
-      definition = method.get();
-    }
-  }
-  ASSERT_NE(definition, nullptr);
-  EXPECT_EQ(
-      definition->make_generic(rtti::type_of<Label>()).invoke({}, {page, std::string("Title")}).object(),
-      label);
-  EXPECT_TRUE(
-      definition->make_generic(rtti::type_of<Entry>()).invoke({}, {page, std::string("Title")}).is_null());
-  EXPECT_EQ(label->find_by_name<Label>("Title"), label);  // the nearest scope above
+  EXPECT_EQ(label->find_by_name<Label>("Title"), label);
+  EXPECT_EQ(label->find_by_name<Entry>("Title"), nullptr);
   EXPECT_THROW(scope->register_name("Title", *page), InvalidOperationError);
 }
 
