@@ -161,8 +161,9 @@ std::shared_ptr<Cell> ListView::make_cell(const rtti::Value& item, std::shared_p
     view_cell->set_view(label);
     cell = view_cell;
   }
-  cell->set_parent(this);
+  // The row's item first, so the cell's bindings never resolve against the list's own context.
   cell->set_binding_context(item);
+  cell->set_parent(this);
   return cell;
 }
 
