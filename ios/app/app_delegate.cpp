@@ -1,0 +1,30 @@
+#include "ios/app/app_delegate.h"
+
+#include <memory>
+
+#include "core/app/app.h"
+#include "platform/dialogs/dialog_service.h"
+#include "platform/popup/popup_page.h"
+#include "platform/uikit/toolkit/toolkit.h"
+
+namespace varrowick::ios {
+
+using platform::uikit::toolkit::ToolkitApplicationDelegate;
+
+bool AppDelegate::FinishedLaunching(platform::uikit::UIApplication& application,
+                                    const platform::uikit::LaunchOptions& options) {
+  platform::uikit::toolkit::Toolkit::Init();
+  // The loading indicator and the pop-up page; the other packages need no start.
+  platform::dialogs::init();
+  platform::popup::init();
+  LoadApplication(std::make_shared<App>());
+  return ToolkitApplicationDelegate::FinishedLaunching(application, options);
+}
+
+namespace {
+
+const platform::uikit::NativeExport<AppDelegate> exported(AppDelegateClassName);
+
+}  // namespace
+
+}  // namespace varrowick::ios
