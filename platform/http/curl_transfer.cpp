@@ -91,7 +91,7 @@ HttpError::Kind kind_of(CURLcode code) {
 
 }  // namespace
 
-Response perform_transfer(const TransferSpec& spec) {
+Response perform_transfer(const TransferOrder& order) {
   global_init_once();
   EasyHandle handle(curl_easy_init());
   if (!handle) {
@@ -103,11 +103,11 @@ Response perform_transfer(const TransferSpec& spec) {
   BodySink sink{h, &response.body};
 
   set(h, CURLOPT_ERRORBUFFER, error_text);
-  set(h, CURLOPT_URL, spec.url.c_str());
+  set(h, CURLOPT_URL, order.url.c_str());
   // Only web addresses: a configured address must never reach files or other protocols.
   set(h, CURLOPT_PROTOCOLS_STR, "http,https");
   set(h, CURLOPT_NOSIGNAL, 1L);  // worker threads: no signals for time-outs
-  set(h, CURLOPT_TIMEOUT_MS, static_cast<long>(spec.timeout.count()));
+  set(h, CURLOPT_TIMEOUT_MS, static_cast<long>(order.timeout.count()));
   set(h, CURLOPT_WRITEFUNCTION, &collect_body);
   set(h, CURLOPT_WRITEDATA, &sink);
   if (tls12_required()) {
@@ -115,19 +115,19 @@ Response perform_transfer(const TransferSpec& spec) {
   }
 
   HeaderList headers;
-  for (const auto& header : spec.headers) {
+  for (const auto& header : order.headers) {
     append(headers, header.name + ": " + header.value);
   }
-  if (spec.method == "POST") {
+  if (order.method == "POST") {
     set(h, CURLOPT_POST, 1L);
-    // curl reads the body from spec's own text, which outlives the transfer.
-    const char* body = spec.content ? spec.content->text.c_str() : "";
-    size_t body_size = spec.content ? spec.content->text.size() : 0;
+    // curl reads the body from order's own text, which outlives the transfer.
+    const char* body = order.content ? order.content->text.c_str() : "";
+    size_t body_size = order.content ? order.content->text.size() : 0;
     set(h, CURLOPT_POSTFIELDS, body);
     set(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_size));
     // Without content no type is claimed (curl would otherwise claim a form).
     append(headers,
-           spec.content ? "Content-Type: " + spec.content->media_type + "; charset=utf-8" : "Content-Type:");
+           order.content ? "Content-Type: " + order.content->media_type + "; charset=utf-8" : "Content-Type:");
     append(headers, "Expect:");  // send the body at once instead of waiting for a go-ahead
   } else {
     set(h, CURLOPT_HTTPGET, 1L);

@@ -10,7 +10,7 @@
 
 namespace platform::http::detail {
 
-struct TransferSpec {
+struct TransferOrder {
   std::string method;  // "GET" or "POST"
   std::string url;
   std::vector<Header> headers;
@@ -18,6 +18,6 @@ struct TransferSpec {
   std::chrono::milliseconds timeout{0};
 };
 
-Response perform_transfer(const TransferSpec& spec);
+Response perform_transfer(const TransferOrder& order);
 
 }  // namespace platform::http::detail

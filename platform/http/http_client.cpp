@@ -16,9 +16,9 @@ struct Outcome {
   std::string error;
 };
 
-Outcome transfer(const detail::TransferSpec& spec) {
+Outcome transfer(const detail::TransferOrder& order) {
   try {
-    return Outcome{detail::perform_transfer(spec), HttpError::Kind::transfer, {}};
+    return Outcome{detail::perform_transfer(order), HttpError::Kind::transfer, {}};
   } catch (const HttpError& e) {
     return Outcome{std::nullopt, e.kind(), e.what()};
   } catch (const std::exception& e) {
@@ -35,8 +35,8 @@ tasks::Task<Response> answer_of(tasks::Task<Outcome> transfer) {
 }
 
 // Not a coroutine itself: g++ 12 mishandles a coroutine parameter that is moved into a lambda.
-tasks::Task<Response> send(detail::TransferSpec spec) {
-  return answer_of(tasks::run_on_worker([spec = std::move(spec)] { return transfer(spec); }));
+tasks::Task<Response> send(detail::TransferOrder order) {
+  return answer_of(tasks::run_on_worker([order = std::move(order)] { return transfer(order); }));
 }
 
 }  // namespace
@@ -46,11 +46,11 @@ void HttpClient::add_default_header(std::string name, std::string value) {
 }
 
 tasks::Task<Response> HttpClient::get_async(std::string url) const {
-  return send(detail::TransferSpec{"GET", std::move(url), default_headers_, std::nullopt, timeout_});
+  return send(detail::TransferOrder{"GET", std::move(url), default_headers_, std::nullopt, timeout_});
 }
 
 tasks::Task<Response> HttpClient::post_async(std::string url, std::optional<Content> content) const {
-  return send(detail::TransferSpec{"POST", std::move(url), default_headers_, std::move(content), timeout_});
+  return send(detail::TransferOrder{"POST", std::move(url), default_headers_, std::move(content), timeout_});
 }
 
 }  // namespace platform::http

@@ -35,16 +35,16 @@ std::string group_thousands(const std::string& digits) {
   return (negative ? "-" : "") + grouped + rest;
 }
 
-std::string format_one(const rtti::Value& value, const std::string& spec) {
-  if (spec.empty() || value.is_null()) {
+std::string format_one(const rtti::Value& value, const std::string& format) {
+  if (format.empty() || value.is_null()) {
     return text_of(value);
   }
-  char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(spec.front())));
+  char kind = static_cast<char>(std::toupper(static_cast<unsigned char>(format.front())));
   auto number = number_of(value);
   if (!number || (kind != 'F' && kind != 'N' && kind != 'D')) {
     return text_of(value);
   }
-  int digits = spec.size() > 1 ? std::atoi(spec.c_str() + 1) : (kind == 'D' ? 0 : 2);
+  int digits = format.size() > 1 ? std::atoi(format.c_str() + 1) : (kind == 'D' ? 0 : 2);
   digits = std::clamp(digits, 0, 30);
   char buffer[128];
   if (kind == 'D') {
