@@ -68,12 +68,14 @@ void throw_null_target(const Type& type) {
 
 // --- Members ---
 
-Value PropertyInfo::get(const Value& target) const {
-  if (!getter) {
-    throw InvalidOperationError("property '" + name + "' cannot be read");
-  }
+namespace {
+
+// Runs a property accessor: failures of the call itself (a wrong kind, no target) go out as they are, a
+// failure inside the accessor is wrapped like any invocation by name.
+template <class Call>
+decltype(auto) run_accessor(Call&& call) {
   try {
-    return getter(target);
+    return call();
   } catch (const InvalidCastError&) {
     throw;
   } catch (const InvalidOperationError&) {
@@ -83,19 +85,20 @@ Value PropertyInfo::get(const Value& target) const {
   }
 }
 
+}  // namespace
+
+Value PropertyInfo::get(const Value& target) const {
+  if (!getter) {
+    throw InvalidOperationError("property '" + name + "' cannot be read");
+  }
+  return run_accessor([&] { return getter(target); });
+}
+
 void PropertyInfo::set(const Value& target, const Value& value) const {
   if (!setter) {
     throw InvalidOperationError("property '" + name + "' cannot be written");
   }
-  try {
-    setter(target, value);
-  } catch (const InvalidCastError&) {
-    throw;
-  } catch (const InvalidOperationError&) {
-    throw;
-  } catch (...) {
-    throw TargetInvocationError();
-  }
+  run_accessor([&] { setter(target, value); });
 }
 
 Value FieldInfo::get(const Value& target) const {
