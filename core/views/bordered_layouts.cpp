@@ -5,7 +5,8 @@
 namespace varrowick {
 namespace {
 
-using platform::ui::BindableProperty;
+using platform::ui::bindable;
+using platform::ui::BindablePropertyPtr;
 // The property name that markup sets the line colour by, on both layouts.
 constexpr const char* ColorPropertyName = "Color";
 // The lines' own colours until Color is set.
@@ -15,9 +16,8 @@ constexpr double Hairline = 0.5;
 
 }  // namespace
 
-const std::shared_ptr<BindableProperty> BorderedLayout1::ColorProperty =
-    BindableProperty::create<platform::ui::Color, BorderedLayout1>(ColorPropertyName,
-                                                                   platform::ui::Color::Default);
+const BindablePropertyPtr BorderedLayout1::ColorProperty =
+    bindable<BorderedLayout1, platform::ui::Color>(ColorPropertyName, platform::ui::Color::Default);
 
 BorderedLayout1::BorderedLayout1() {
   // No width request of its own yet, so the line spans the layout's width.
@@ -38,9 +38,8 @@ void BorderedLayout1::on_property_changed(const std::string& property_name) {
   }
 }
 
-const std::shared_ptr<BindableProperty> BorderedLayout2::ColorProperty =
-    BindableProperty::create<platform::ui::Color, BorderedLayout2>(ColorPropertyName,
-                                                                   platform::ui::Color::Default);
+const BindablePropertyPtr BorderedLayout2::ColorProperty =
+    bindable<BorderedLayout2, platform::ui::Color>(ColorPropertyName, platform::ui::Color::Default);
 
 BorderedLayout2::BorderedLayout2() {
   children().add(make_line(Hairline, height_request(), Layout2LineColorText));
@@ -54,17 +53,11 @@ void BorderedLayout2::on_property_changed(const std::string& property_name) {
 }
 
 PLATFORM_RTTI_REGISTER(BorderedLayout1, "Varrowick.BorderedLayout1", "Varrowick") {
-  type.base<platform::ui::Grid>()
-      .constructor()
-      .static_field("ColorProperty", &BorderedLayout1::ColorProperty)
-      .property("Color", &BorderedLayout1::Color, &BorderedLayout1::SetColor);
+  type.base<platform::ui::Grid>().constructor();
 }
 
 PLATFORM_RTTI_REGISTER(BorderedLayout2, "Varrowick.BorderedLayout2", "Varrowick") {
-  type.base<platform::ui::Grid>()
-      .constructor()
-      .static_field("ColorProperty", &BorderedLayout2::ColorProperty)
-      .property("Color", &BorderedLayout2::Color, &BorderedLayout2::SetColor);
+  type.base<platform::ui::Grid>().constructor();
 }
 
 }  // namespace varrowick

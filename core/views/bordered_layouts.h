@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/layouts/grid.h"
 
 namespace varrowick {
@@ -13,12 +14,9 @@ namespace varrowick {
 class BorderedLayout1 : public platform::ui::Grid {
   PLATFORM_RTTI_OBJECT(BorderedLayout1)
  public:
-  static const std::shared_ptr<platform::ui::BindableProperty> ColorProperty;
-
   BorderedLayout1();
 
-  platform::ui::Color Color() const { return get<platform::ui::Color>(*ColorProperty); }
-  void SetColor(platform::ui::Color color) { set_value(ColorProperty, color); }
+  PLATFORM_UI_BINDABLE_ACCESSORS(platform::ui::Color, Color, Color, SetColor);
 
  protected:
   void on_property_changed(const std::string& property_name) override;
@@ -27,12 +25,9 @@ class BorderedLayout1 : public platform::ui::Grid {
 class BorderedLayout2 : public platform::ui::Grid {
   PLATFORM_RTTI_OBJECT(BorderedLayout2)
  public:
-  static const std::shared_ptr<platform::ui::BindableProperty> ColorProperty;
-
   BorderedLayout2();
 
-  platform::ui::Color Color() const { return get<platform::ui::Color>(*ColorProperty); }
-  void SetColor(platform::ui::Color color) { set_value(ColorProperty, color); }
+  PLATFORM_UI_BINDABLE_ACCESSORS(platform::ui::Color, Color, Color, SetColor);
 
  protected:
   // Only the colour reaches the line: the layout's size requests do not.

@@ -3,7 +3,6 @@
 namespace varrowick {
 namespace {
 
-using platform::ui::BindableProperty;
 using platform::ui::Color;
 
 // The placeholder's colour: a grey that stays readable on the light panels the entries sit on.
@@ -11,18 +10,15 @@ constexpr const char* PlaceholderColorText = "#9B9B9B";
 
 }  // namespace
 
-const std::shared_ptr<BindableProperty> TextBox::LineColorProperty =
-    BindableProperty::create<Color, TextBox>("LineColor", Color::Default);
+const platform::ui::BindablePropertyPtr TextBox::LineColorProperty =
+    platform::ui::bindable<TextBox, Color>("LineColor", Color::Default);
 
 TextBox::TextBox() {
   set_placeholder_color(Color::from_hex(PlaceholderColorText));
 }
 
 PLATFORM_RTTI_REGISTER(TextBox, "Varrowick.TextBox", "Varrowick") {
-  type.base<platform::ui::Entry>()
-      .constructor()
-      .static_field("LineColorProperty", &TextBox::LineColorProperty)
-      .property("LineColor", &TextBox::LineColor, &TextBox::SetLineColor);
+  type.base<platform::ui::Entry>().constructor();
 }
 
 }  // namespace varrowick

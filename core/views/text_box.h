@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/views/text_views.h"
 
 namespace varrowick {
@@ -11,12 +12,9 @@ namespace varrowick {
 class TextBox : public platform::ui::Entry {
   PLATFORM_RTTI_OBJECT(TextBox)
  public:
-  static const std::shared_ptr<platform::ui::BindableProperty> LineColorProperty;
-
   TextBox();
 
-  platform::ui::Color LineColor() const { return get<platform::ui::Color>(*LineColorProperty); }
-  void SetLineColor(platform::ui::Color color) { set_value(LineColorProperty, color); }
+  PLATFORM_UI_BINDABLE_ACCESSORS(platform::ui::Color, LineColor, LineColor, SetLineColor);
 };
 
 }  // namespace varrowick

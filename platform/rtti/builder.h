@@ -153,6 +153,10 @@ class TypeBuilder {
     Registry::instance().define(type_, std::move(full_name), assembly, default_kind());
   }
 
+  // Adds members to T without defining it: for declarations that register their own members (a
+  // bindable property's field and accessors), in any order against T's registration.
+  static TypeBuilder extend() { return TypeBuilder(Registry::instance().type_for(typeid(T))); }
+
   template <class Base>
   TypeBuilder& base() {
     type_.base_ = &type_of<Base>();
@@ -269,6 +273,18 @@ class TypeBuilder {
     return *this;
   }
 
+  // A read-only static field whose value is fixed at registration.
+  template <class V>
+  TypeBuilder& constant(std::string name, V value, Visibility visibility = Visibility::public_) {
+    auto info = std::make_shared<FieldInfo>();
+    init(*info, std::move(name), visibility, true);
+    info->field_type = &type_of<V>();
+    info->is_read_only = true;
+    info->getter = [value = Value(std::move(value))](const Value&) { return value; };
+    type_.fields_.push_back(std::move(info));
+    return *this;
+  }
+
   // An instance method: a member function of T, or a callable whose first parameter is T& (or const T&).
   template <class F>
   TypeBuilder& method(std::string name, F function, Visibility visibility = Visibility::public_) {
@@ -364,6 +380,8 @@ class TypeBuilder {
       return TypeKind::value;
     }
   }
+
+  explicit TypeBuilder(Type& type) : type_(type) {}
 
   void init(MemberInfo& info, std::string name, Visibility visibility, bool is_static) {
     info.name = std::move(name);

@@ -20,13 +20,21 @@ BindableObject::~BindableObject() {
   }
 }
 
+namespace {
+
+template <class Index>
+auto position_in(Index& index, const BindableProperty& property) {
+  return std::lower_bound(index.begin(), index.end(), &property,
+                          [](const auto& entry, const BindableProperty* key) {
+                            return std::less<const BindableProperty*>()(entry.property, key);
+                          });
+}
+
+}  // namespace
+
 BindablePropertyContext* BindableObject::find_context(const BindableProperty& property) const {
-  for (const auto& context : properties_) {
-    if (context->property.get() == &property) {
-      return context.get();
-    }
-  }
-  return nullptr;
+  auto found = position_in(index_, property);
+  return found != index_.end() && found->property == &property ? found->context : nullptr;
 }
 
 BindablePropertyContext& BindableObject::context_for(const std::shared_ptr<BindableProperty>& property) {
@@ -36,6 +44,7 @@ BindablePropertyContext& BindableObject::context_for(const std::shared_ptr<Binda
   auto context = std::make_shared<BindablePropertyContext>();
   context->property = property;
   context->value = fallback_value(*property);
+  index_.insert(position_in(index_, *property), IndexEntry{property.get(), context.get()});
   properties_.push_back(context);
   return *context;
 }
@@ -176,11 +185,17 @@ void BindableObject::store(const std::shared_ptr<BindableProperty>& property, Sl
 }
 
 void BindableObject::drop_if_unused(const BindableProperty& property) {
-  auto it = std::find_if(properties_.begin(), properties_.end(),
-                         [&](const auto& context) { return context->property.get() == &property; });
-  if (it != properties_.end() && !(*it)->local && !(*it)->from_style && !(*it)->binding) {
-    properties_.erase(it);
+  auto found = position_in(index_, property);
+  if (found == index_.end() || found->property != &property) {
+    return;
   }
+  const BindablePropertyContext* context = found->context;
+  if (context->local || context->from_style || context->binding) {
+    return;
+  }
+  index_.erase(found);
+  properties_.erase(std::find_if(properties_.begin(), properties_.end(),
+                                 [&](const auto& entry) { return entry.get() == context; }));
 }
 
 void BindableObject::after_change(const std::shared_ptr<BindableProperty>& property,
@@ -284,14 +299,14 @@ struct BindableObjectAccess {
 
 PLATFORM_UI_REGISTER(BindablePropertyContext) {
   type.constructor()
-      .field("Property", &BindablePropertyContext::property)
+      .field("Property", &BindablePropertyContext::property, rtti::Visibility::public_, true)
       .field("Value", &BindablePropertyContext::value);
 }
 
 PLATFORM_UI_REGISTER(BindableObject) {
   type.implements<INotifyPropertyChanged>()
       .constructor()
-      .field("properties_", BindableObjectAccess::store(), rtti::Visibility::private_)
+      .field("properties_", BindableObjectAccess::store(), rtti::Visibility::private_, true)
       .static_field("BindingContextProperty", &BindableObject::BindingContextProperty)
       .property("BindingContext", &BindableObject::binding_context, &BindableObject::set_binding_context)
       .method("SetValueCore", &BindableObjectAccess::set_value_core, rtti::Visibility::private_)

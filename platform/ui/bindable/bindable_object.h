@@ -120,6 +120,12 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   rtti::Value inherited_context() const;
 
   std::vector<std::shared_ptr<BindablePropertyContext>> properties_;
+  // The same entries ordered by property, so a look-up is a binary search, not a scan of the store.
+  struct IndexEntry {
+    const BindableProperty* property;
+    BindablePropertyContext* context;
+  };
+  std::vector<IndexEntry> index_;
   // A context that is the object itself, or an element above it, is not held: holding it would make a
   // reference cycle through the tree. It is found again through the parent chain while it is there.
   rtti::Value inherited_plain_;

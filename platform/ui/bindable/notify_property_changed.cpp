@@ -1,18 +1,25 @@
 #include "platform/ui/bindable/notify_property_changed.h"
 
+#include <algorithm>
+
 #include "platform/ui/core/names.h"
 
 namespace platform::ui {
+
+std::vector<PropertyChangedHandlerPtr>& PropertyChangedHandlers::writable() {
+  if (!handlers_ || handlers_.use_count() > 1) {
+    handlers_ = handlers_ ? std::make_shared<std::vector<PropertyChangedHandlerPtr>>(*handlers_)
+                          : std::make_shared<std::vector<PropertyChangedHandlerPtr>>();
+  }
+  return *handlers_;
+}
 
 void PropertyChangedHandlers::add(PropertyChangedHandlerPtr handler) {
   if (!handler) {
     return;
   }
   std::lock_guard lock(mutex_);
-  auto next = handlers_ ? std::make_shared<std::vector<PropertyChangedHandlerPtr>>(*handlers_)
-                        : std::make_shared<std::vector<PropertyChangedHandlerPtr>>();
-  next->push_back(std::move(handler));
-  handlers_ = std::move(next);
+  writable().push_back(std::move(handler));
 }
 
 void PropertyChangedHandlers::remove(const PropertyChangedHandlerPtr& handler) {
@@ -20,14 +27,14 @@ void PropertyChangedHandlers::remove(const PropertyChangedHandlerPtr& handler) {
   if (!handlers_) {
     return;
   }
-  auto next = std::make_shared<std::vector<PropertyChangedHandlerPtr>>(*handlers_);
-  for (auto it = next->begin(); it != next->end(); ++it) {
-    if (*it == handler) {
-      next->erase(it);
-      break;
-    }
+  // The latest subscriber is the likeliest to leave first (a binding re-watching its path).
+  auto found = std::find(handlers_->rbegin(), handlers_->rend(), handler);
+  if (found == handlers_->rend()) {
+    return;
   }
-  handlers_ = std::move(next);
+  auto index = std::distance(handlers_->begin(), found.base()) - 1;
+  auto& list = writable();
+  list.erase(list.begin() + index);
 }
 
 bool PropertyChangedHandlers::empty() const {

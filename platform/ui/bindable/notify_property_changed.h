@@ -33,8 +33,11 @@ class PropertyChangedHandlers {
   void raise(rtti::Object& sender, const std::string& property_name) const;
 
  private:
+  // The list to change, under the lock: changed in place unless a raise still holds it, copied then.
+  std::vector<PropertyChangedHandlerPtr>& writable();
+
   mutable std::mutex mutex_;
-  std::shared_ptr<const std::vector<PropertyChangedHandlerPtr>> handlers_;
+  std::shared_ptr<std::vector<PropertyChangedHandlerPtr>> handlers_;
 };
 
 }  // namespace platform::ui

@@ -46,17 +46,30 @@ rtti::Value BindingExpression::context() const {
                                                              : target_.binding_context();
 }
 
-std::vector<std::string> BindingExpression::segments() const {
-  std::vector<std::string> out;
+std::vector<BindingExpression::Step>& BindingExpression::steps() {
   auto* binding = dynamic_cast<const Binding*>(binding_.get());
-  auto path = text::trim(binding ? std::string_view(binding->path()) : std::string_view());
-  if (path.empty() || path == ".") {
-    return out;
+  const std::string& path = binding ? binding->path() : parsed_path_;
+  if (parsed_ && path == parsed_path_) {
+    return steps_;
   }
-  for (auto part : text::split(path, '.')) {
-    out.emplace_back(part);
+  parsed_ = true;
+  parsed_path_ = path;
+  steps_.clear();
+  auto trimmed = text::trim(path);
+  if (!trimmed.empty() && trimmed != ".") {
+    for (auto part : text::split(trimmed, '.')) {
+      steps_.push_back(Step{std::string(part)});
+    }
   }
-  return out;
+  return steps_;
+}
+
+const rtti::PropertyInfo* BindingExpression::member_of(Step& step, const rtti::Type& type) {
+  if (step.type != &type) {
+    step.type = &type;
+    step.member = find_property(type, step.name);
+  }
+  return step.member;
 }
 
 void BindingExpression::detach() {
@@ -90,26 +103,27 @@ void BindingExpression::watch(const rtti::Value& object, const std::string& segm
   watches_.push_back(Watch{held, std::move(handler)});
 }
 
-BindingExpression::Resolved BindingExpression::walk(const rtti::Value& start,
-                                                    const std::vector<std::string>& segments,
+BindingExpression::Resolved BindingExpression::walk(const rtti::Value& start, std::size_t count,
                                                     bool watch_path) {
   rtti::Value current = start;
-  for (const auto& segment : segments) {
+  auto& path = steps();
+  for (std::size_t i = 0; i < count; ++i) {
+    Step& step = path[i];
     if (current.is_null() || current.object() == nullptr) {
       return {};
     }
     if (watch_path) {
-      watch(current, segment);
+      watch(current, step.name);
     }
-    const rtti::PropertyInfo* property = find_property(*current.type(), segment);
+    const rtti::PropertyInfo* property = member_of(step, *current.type());
     if (property == nullptr || !property->can_read()) {
-      warn("no readable property '" + segment + "' on '" + current.type()->full_name() + "'");
+      warn("no readable property '" + step.name + "' on '" + current.type()->full_name() + "'");
       return {};
     }
     try {
       current = property->get(current);
     } catch (const std::exception& e) {
-      warn("reading '" + segment + "' failed: " + e.what());
+      warn("reading '" + step.name + "' failed: " + e.what());
       return {};
     }
   }
@@ -130,7 +144,7 @@ void BindingExpression::apply() {
     push_to_target({});
     return;
   }
-  push_to_target(walk(from, segments(), realized != BindingMode::OneTime));
+  push_to_target(walk(from, steps().size(), realized != BindingMode::OneTime));
 }
 
 void BindingExpression::push_to_target(const Resolved& resolved) {
@@ -166,25 +180,24 @@ void BindingExpression::target_changed(const rtti::Value& value) {
 }
 
 void BindingExpression::push_to_source(const rtti::Value& value) {
-  auto path = segments();
-  if (path.empty()) {
+  std::size_t count = steps().size();
+  if (count == 0) {
     return;
   }
-  auto last = path.back();
-  path.pop_back();
-  auto owner = walk(source(), path, false);
+  auto owner = walk(source(), count - 1, false);
   if (!owner.found || owner.value.object() == nullptr) {
     return;
   }
-  const rtti::PropertyInfo* property = find_property(*owner.value.type(), last);
+  Step& last = steps_[count - 1];
+  const rtti::PropertyInfo* property = member_of(last, *owner.value.type());
   if (property == nullptr || !property->can_write()) {
-    warn("no writable property '" + last + "' on '" + owner.value.type()->full_name() + "'");
+    warn("no writable property '" + last.name + "' on '" + owner.value.type()->full_name() + "'");
     return;
   }
   try {
     property->set(owner.value, convert_value(value, *property->property_type));
   } catch (const std::exception& e) {
-    warn("writing '" + last + "' failed: " + e.what());
+    warn("writing '" + last.name + "' failed: " + e.what());
   }
 }
 

@@ -42,13 +42,22 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
     bool found = false;
     rtti::Value value;
   };
+  // One segment of the path, with the member it named on the last type it met: a binding resolves its
+  // members once per source type, not at every apply.
+  struct Step {
+    std::string name;
+    const rtti::Type* type = nullptr;
+    const rtti::PropertyInfo* member = nullptr;
+  };
 
   rtti::Value source() const;
   // The context the binding resolves against; a binding of the context itself takes the inherited one.
   rtti::Value context() const;
-  std::vector<std::string> segments() const;
-  // Walks `segments` from `start`; watches each object on the way when `watch` is set.
-  Resolved walk(const rtti::Value& start, const std::vector<std::string>& segments, bool watch);
+  // The path's steps, parsed again only when the binding's path changed.
+  std::vector<Step>& steps();
+  const rtti::PropertyInfo* member_of(Step& step, const rtti::Type& type);
+  // Walks the first `count` steps from `start`; watches each object on the way when `watch` is set.
+  Resolved walk(const rtti::Value& start, std::size_t count, bool watch);
   void watch(const rtti::Value& object, const std::string& segment);
   void push_to_target(const Resolved& resolved);
   void push_to_source(const rtti::Value& value);
@@ -57,6 +66,9 @@ class BindingExpression : public std::enable_shared_from_this<BindingExpression>
   BindableObject& target_;
   std::shared_ptr<BindableProperty> property_;
   std::vector<Watch> watches_;
+  std::vector<Step> steps_;
+  std::string parsed_path_;
+  bool parsed_ = false;
   bool applying_ = false;
 };
 

@@ -3,6 +3,7 @@
 // unsubscribe from any thread and from inside a handler; a raise calls the handlers subscribed when it
 // started.
 
+#include <algorithm>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -28,9 +29,7 @@ class Event {
 
   EventToken subscribe(Handler handler) {
     std::lock_guard lock(mutex_);
-    auto next = std::make_shared<List>(handlers_ ? *handlers_ : List{});
-    next->emplace_back(++last_token_, std::make_shared<Handler>(std::move(handler)));
-    handlers_ = std::move(next);
+    writable().emplace_back(++last_token_, std::make_shared<Handler>(std::move(handler)));
     return last_token_;
   }
 
@@ -39,13 +38,15 @@ class Event {
     if (!handlers_) {
       return;
     }
-    auto next = std::make_shared<List>();
-    for (const auto& entry : *handlers_) {
-      if (entry.first != token) {
-        next->push_back(entry);
-      }
+    // Tokens grow with each subscription, so the list is ordered by token.
+    auto found = std::lower_bound(handlers_->begin(), handlers_->end(), token,
+                                  [](const Entry& entry, EventToken wanted) { return entry.first < wanted; });
+    if (found == handlers_->end() || found->first != token) {
+      return;
     }
-    handlers_ = std::move(next);
+    auto index = found - handlers_->begin();
+    auto& list = writable();
+    list.erase(list.begin() + index);
   }
 
   bool empty() const {
@@ -54,7 +55,7 @@ class Event {
   }
 
   void raise(rtti::Object& sender, const Args& args) const {
-    std::shared_ptr<const List> snapshot;
+    std::shared_ptr<const List> snapshot;  // a raise shares the list; a change meanwhile copies it
     {
       std::lock_guard lock(mutex_);
       snapshot = handlers_;
@@ -68,9 +69,19 @@ class Event {
   }
 
  private:
-  using List = std::vector<std::pair<EventToken, std::shared_ptr<Handler>>>;
+  using Entry = std::pair<EventToken, std::shared_ptr<Handler>>;
+  using List = std::vector<Entry>;
+
+  // The list to change, under the lock: changed in place unless a raise still holds it, copied then.
+  List& writable() {
+    if (!handlers_ || handlers_.use_count() > 1) {
+      handlers_ = std::make_shared<List>(handlers_ ? *handlers_ : List{});
+    }
+    return *handlers_;
+  }
+
   mutable std::mutex mutex_;
-  std::shared_ptr<const List> handlers_;
+  std::shared_ptr<List> handlers_;
   EventToken last_token_ = 0;
 };
 

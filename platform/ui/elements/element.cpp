@@ -10,33 +10,34 @@
 namespace platform::ui {
 
 Element::~Element() {
-  for (Element* dependent : dependents_) {
-    if (dependent->real_parent_ == this) {
-      dependent->real_parent_ = nullptr;
-    }
-    if (dependent->parent_override_ == this) {
-      dependent->parent_override_ = nullptr;
-    }
+  for (const Dependent& dependent : dependents_) {
+    dependent.element->parent_slot(dependent.overriding) = nullptr;
   }
-  for (Element* parent : {real_parent_, parent_override_}) {
-    if (parent != nullptr) {
-      auto& list = parent->dependents_;
-      list.erase(std::remove(list.begin(), list.end(), this), list.end());
-    }
-  }
+  unlink(false);
+  unlink(true);
 }
 
-void Element::link(Element*& slot, Element* parent) {
-  if (slot != nullptr) {
-    auto& list = slot->dependents_;
-    auto it = std::find(list.begin(), list.end(), this);
-    if (it != list.end()) {
-      list.erase(it);
-    }
+void Element::unlink(bool overriding) {
+  Element*& parent = parent_slot(overriding);
+  if (parent == nullptr) {
+    return;
   }
-  slot = parent;
+  auto& list = parent->dependents_;
+  std::size_t position = position_slot(overriding);
+  if (position + 1 != list.size()) {
+    list[position] = list.back();
+    list[position].element->position_slot(list[position].overriding) = position;
+  }
+  list.pop_back();
+  parent = nullptr;
+}
+
+void Element::link(bool overriding, Element* parent) {
+  unlink(overriding);
+  parent_slot(overriding) = parent;
   if (parent != nullptr) {
-    parent->dependents_.push_back(this);
+    position_slot(overriding) = parent->dependents_.size();
+    parent->dependents_.push_back(Dependent{this, overriding});
   }
 }
 
@@ -50,7 +51,7 @@ void Element::set_parent(Element* parent) {
     }
   }
   Element* old_parent = this->parent();
-  link(real_parent_, parent);
+  link(false, parent);
   parent_changed(old_parent);
 }
 
@@ -59,12 +60,22 @@ void Element::set_parent_override(Element* parent) {
     return;
   }
   Element* old_parent = this->parent();
-  link(parent_override_, parent);
+  link(true, parent);
   parent_changed(old_parent);
+}
+
+void Element::invalidate_measure(Element& /*from*/) {
+  if (Element* above = parent()) {
+    above->invalidate_measure(*this);
+  }
 }
 
 void Element::parent_changed(Element* old_parent) {
   Element* now = parent();
+  if (old_parent != nullptr && old_parent != now) {
+    old_parent->invalidate_measure(*old_parent);
+  }
+  invalidate_measure(*this);
   set_inherited_binding_context(now != nullptr ? now->binding_context() : rtti::Value());
   on_parent_set();
   if (now != old_parent) {

@@ -60,6 +60,10 @@ class Element : public BindableObject {
   // resources_changed() on the element and every logical descendant.
   void refresh_resources();
 
+  // Something that may change the size of `from` (this element or one below it) changed: sizes that
+  // elements remember from measuring are forgotten on the way up.
+  virtual void invalidate_measure(Element& from);
+
  protected:
   // The parent link changed.
   virtual void on_parent_set() {}
@@ -72,13 +76,24 @@ class Element : public BindableObject {
   bool has_ancestor(const rtti::Object* object) const override;
 
  private:
-  void link(Element*& slot, Element* parent);
+  // One element whose real (or overriding) parent is this one.
+  struct Dependent {
+    Element* element;
+    bool overriding;
+  };
+
+  void link(bool overriding, Element* parent);
+  void unlink(bool overriding);
+  Element*& parent_slot(bool overriding) { return overriding ? parent_override_ : real_parent_; }
+  std::size_t& position_slot(bool overriding) { return overriding ? override_position_ : real_position_; }
   void parent_changed(Element* old_parent);
 
   Element* real_parent_ = nullptr;
   Element* parent_override_ = nullptr;
-  // Elements whose real or overriding parent is this one.
-  std::vector<Element*> dependents_;
+  // Where this element stands in each parent's dependents, so leaving a parent takes no search.
+  std::size_t real_position_ = 0;
+  std::size_t override_position_ = 0;
+  std::vector<Dependent> dependents_;
   std::string style_id_;
   std::string automation_id_;
 };

@@ -6,16 +6,8 @@
 
 namespace platform::ui {
 
-const std::shared_ptr<BindableProperty> NameScope::NameScopeProperty =
-    BindableProperty::create_attached<std::shared_ptr<NameScope>, NameScope>("NameScope", nullptr);
-
-std::shared_ptr<NameScope> NameScope::get_name_scope(const BindableObject& bindable) {
-  return bindable.get<std::shared_ptr<NameScope>>(*NameScopeProperty);
-}
-
-void NameScope::set_name_scope(BindableObject& bindable, std::shared_ptr<NameScope> scope) {
-  bindable.set_value(NameScopeProperty, std::move(scope));
-}
+const BindablePropertyPtr NameScope::NameScopeProperty =
+    attached<NameScope, std::shared_ptr<NameScope>>("NameScope", nullptr);
 
 void NameScope::register_name(const std::string& name, rtti::Object& element) {
   if (name.empty()) {
@@ -60,18 +52,6 @@ rtti::ObjectPtr NameScope::find_by_name(std::string_view name) const {
 
 PLATFORM_UI_REGISTER(NameScope) {
   type.constructor()
-      .static_field("NameScopeProperty", &NameScope::NameScopeProperty)
-      .static_method("GetNameScope",
-                     [](std::shared_ptr<BindableObject> bindable) {
-                       return bindable ? NameScope::get_name_scope(*bindable) : nullptr;
-                     })
-      .static_method("SetNameScope",
-                     [](std::shared_ptr<BindableObject> bindable, std::shared_ptr<NameScope> scope) {
-                       if (!bindable) {
-                         throw ArgumentNullError("bindable");
-                       }
-                       NameScope::set_name_scope(*bindable, std::move(scope));
-                     })
       .method("RegisterName",
               [](NameScope& scope, const std::string& name, rtti::ObjectPtr element) {
                 if (!element) {

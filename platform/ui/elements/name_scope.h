@@ -7,17 +7,14 @@
 #include <string>
 #include <string_view>
 
-#include "platform/ui/bindable/bindable_object.h"
+#include "platform/ui/bindable/bindable_declaration.h"
 
 namespace platform::ui {
 
 class NameScope final : public rtti::Object {
   PLATFORM_RTTI_OBJECT(NameScope)
  public:
-  static const std::shared_ptr<BindableProperty> NameScopeProperty;
-
-  static std::shared_ptr<NameScope> get_name_scope(const BindableObject& bindable);
-  static void set_name_scope(BindableObject& bindable, std::shared_ptr<NameScope> scope);
+  PLATFORM_UI_ATTACHED_ACCESSORS(std::shared_ptr<NameScope>, NameScope, get_name_scope, set_name_scope);
 
   // InvalidOperationError when the name is taken, std::invalid_argument for an empty name. An object
   // registered while it is still being constructed (a page naming itself) must outlive the scope, as

@@ -4,8 +4,8 @@
 
 namespace platform::ui {
 
-const std::shared_ptr<BindableProperty> NavigableElement::StyleProperty =
-    BindableProperty::create<std::shared_ptr<Style>, NavigableElement>(
+const BindablePropertyPtr NavigableElement::StyleProperty =
+    bindable<NavigableElement, std::shared_ptr<Style>>(
         "Style", nullptr,
         BindablePropertyOptions()
             .with_changed(&NavigableElement::style_changed)
@@ -56,10 +56,7 @@ void NavigableElement::resources_changed() {
 }
 
 PLATFORM_UI_REGISTER(NavigableElement) {
-  type.base<Element>()
-      .static_field("StyleProperty", &NavigableElement::StyleProperty)
-      .property("Style", &NavigableElement::style, &NavigableElement::set_style)
-      .property("Navigation", &NavigableElement::navigation_ptr);
+  type.base<Element>().property("Navigation", &NavigableElement::navigation_ptr);
 }
 
 }  // namespace platform::ui

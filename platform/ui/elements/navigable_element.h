@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/elements/element.h"
 #include "platform/ui/elements/style.h"
 #include "platform/ui/pages/navigation.h"
@@ -13,16 +14,13 @@ namespace platform::ui {
 class NavigableElement : public Element {
   PLATFORM_RTTI_OBJECT(NavigableElement)
  public:
-  static const std::shared_ptr<BindableProperty> StyleProperty;
-
   NavigableElement();
 
   Navigation& navigation() const { return *navigation_; }
   const std::shared_ptr<Navigation>& navigation_ptr() const { return navigation_; }
 
-  std::shared_ptr<Style> style() const { return get<std::shared_ptr<Style>>(*StyleProperty); }
+  PLATFORM_UI_BINDABLE(std::shared_ptr<Style>, Style, style);
   // InvalidOperationError (std::invalid_argument) when the element is not of the style's target type.
-  void set_style(std::shared_ptr<Style> style) { set_value(StyleProperty, std::move(style)); }
   // The implicit style in force (none when the element has its own style or none was found).
   const std::shared_ptr<Style>& implicit_style() const { return implicit_style_; }
 

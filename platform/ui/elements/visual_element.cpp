@@ -28,29 +28,24 @@ double linear_easing(double progress) {
   return progress;
 }
 
-const std::shared_ptr<BindableProperty> VisualElement::BackgroundColorProperty =
-    BindableProperty::create<Color, Declaring>("BackgroundColor", Color::Default);
-const std::shared_ptr<BindableProperty> VisualElement::WidthRequestProperty =
-    BindableProperty::create<double, Declaring>("WidthRequest", -1.0);
-const std::shared_ptr<BindableProperty> VisualElement::HeightRequestProperty =
-    BindableProperty::create<double, Declaring>("HeightRequest", -1.0);
-const std::shared_ptr<BindableProperty> VisualElement::IsVisibleProperty =
-    BindableProperty::create<bool, Declaring>("IsVisible", true);
-const std::shared_ptr<BindableProperty> VisualElement::IsEnabledProperty =
-    BindableProperty::create<bool, Declaring>("IsEnabled", true);
-const std::shared_ptr<BindableProperty> VisualElement::OpacityProperty =
-    BindableProperty::create<double, Declaring>("Opacity", 1.0,
-                                                BindablePropertyOptions().with_validate(&is_fraction));
-const std::shared_ptr<BindableProperty> VisualElement::IsFocusedProperty =
-    BindableProperty::create<bool, Declaring>("IsFocused", false, read_only());
-const std::shared_ptr<BindableProperty> VisualElement::XProperty =
-    BindableProperty::create<double, Declaring>("X", -1.0, read_only());
-const std::shared_ptr<BindableProperty> VisualElement::YProperty =
-    BindableProperty::create<double, Declaring>("Y", -1.0, read_only());
-const std::shared_ptr<BindableProperty> VisualElement::WidthProperty =
-    BindableProperty::create<double, Declaring>("Width", -1.0, read_only());
-const std::shared_ptr<BindableProperty> VisualElement::HeightProperty =
-    BindableProperty::create<double, Declaring>("Height", -1.0, read_only());
+const BindablePropertyPtr VisualElement::BackgroundColorProperty =
+    bindable<Declaring, Color>("BackgroundColor", Color::Default);
+const BindablePropertyPtr VisualElement::WidthRequestProperty =
+    bindable<Declaring, double>("WidthRequest", -1.0);
+const BindablePropertyPtr VisualElement::HeightRequestProperty =
+    bindable<Declaring, double>("HeightRequest", -1.0);
+const BindablePropertyPtr VisualElement::IsVisibleProperty = bindable<Declaring, bool>("IsVisible", true);
+const BindablePropertyPtr VisualElement::IsEnabledProperty = bindable<Declaring, bool>("IsEnabled", true);
+const BindablePropertyPtr VisualElement::OpacityProperty =
+    bindable<Declaring, double>("Opacity", 1.0, BindablePropertyOptions().with_validate(&is_fraction));
+const BindablePropertyPtr VisualElement::IsFocusedProperty =
+    bindable<Declaring, bool>("IsFocused", false, read_only());
+const BindablePropertyPtr VisualElement::XProperty = bindable<Declaring, double>("X", -1.0, read_only());
+const BindablePropertyPtr VisualElement::YProperty = bindable<Declaring, double>("Y", -1.0, read_only());
+const BindablePropertyPtr VisualElement::WidthProperty =
+    bindable<Declaring, double>("Width", -1.0, read_only());
+const BindablePropertyPtr VisualElement::HeightProperty =
+    bindable<Declaring, double>("Height", -1.0, read_only());
 
 VisualElement::VisualElement() = default;
 VisualElement::~VisualElement() = default;
@@ -121,12 +116,37 @@ Size VisualElement::measure(double width_constraint, double height_constraint) {
   if (!is_visible()) {
     return {};
   }
+  for (const Measured& known : measured_) {
+    if (known.valid && known.width_constraint == width_constraint &&
+        known.height_constraint == height_constraint) {
+      return known.size;
+    }
+  }
   double width_wanted = width_request();
   double height_wanted = height_request();
   Size content = measure_content(width_wanted >= 0.0 ? width_wanted : width_constraint,
                                  height_wanted >= 0.0 ? height_wanted : height_constraint);
-  return {width_wanted >= 0.0 ? width_wanted : content.width,
-          height_wanted >= 0.0 ? height_wanted : content.height};
+  Size size{width_wanted >= 0.0 ? width_wanted : content.width,
+            height_wanted >= 0.0 ? height_wanted : content.height};
+  measured_[1] = measured_[0];
+  measured_[0] = {true, width_constraint, height_constraint, size};
+  return size;
+}
+
+void VisualElement::invalidate_measure(Element& from) {
+  measured_[0].valid = false;
+  measured_[1].valid = false;
+  NavigableElement::invalidate_measure(from);
+}
+
+void VisualElement::on_property_changed(const std::string& property_name) {
+  NavigableElement::on_property_changed(property_name);
+  // Where the element is placed, and how it is painted, leave its size as it is.
+  static constexpr std::string_view kSizeNeutral[] = {
+      "X", "Y", "Width", "Height", "Opacity", "IsFocused", "BackgroundColor", "TextColor", "Parent"};
+  if (std::find(std::begin(kSizeNeutral), std::end(kSizeNeutral), property_name) == std::end(kSizeNeutral)) {
+    invalidate_measure(*this);
+  }
 }
 
 void VisualElement::layout(const Rect& bounds) {
@@ -146,28 +166,8 @@ void VisualElement::arrange_content(const Rect&) {}
 PLATFORM_UI_REGISTER(VisualElement) {
   type.base<NavigableElement>()
       .constructor()
-      .static_field("BackgroundColorProperty", &VisualElement::BackgroundColorProperty)
-      .static_field("WidthRequestProperty", &VisualElement::WidthRequestProperty)
-      .static_field("HeightRequestProperty", &VisualElement::HeightRequestProperty)
-      .static_field("IsVisibleProperty", &VisualElement::IsVisibleProperty)
-      .static_field("IsEnabledProperty", &VisualElement::IsEnabledProperty)
       .static_field("OpacityProperty", &VisualElement::OpacityProperty)
-      .static_field("IsFocusedProperty", &VisualElement::IsFocusedProperty)
-      .static_field("XProperty", &VisualElement::XProperty)
-      .static_field("YProperty", &VisualElement::YProperty)
-      .static_field("WidthProperty", &VisualElement::WidthProperty)
-      .static_field("HeightProperty", &VisualElement::HeightProperty)
-      .property("BackgroundColor", &VisualElement::background_color, &VisualElement::set_background_color)
-      .property("WidthRequest", &VisualElement::width_request, &VisualElement::set_width_request)
-      .property("HeightRequest", &VisualElement::height_request, &VisualElement::set_height_request)
-      .property("IsVisible", &VisualElement::is_visible, &VisualElement::set_is_visible)
-      .property("IsEnabled", &VisualElement::is_enabled, &VisualElement::set_is_enabled)
       .property("Opacity", &VisualElement::opacity, &VisualElement::set_opacity)
-      .property("IsFocused", &VisualElement::is_focused)
-      .property("X", &VisualElement::x)
-      .property("Y", &VisualElement::y)
-      .property("Width", &VisualElement::width)
-      .property("Height", &VisualElement::height)
       .property("Resources", &VisualElement::resources, &VisualElement::set_resources)
       .method("Focus", &VisualElement::focus)
       .method("Unfocus", &VisualElement::unfocus);

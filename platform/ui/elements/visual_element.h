@@ -7,8 +7,10 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
 
 #include "platform/tasks/task.h"
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/elements/navigable_element.h"
 #include "platform/ui/elements/owned_resources.h"
 #include "platform/ui/values/color.h"
@@ -25,41 +27,24 @@ double linear_easing(double progress);
 class VisualElement : public NavigableElement {
   PLATFORM_RTTI_OBJECT(VisualElement)
  public:
-  static const std::shared_ptr<BindableProperty> BackgroundColorProperty;
-  static const std::shared_ptr<BindableProperty> WidthRequestProperty;
-  static const std::shared_ptr<BindableProperty> HeightRequestProperty;
-  static const std::shared_ptr<BindableProperty> IsVisibleProperty;
-  static const std::shared_ptr<BindableProperty> IsEnabledProperty;
-  static const std::shared_ptr<BindableProperty> OpacityProperty;
-  static const std::shared_ptr<BindableProperty> IsFocusedProperty;
-  // The bounds the layout pass gives (read-only; -1 before the first layout).
-  static const std::shared_ptr<BindableProperty> XProperty;
-  static const std::shared_ptr<BindableProperty> YProperty;
-  static const std::shared_ptr<BindableProperty> WidthProperty;
-  static const std::shared_ptr<BindableProperty> HeightProperty;
-
   VisualElement();
   ~VisualElement() override;
 
-  Color background_color() const { return get<Color>(*BackgroundColorProperty); }
-  void set_background_color(Color color) { set_value(BackgroundColorProperty, color); }
+  PLATFORM_UI_BINDABLE(Color, BackgroundColor, background_color);
   // -1: no request.
-  double width_request() const { return get<double>(*WidthRequestProperty); }
-  void set_width_request(double value) { set_value(WidthRequestProperty, value); }
-  double height_request() const { return get<double>(*HeightRequestProperty); }
-  void set_height_request(double value) { set_value(HeightRequestProperty, value); }
-  bool is_visible() const { return get<bool>(*IsVisibleProperty); }
-  void set_is_visible(bool value) { set_value(IsVisibleProperty, value); }
-  bool is_enabled() const { return get<bool>(*IsEnabledProperty); }
-  void set_is_enabled(bool value) { set_value(IsEnabledProperty, value); }
+  PLATFORM_UI_BINDABLE(double, WidthRequest, width_request);
+  PLATFORM_UI_BINDABLE(double, HeightRequest, height_request);
+  PLATFORM_UI_BINDABLE(bool, IsVisible, is_visible);
+  PLATFORM_UI_BINDABLE(bool, IsEnabled, is_enabled);
   // 0..1 (values outside are clamped).
-  double opacity() const { return get<double>(*OpacityProperty); }
+  PLATFORM_UI_BINDABLE_GETTER(double, Opacity, opacity);
   void set_opacity(double value) { set_value(OpacityProperty, std::clamp(value, 0.0, 1.0)); }
 
-  double x() const { return get<double>(*XProperty); }
-  double y() const { return get<double>(*YProperty); }
-  double width() const { return get<double>(*WidthProperty); }
-  double height() const { return get<double>(*HeightProperty); }
+  // The bounds the layout pass gives (read-only; -1 before the first layout).
+  PLATFORM_UI_BINDABLE_GETTER(double, X, x);
+  PLATFORM_UI_BINDABLE_GETTER(double, Y, y);
+  PLATFORM_UI_BINDABLE_GETTER(double, Width, width);
+  PLATFORM_UI_BINDABLE_GETTER(double, Height, height);
   Rect bounds() const { return {x(), y(), width(), height()}; }
 
   // The resources, made on first use.
@@ -68,7 +53,7 @@ class VisualElement : public NavigableElement {
   ResourceDictionary* own_resources() const override { return resources_.get(); }
 
   // Focus: only one element at a time would have it on a real screen; heads and tests move it.
-  bool is_focused() const { return get<bool>(*IsFocusedProperty); }
+  PLATFORM_UI_BINDABLE_GETTER(bool, IsFocused, is_focused);
   void focus();
   void unfocus();
   Event<FocusEventArgs> focused;
@@ -82,10 +67,13 @@ class VisualElement : public NavigableElement {
 
   // Layout: the size the element wants within the constraints (requests win over what the content
   // needs), and placing it.
+  // The size is remembered for the last constraints until a property that may change it changes.
   Size measure(double width_constraint, double height_constraint);
   void layout(const Rect& bounds);
+  void invalidate_measure(Element& from) override;
 
  protected:
+  void on_property_changed(const std::string& property_name) override;
   // What the content needs within the constraints; the default needs nothing.
   virtual Size measure_content(double width_constraint, double height_constraint);
   // Places the children inside the element's new bounds (relative to the element).
@@ -95,8 +83,17 @@ class VisualElement : public NavigableElement {
   static tasks::Task<bool> run_fade(std::weak_ptr<VisualElement> weak, std::uint64_t generation, double from,
                                     double target, std::chrono::milliseconds length, Easing easing);
 
+  // The last two measurings: a layout usually asks for one size freely and one within a slot.
+  struct Measured {
+    bool valid = false;
+    double width_constraint = 0.0;
+    double height_constraint = 0.0;
+    Size size;
+  };
+
   OwnedResources resources_{*this};
   std::uint64_t fade_generation_ = 0;
+  Measured measured_[2];
 };
 
 }  // namespace platform::ui

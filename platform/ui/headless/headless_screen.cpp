@@ -201,9 +201,8 @@ bool HeadlessScreen::tap(Element& element) {
     }
     if (auto* cell = dynamic_cast<Cell*>(e)) {
       if (auto* list = dynamic_cast<ListView*>(cell->parent())) {
-        const auto& cells = list->cells();
-        auto it = std::find_if(cells.begin(), cells.end(), [&](const auto& c) { return c.get() == cell; });
-        return it != cells.end() && select_row(*list, static_cast<int>(it - cells.begin()));
+        auto row = list->row_of(*cell);
+        return row >= 0 && select_row(*list, row);
       }
       return false;
     }
@@ -254,9 +253,10 @@ bool HeadlessScreen::type_into(std::string_view target, std::string text) {
 }
 
 bool HeadlessScreen::select_row(ListView& list, int row) {
-  if (!input_allowed() || row < 0 || static_cast<std::size_t>(row) >= list.cells().size()) {
+  if (!input_allowed() || row < 0 || static_cast<std::size_t>(row) >= list.items().size()) {
     return false;
   }
+  list.scroll_to_row(static_cast<std::size_t>(row));
   list.select_row(row);
   return true;
 }
@@ -266,16 +266,39 @@ bool HeadlessScreen::pull_to_refresh(ListView& list) {
 }
 
 bool HeadlessScreen::choose_context_action(ListView& list, int row, std::string_view text) {
-  if (!input_allowed() || row < 0 || static_cast<std::size_t>(row) >= list.cells().size()) {
+  if (!input_allowed() || row < 0 || static_cast<std::size_t>(row) >= list.items().size()) {
     return false;
   }
-  for (const auto& action : list.cells()[static_cast<std::size_t>(row)]->context_actions().to_vector()) {
+  list.scroll_to_row(static_cast<std::size_t>(row));
+  auto cell = list.cell_for_row(static_cast<std::size_t>(row));
+  if (!cell) {
+    return false;
+  }
+  for (const auto& action : cell->context_actions().to_vector()) {
     if (action->text() == text) {
       action->activate();
       return true;
     }
   }
   return false;
+}
+
+bool HeadlessScreen::scroll(ListView& list, double distance) {
+  if (!input_allowed()) {
+    return false;
+  }
+  double before = list.scroll_y();
+  list.scroll_to(before + distance);
+  return list.scroll_y() != before;
+}
+
+std::vector<std::size_t> HeadlessScreen::shown_rows(const ListView& list) {
+  auto [first, last] = list.rows_in_view();
+  std::vector<std::size_t> rows;
+  for (std::size_t row = first; row < last; ++row) {
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 bool HeadlessScreen::go_back() {

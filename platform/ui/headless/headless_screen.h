@@ -79,9 +79,14 @@ class HeadlessScreen {
   bool type(SearchBar& search_bar, std::string text);
   // Types into the entry whose automation id or placeholder is `target`.
   bool type_into(std::string_view target, std::string text);
+  // Rows are rows of the list's items; one not in view is scrolled into view first, as a user would.
   bool select_row(ListView& list, int row);
   bool pull_to_refresh(ListView& list);
   bool choose_context_action(ListView& list, int row, std::string_view text);
+  // Scrolls a list by `distance` points (down for positive), as a drag would; false when it did not move.
+  bool scroll(ListView& list, double distance);
+  // The rows a list shows now, top to bottom (partly shown rows too).
+  static std::vector<std::size_t> shown_rows(const ListView& list);
   // The navigation bar's back control: pops the shown navigation stack (not awaited).
   bool go_back();
   // Opens the side menu: the master of a master-detail page, or a shell's flyout.

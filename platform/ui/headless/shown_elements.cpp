@@ -149,12 +149,19 @@ class Walker {
 
   void rows(ListView& list, int depth, int layer) {
     add(&list, depth, layer,
-        "list " + std::to_string(list.cells().size()) + " rows" +
+        "list " + std::to_string(list.items().size()) + " rows" +
             (list.is_refreshing() ? " refreshing" : ""));
     auto selected = list.selected_index();
-    for (std::size_t i = 0; i < list.cells().size(); ++i) {
-      auto& cell = *list.cells()[i];
-      std::string line = "row " + std::to_string(i) + (static_cast<int>(i) == selected ? " selected" : "");
+    // Only the rows in view are on screen.
+    auto [first, last] = list.rows_in_view();
+    for (std::size_t row = first; row < last; ++row) {
+      auto cell_ptr = list.cell_for_row(row);
+      if (!cell_ptr) {
+        continue;
+      }
+      auto& cell = *cell_ptr;
+      std::string line =
+          "row " + std::to_string(row) + (static_cast<int>(row) == selected ? " selected" : "");
       for (const auto& action : cell.context_actions().to_vector()) {
         line += " [" + action->text() + "]";
       }

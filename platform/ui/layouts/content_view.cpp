@@ -45,15 +45,13 @@ void reparent_content(BindableObject& owner, const rtti::Value& old_value, const
   }
 }
 
-const std::shared_ptr<BindableProperty> ContentView::ContentProperty =
-    BindableProperty::create<std::shared_ptr<View>, ContentView>(
-        "Content", nullptr, BindablePropertyOptions().with_changed(&reparent_content));
-const std::shared_ptr<BindableProperty> ContentView::PaddingProperty =
-    BindableProperty::create<Thickness, ContentView>(
-        "Padding", Thickness(),
-        BindablePropertyOptions().with_default_creator([](const BindableObject& bindable) -> rtti::Value {
-          return dynamic_cast<const Frame*>(&bindable) != nullptr ? Thickness(20.0) : Thickness();
-        }));
+const BindablePropertyPtr ContentView::ContentProperty = bindable<ContentView, std::shared_ptr<View>>(
+    "Content", nullptr, BindablePropertyOptions().with_changed(&reparent_content));
+const BindablePropertyPtr ContentView::PaddingProperty = bindable<ContentView, Thickness>(
+    "Padding", Thickness(),
+    BindablePropertyOptions().with_default_creator([](const BindableObject& bindable) -> rtti::Value {
+      return dynamic_cast<const Frame*>(&bindable) != nullptr ? Thickness(20.0) : Thickness();
+    }));
 
 std::vector<std::shared_ptr<Element>> ContentView::logical_children() const {
   return only(content());
@@ -69,22 +67,18 @@ void ContentView::arrange_content(const Rect& bounds) {
   }
 }
 
-const std::shared_ptr<BindableProperty> Frame::BorderColorProperty =
-    BindableProperty::create<Color, Frame>("BorderColor", Color::Default);
-const std::shared_ptr<BindableProperty> Frame::CornerRadiusProperty =
-    BindableProperty::create<double, Frame>("CornerRadius", -1.0);
-const std::shared_ptr<BindableProperty> Frame::HasShadowProperty =
-    BindableProperty::create<bool, Frame>("HasShadow", true);
+const BindablePropertyPtr Frame::BorderColorProperty = bindable<Frame, Color>("BorderColor", Color::Default);
+const BindablePropertyPtr Frame::CornerRadiusProperty = bindable<Frame, double>("CornerRadius", -1.0);
+const BindablePropertyPtr Frame::HasShadowProperty = bindable<Frame, bool>("HasShadow", true);
 
 Frame::Frame() = default;
 
-const std::shared_ptr<BindableProperty> ScrollView::ContentProperty =
-    BindableProperty::create<std::shared_ptr<View>, ScrollView>(
-        "Content", nullptr, BindablePropertyOptions().with_changed(&reparent_content));
-const std::shared_ptr<BindableProperty> ScrollView::OrientationProperty =
-    BindableProperty::create<ScrollOrientation, ScrollView>("Orientation", ScrollOrientation::Vertical);
-const std::shared_ptr<BindableProperty> ScrollView::PaddingProperty =
-    BindableProperty::create<Thickness, ScrollView>("Padding", Thickness());
+const BindablePropertyPtr ScrollView::ContentProperty = bindable<ScrollView, std::shared_ptr<View>>(
+    "Content", nullptr, BindablePropertyOptions().with_changed(&reparent_content));
+const BindablePropertyPtr ScrollView::OrientationProperty =
+    bindable<ScrollView, ScrollOrientation>("Orientation", ScrollOrientation::Vertical);
+const BindablePropertyPtr ScrollView::PaddingProperty =
+    bindable<ScrollView, Thickness>("Padding", Thickness());
 
 std::vector<std::shared_ptr<Element>> ScrollView::logical_children() const {
   return only(content());
@@ -115,35 +109,16 @@ void ScrollView::arrange_content(const Rect& bounds) {
 
 PLATFORM_UI_REGISTER(ContentView) {
   PLATFORM_UI_CONTENT_PROPERTY("Content");
-  type.base<View>()
-      .constructor()
-      .static_field("ContentProperty", &ContentView::ContentProperty)
-      .static_field("PaddingProperty", &ContentView::PaddingProperty)
-      .property("Content", &ContentView::content, &ContentView::set_content)
-      .property("Padding", &ContentView::padding, &ContentView::set_padding);
+  type.base<View>().constructor();
 }
 
 PLATFORM_UI_REGISTER(Frame) {
-  type.base<ContentView>()
-      .constructor()
-      .static_field("BorderColorProperty", &Frame::BorderColorProperty)
-      .static_field("CornerRadiusProperty", &Frame::CornerRadiusProperty)
-      .static_field("HasShadowProperty", &Frame::HasShadowProperty)
-      .property("BorderColor", &Frame::border_color, &Frame::set_border_color)
-      .property("CornerRadius", &Frame::corner_radius, &Frame::set_corner_radius)
-      .property("HasShadow", &Frame::has_shadow, &Frame::set_has_shadow);
+  type.base<ContentView>().constructor();
 }
 
 PLATFORM_UI_REGISTER(ScrollView) {
   PLATFORM_UI_CONTENT_PROPERTY("Content");
-  type.base<View>()
-      .constructor()
-      .static_field("ContentProperty", &ScrollView::ContentProperty)
-      .static_field("OrientationProperty", &ScrollView::OrientationProperty)
-      .static_field("PaddingProperty", &ScrollView::PaddingProperty)
-      .property("Content", &ScrollView::content, &ScrollView::set_content)
-      .property("Padding", &ScrollView::padding, &ScrollView::set_padding)
-      .property("Orientation", &ScrollView::orientation, &ScrollView::set_orientation);
+  type.base<View>().constructor();
 }
 
 }  // namespace platform::ui

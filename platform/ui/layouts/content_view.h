@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/values/enums.h"
 #include "platform/ui/views/view.h"
 
@@ -12,13 +13,8 @@ namespace platform::ui {
 class ContentView : public View {
   PLATFORM_RTTI_OBJECT(ContentView)
  public:
-  static const std::shared_ptr<BindableProperty> ContentProperty;
-  static const std::shared_ptr<BindableProperty> PaddingProperty;
-
-  std::shared_ptr<View> content() const { return get<std::shared_ptr<View>>(*ContentProperty); }
-  void set_content(std::shared_ptr<View> view) { set_value(ContentProperty, std::move(view)); }
-  Thickness padding() const { return get<Thickness>(*PaddingProperty); }
-  void set_padding(Thickness value) { set_value(PaddingProperty, value); }
+  PLATFORM_UI_BINDABLE(std::shared_ptr<View>, Content, content);
+  PLATFORM_UI_BINDABLE(Thickness, Padding, padding);
 
   std::vector<std::shared_ptr<Element>> logical_children() const override;
 
@@ -30,35 +26,21 @@ class ContentView : public View {
 class Frame final : public ContentView {
   PLATFORM_RTTI_OBJECT(Frame)
  public:
-  static const std::shared_ptr<BindableProperty> BorderColorProperty;
-  static const std::shared_ptr<BindableProperty> CornerRadiusProperty;
-  static const std::shared_ptr<BindableProperty> HasShadowProperty;
-
   // A frame's padding is 20 unless set.
   Frame();
 
-  Color border_color() const { return get<Color>(*BorderColorProperty); }
-  void set_border_color(Color value) { set_value(BorderColorProperty, value); }
+  PLATFORM_UI_BINDABLE(Color, BorderColor, border_color);
   // -1: the head's default rounding.
-  double corner_radius() const { return get<double>(*CornerRadiusProperty); }
-  void set_corner_radius(double value) { set_value(CornerRadiusProperty, value); }
-  bool has_shadow() const { return get<bool>(*HasShadowProperty); }
-  void set_has_shadow(bool value) { set_value(HasShadowProperty, value); }
+  PLATFORM_UI_BINDABLE(double, CornerRadius, corner_radius);
+  PLATFORM_UI_BINDABLE(bool, HasShadow, has_shadow);
 };
 
 class ScrollView final : public View {
   PLATFORM_RTTI_OBJECT(ScrollView)
  public:
-  static const std::shared_ptr<BindableProperty> ContentProperty;
-  static const std::shared_ptr<BindableProperty> OrientationProperty;
-  static const std::shared_ptr<BindableProperty> PaddingProperty;
-
-  std::shared_ptr<View> content() const { return get<std::shared_ptr<View>>(*ContentProperty); }
-  void set_content(std::shared_ptr<View> view) { set_value(ContentProperty, std::move(view)); }
-  ScrollOrientation orientation() const { return get<ScrollOrientation>(*OrientationProperty); }
-  void set_orientation(ScrollOrientation value) { set_value(OrientationProperty, value); }
-  Thickness padding() const { return get<Thickness>(*PaddingProperty); }
-  void set_padding(Thickness value) { set_value(PaddingProperty, value); }
+  PLATFORM_UI_BINDABLE(std::shared_ptr<View>, Content, content);
+  PLATFORM_UI_BINDABLE(ScrollOrientation, Orientation, orientation);
+  PLATFORM_UI_BINDABLE(Thickness, Padding, padding);
 
   std::vector<std::shared_ptr<Element>> logical_children() const override;
 

@@ -94,31 +94,34 @@ double total(const std::vector<double>& sizes, double spacing) {
 
 }  // namespace
 
-const std::shared_ptr<BindableProperty> RowDefinition::HeightProperty =
-    BindableProperty::create<GridLength, RowDefinition>("Height", GridLength::Star);
-const std::shared_ptr<BindableProperty> ColumnDefinition::WidthProperty =
-    BindableProperty::create<GridLength, ColumnDefinition>("Width", GridLength::Star);
+const BindablePropertyPtr RowDefinition::HeightProperty =
+    bindable<RowDefinition, GridLength>("Height", GridLength::Star);
+const BindablePropertyPtr ColumnDefinition::WidthProperty =
+    bindable<ColumnDefinition, GridLength>("Width", GridLength::Star);
 
-const std::shared_ptr<BindableProperty> Grid::RowProperty =
-    BindableProperty::create_attached<std::int32_t, Grid>(
-        "Row", 0, BindablePropertyOptions().with_validate(&at_least_zero));
-const std::shared_ptr<BindableProperty> Grid::ColumnProperty =
-    BindableProperty::create_attached<std::int32_t, Grid>(
-        "Column", 0, BindablePropertyOptions().with_validate(&at_least_zero));
-const std::shared_ptr<BindableProperty> Grid::RowSpanProperty =
-    BindableProperty::create_attached<std::int32_t, Grid>(
-        "RowSpan", 1, BindablePropertyOptions().with_validate(&at_least_one));
-const std::shared_ptr<BindableProperty> Grid::ColumnSpanProperty =
-    BindableProperty::create_attached<std::int32_t, Grid>(
-        "ColumnSpan", 1, BindablePropertyOptions().with_validate(&at_least_one));
-const std::shared_ptr<BindableProperty> Grid::RowSpacingProperty =
-    BindableProperty::create<double, Grid>("RowSpacing", 6.0);
-const std::shared_ptr<BindableProperty> Grid::ColumnSpacingProperty =
-    BindableProperty::create<double, Grid>("ColumnSpacing", 6.0);
+const BindablePropertyPtr Grid::RowProperty =
+    attached<Grid, std::int32_t>("Row", 0, BindablePropertyOptions().with_validate(&at_least_zero));
+const BindablePropertyPtr Grid::ColumnProperty =
+    attached<Grid, std::int32_t>("Column", 0, BindablePropertyOptions().with_validate(&at_least_zero));
+const BindablePropertyPtr Grid::RowSpanProperty =
+    attached<Grid, std::int32_t>("RowSpan", 1, BindablePropertyOptions().with_validate(&at_least_one));
+const BindablePropertyPtr Grid::ColumnSpanProperty =
+    attached<Grid, std::int32_t>("ColumnSpan", 1, BindablePropertyOptions().with_validate(&at_least_one));
+const BindablePropertyPtr Grid::RowSpacingProperty = bindable<Grid, double>("RowSpacing", 6.0);
+const BindablePropertyPtr Grid::ColumnSpacingProperty = bindable<Grid, double>("ColumnSpacing", 6.0);
 
 Grid::Grid()
     : row_definitions_(std::make_shared<ObservableCollection<RowDefinition>>()),
-      column_definitions_(std::make_shared<ObservableCollection<ColumnDefinition>>()) {}
+      column_definitions_(std::make_shared<ObservableCollection<ColumnDefinition>>()) {
+  // New tracks change the grid's size.
+  auto tracks_changed = [this](rtti::Object&, const NotifyCollectionChangedEventArgs&) {
+    invalidate_measure(*this);
+  };
+  track_watches_[0] = ScopedSubscription<NotifyCollectionChangedEventArgs>(
+      row_definitions_->collection_changed, tracks_changed);
+  track_watches_[1] = ScopedSubscription<NotifyCollectionChangedEventArgs>(
+      column_definitions_->collection_changed, tracks_changed);
+}
 Grid::~Grid() = default;
 
 Grid& Grid::add_row(GridLength height) {
@@ -230,54 +233,18 @@ PLATFORM_UI_REGISTER_COLLECTION(ColumnDefinitionCollection,
                                 "Platform.Ui")
 
 PLATFORM_UI_REGISTER(RowDefinition) {
-  type.base<BindableObject>()
-      .constructor()
-      .constructor_with<GridLength>()
-      .static_field("HeightProperty", &RowDefinition::HeightProperty)
-      .property("Height", &RowDefinition::height, &RowDefinition::set_height);
+  type.base<BindableObject>().constructor().constructor_with<GridLength>();
 }
 
 PLATFORM_UI_REGISTER(ColumnDefinition) {
-  type.base<BindableObject>()
-      .constructor()
-      .constructor_with<GridLength>()
-      .static_field("WidthProperty", &ColumnDefinition::WidthProperty)
-      .property("Width", &ColumnDefinition::width, &ColumnDefinition::set_width);
+  type.base<BindableObject>().constructor().constructor_with<GridLength>();
 }
 
 PLATFORM_UI_REGISTER(Grid) {
   type.base<Layout>()
       .constructor()
-      .static_field("RowProperty", &Grid::RowProperty)
-      .static_field("ColumnProperty", &Grid::ColumnProperty)
-      .static_field("RowSpanProperty", &Grid::RowSpanProperty)
-      .static_field("ColumnSpanProperty", &Grid::ColumnSpanProperty)
-      .static_field("RowSpacingProperty", &Grid::RowSpacingProperty)
-      .static_field("ColumnSpacingProperty", &Grid::ColumnSpacingProperty)
-      .property("RowSpacing", &Grid::row_spacing, &Grid::set_row_spacing)
-      .property("ColumnSpacing", &Grid::column_spacing, &Grid::set_column_spacing)
       .property("RowDefinitions", &Grid::row_definitions_ptr)
       .property("ColumnDefinitions", &Grid::column_definitions_ptr)
-      .static_method("GetRow",
-                     [](std::shared_ptr<BindableObject> view) { return view ? Grid::row(*view) : 0; })
-      .static_method("SetRow",
-                     [](std::shared_ptr<BindableObject> view, std::int32_t value) {
-                       if (view) {
-                         Grid::set_row(*view, value);
-                       }
-                     })
-      .static_method("GetColumn",
-                     [](std::shared_ptr<BindableObject> view) { return view ? Grid::column(*view) : 0; })
-      .static_method("SetColumn",
-                     [](std::shared_ptr<BindableObject> view, std::int32_t value) {
-                       if (view) {
-                         Grid::set_column(*view, value);
-                       }
-                     })
-      .static_method("GetRowSpan",
-                     [](std::shared_ptr<BindableObject> view) { return view ? Grid::row_span(*view) : 1; })
-      .static_method("GetColumnSpan",
-                     [](std::shared_ptr<BindableObject> view) { return view ? Grid::column_span(*view) : 1; })
       .method("AddChild", [](Grid& grid, std::shared_ptr<View> view, std::int32_t left,
                              std::int32_t top) { grid.add(std::move(view), left, top); })
       .method("AddChild", [](Grid& grid, std::shared_ptr<View> view, std::int32_t left, std::int32_t right,

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <memory>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/bindable/bindable_object.h"
 #include "platform/ui/collections/observable_collection.h"
 #include "platform/ui/layouts/layout.h"
@@ -16,58 +17,33 @@ namespace platform::ui {
 class RowDefinition final : public BindableObject {
   PLATFORM_RTTI_OBJECT(RowDefinition)
  public:
-  static const std::shared_ptr<BindableProperty> HeightProperty;
   RowDefinition() = default;
   explicit RowDefinition(GridLength height) { set_height(height); }
-  GridLength height() const { return get<GridLength>(*HeightProperty); }
-  void set_height(GridLength value) { set_value(HeightProperty, value); }
+  PLATFORM_UI_BINDABLE(GridLength, Height, height);
 };
 
 class ColumnDefinition final : public BindableObject {
   PLATFORM_RTTI_OBJECT(ColumnDefinition)
  public:
-  static const std::shared_ptr<BindableProperty> WidthProperty;
   ColumnDefinition() = default;
   explicit ColumnDefinition(GridLength width) { set_width(width); }
-  GridLength width() const { return get<GridLength>(*WidthProperty); }
-  void set_width(GridLength value) { set_value(WidthProperty, value); }
+  PLATFORM_UI_BINDABLE(GridLength, Width, width);
 };
 
 class Grid : public Layout {
   PLATFORM_RTTI_OBJECT(Grid)
  public:
-  static const std::shared_ptr<BindableProperty> RowProperty;
-  static const std::shared_ptr<BindableProperty> ColumnProperty;
-  static const std::shared_ptr<BindableProperty> RowSpanProperty;
-  static const std::shared_ptr<BindableProperty> ColumnSpanProperty;
-  static const std::shared_ptr<BindableProperty> RowSpacingProperty;
-  static const std::shared_ptr<BindableProperty> ColumnSpacingProperty;
-
   Grid();
   ~Grid() override;
 
-  static std::int32_t row(const BindableObject& view) { return view.get<std::int32_t>(*RowProperty); }
-  static void set_row(BindableObject& view, std::int32_t value) { view.set_value(RowProperty, value); }
-  static std::int32_t column(const BindableObject& view) { return view.get<std::int32_t>(*ColumnProperty); }
-  static void set_column(BindableObject& view, std::int32_t value) { view.set_value(ColumnProperty, value); }
-  static std::int32_t row_span(const BindableObject& view) {
-    return view.get<std::int32_t>(*RowSpanProperty);
-  }
-  static void set_row_span(BindableObject& view, std::int32_t value) {
-    view.set_value(RowSpanProperty, value);
-  }
-  static std::int32_t column_span(const BindableObject& view) {
-    return view.get<std::int32_t>(*ColumnSpanProperty);
-  }
-  static void set_column_span(BindableObject& view, std::int32_t value) {
-    view.set_value(ColumnSpanProperty, value);
-  }
+  PLATFORM_UI_ATTACHED(std::int32_t, Row, row);
+  PLATFORM_UI_ATTACHED(std::int32_t, Column, column);
+  PLATFORM_UI_ATTACHED(std::int32_t, RowSpan, row_span);
+  PLATFORM_UI_ATTACHED(std::int32_t, ColumnSpan, column_span);
 
   // 6 unless set.
-  double row_spacing() const { return get<double>(*RowSpacingProperty); }
-  void set_row_spacing(double value) { set_value(RowSpacingProperty, value); }
-  double column_spacing() const { return get<double>(*ColumnSpacingProperty); }
-  void set_column_spacing(double value) { set_value(ColumnSpacingProperty, value); }
+  PLATFORM_UI_BINDABLE(double, RowSpacing, row_spacing);
+  PLATFORM_UI_BINDABLE(double, ColumnSpacing, column_spacing);
 
   ObservableCollection<RowDefinition>& row_definitions() { return *row_definitions_; }
   ObservableCollection<ColumnDefinition>& column_definitions() { return *column_definitions_; }
@@ -101,6 +77,7 @@ class Grid : public Layout {
 
   std::shared_ptr<ObservableCollection<RowDefinition>> row_definitions_;
   std::shared_ptr<ObservableCollection<ColumnDefinition>> column_definitions_;
+  ScopedSubscription<NotifyCollectionChangedEventArgs> track_watches_[2];
 };
 
 }  // namespace platform::ui

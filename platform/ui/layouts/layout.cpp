@@ -5,8 +5,7 @@
 
 namespace platform::ui {
 
-const std::shared_ptr<BindableProperty> Layout::PaddingProperty =
-    BindableProperty::create<Thickness, Layout>("Padding", Thickness());
+const BindablePropertyPtr Layout::PaddingProperty = bindable<Layout, Thickness>("Padding", Thickness());
 
 Layout::Layout() : children_(std::make_shared<ElementCollection<View>>(*this)) {}
 Layout::~Layout() = default;
@@ -35,10 +34,7 @@ PLATFORM_UI_REGISTER_ELEMENT_COLLECTION(ViewCollection, "Platform.Ui.ElementColl
 
 PLATFORM_UI_REGISTER(Layout) {
   PLATFORM_UI_CONTENT_PROPERTY("Children");
-  type.base<View>()
-      .static_field("PaddingProperty", &Layout::PaddingProperty)
-      .property("Padding", &Layout::padding, &Layout::set_padding)
-      .property("Children", &Layout::children_ptr);
+  type.base<View>().property("Children", &Layout::children_ptr);
 }
 
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/views/view.h"
 
 namespace platform::ui {
@@ -11,13 +12,10 @@ namespace platform::ui {
 class Layout : public View {
   PLATFORM_RTTI_OBJECT(Layout)
  public:
-  static const std::shared_ptr<BindableProperty> PaddingProperty;
-
   Layout();
   ~Layout() override;
 
-  Thickness padding() const { return get<Thickness>(*PaddingProperty); }
-  void set_padding(Thickness value) { set_value(PaddingProperty, value); }
+  PLATFORM_UI_BINDABLE(Thickness, Padding, padding);
 
   ElementCollection<View>& children() { return *children_; }
   const ElementCollection<View>& children() const { return *children_; }

@@ -12,10 +12,9 @@ constexpr double kUnbounded = std::numeric_limits<double>::infinity();
 
 }  // namespace
 
-const std::shared_ptr<BindableProperty> StackLayout::OrientationProperty =
-    BindableProperty::create<StackOrientation, StackLayout>("Orientation", StackOrientation::Vertical);
-const std::shared_ptr<BindableProperty> StackLayout::SpacingProperty =
-    BindableProperty::create<double, StackLayout>("Spacing", 6.0);
+const BindablePropertyPtr StackLayout::OrientationProperty =
+    bindable<StackLayout, StackOrientation>("Orientation", StackOrientation::Vertical);
+const BindablePropertyPtr StackLayout::SpacingProperty = bindable<StackLayout, double>("Spacing", 6.0);
 
 Size StackLayout::measure_content(double width_constraint, double height_constraint) {
   auto pad = padding();
@@ -71,12 +70,7 @@ void StackLayout::arrange_content(const Rect& bounds) {
 }
 
 PLATFORM_UI_REGISTER(StackLayout) {
-  type.base<Layout>()
-      .constructor()
-      .static_field("OrientationProperty", &StackLayout::OrientationProperty)
-      .static_field("SpacingProperty", &StackLayout::SpacingProperty)
-      .property("Orientation", &StackLayout::orientation, &StackLayout::set_orientation)
-      .property("Spacing", &StackLayout::spacing, &StackLayout::set_spacing);
+  type.base<Layout>().constructor();
 }
 
 }  // namespace platform::ui

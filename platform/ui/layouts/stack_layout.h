@@ -2,6 +2,7 @@
 // StackLayout: children one after another, vertically or horizontally, with spacing between them.
 // Children whose layout option in the stack's direction expands share the space left over.
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/layouts/layout.h"
 #include "platform/ui/values/enums.h"
 
@@ -10,14 +11,9 @@ namespace platform::ui {
 class StackLayout : public Layout {
   PLATFORM_RTTI_OBJECT(StackLayout)
  public:
-  static const std::shared_ptr<BindableProperty> OrientationProperty;
-  static const std::shared_ptr<BindableProperty> SpacingProperty;
-
-  StackOrientation orientation() const { return get<StackOrientation>(*OrientationProperty); }
-  void set_orientation(StackOrientation value) { set_value(OrientationProperty, value); }
+  PLATFORM_UI_BINDABLE(StackOrientation, Orientation, orientation);
   // 6 unless set.
-  double spacing() const { return get<double>(*SpacingProperty); }
-  void set_spacing(double value) { set_value(SpacingProperty, value); }
+  PLATFORM_UI_BINDABLE(double, Spacing, spacing);
 
  protected:
   Size measure_content(double width_constraint, double height_constraint) override;

@@ -4,19 +4,14 @@
 
 #include <memory>
 
-#include "platform/ui/bindable/bindable_object.h"
+#include "platform/ui/bindable/bindable_declaration.h"
 
 namespace platform::ui {
 
 class IosSpecificPage final : public rtti::Object {
   PLATFORM_RTTI_OBJECT(IosSpecificPage)
  public:
-  static const std::shared_ptr<BindableProperty> UseSafeAreaProperty;
-
-  static bool use_safe_area(const BindableObject& page) { return page.get<bool>(*UseSafeAreaProperty); }
-  static void set_use_safe_area(BindableObject& page, bool value) {
-    page.set_value(UseSafeAreaProperty, value);
-  }
+  PLATFORM_UI_ATTACHED(bool, UseSafeArea, use_safe_area);
 };
 
 }  // namespace platform::ui

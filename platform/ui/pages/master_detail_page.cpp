@@ -18,21 +18,20 @@ void MasterDetailPage::page_changed(BindableObject& bindable, const rtti::Value&
   self.swap_shown(value_as<std::shared_ptr<Page>>(old_value), value_as<std::shared_ptr<Page>>(new_value));
 }
 
-const std::shared_ptr<BindableProperty> MasterDetailPage::MasterProperty =
-    BindableProperty::create<std::shared_ptr<Page>, MasterDetailPage>(
+const BindablePropertyPtr MasterDetailPage::MasterProperty =
+    bindable<MasterDetailPage, std::shared_ptr<Page>>(
         "Master", nullptr, BindablePropertyOptions().with_changed(&MasterDetailPage::page_changed));
-const std::shared_ptr<BindableProperty> MasterDetailPage::DetailProperty =
-    BindableProperty::create<std::shared_ptr<Page>, MasterDetailPage>(
+const BindablePropertyPtr MasterDetailPage::DetailProperty =
+    bindable<MasterDetailPage, std::shared_ptr<Page>>(
         "Detail", nullptr, BindablePropertyOptions().with_changed(&MasterDetailPage::page_changed));
-const std::shared_ptr<BindableProperty> MasterDetailPage::IsPresentedProperty =
-    BindableProperty::create<bool, MasterDetailPage>(
-        "IsPresented", false,
-        BindablePropertyOptions()
-            .with_mode(BindingMode::TwoWay)
-            .with_changed([](BindableObject& bindable, const rtti::Value&, const rtti::Value&) {
-              auto& self = static_cast<MasterDetailPage&>(bindable);
-              self.is_presented_changed.raise(self, EventArgs());
-            }));
+const BindablePropertyPtr MasterDetailPage::IsPresentedProperty = bindable<MasterDetailPage, bool>(
+    "IsPresented", false,
+    BindablePropertyOptions()
+        .with_mode(BindingMode::TwoWay)
+        .with_changed([](BindableObject& bindable, const rtti::Value&, const rtti::Value&) {
+          auto& self = static_cast<MasterDetailPage&>(bindable);
+          self.is_presented_changed.raise(self, EventArgs());
+        }));
 
 std::vector<std::shared_ptr<Element>> MasterDetailPage::logical_children() const {
   std::vector<std::shared_ptr<Element>> out;
@@ -68,14 +67,7 @@ void MasterDetailPage::arrange_content(const Rect& bounds) {
 }
 
 PLATFORM_UI_REGISTER(MasterDetailPage) {
-  type.base<Page>()
-      .constructor()
-      .static_field("MasterProperty", &MasterDetailPage::MasterProperty)
-      .static_field("DetailProperty", &MasterDetailPage::DetailProperty)
-      .static_field("IsPresentedProperty", &MasterDetailPage::IsPresentedProperty)
-      .property("Master", &MasterDetailPage::master, &MasterDetailPage::set_master)
-      .property("Detail", &MasterDetailPage::detail, &MasterDetailPage::set_detail)
-      .property("IsPresented", &MasterDetailPage::is_presented, &MasterDetailPage::set_is_presented);
+  type.base<Page>().constructor();
 }
 
 }  // namespace platform::ui

@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/pages/page.h"
 
 namespace platform::ui {
@@ -11,16 +12,9 @@ namespace platform::ui {
 class MasterDetailPage : public Page {
   PLATFORM_RTTI_OBJECT(MasterDetailPage)
  public:
-  static const std::shared_ptr<BindableProperty> MasterProperty;
-  static const std::shared_ptr<BindableProperty> DetailProperty;
-  static const std::shared_ptr<BindableProperty> IsPresentedProperty;
-
-  std::shared_ptr<Page> master() const { return get<std::shared_ptr<Page>>(*MasterProperty); }
-  void set_master(std::shared_ptr<Page> page) { set_value(MasterProperty, std::move(page)); }
-  std::shared_ptr<Page> detail() const { return get<std::shared_ptr<Page>>(*DetailProperty); }
-  void set_detail(std::shared_ptr<Page> page) { set_value(DetailProperty, std::move(page)); }
-  bool is_presented() const { return get<bool>(*IsPresentedProperty); }
-  void set_is_presented(bool value) { set_value(IsPresentedProperty, value); }
+  PLATFORM_UI_BINDABLE(std::shared_ptr<Page>, Master, master);
+  PLATFORM_UI_BINDABLE(std::shared_ptr<Page>, Detail, detail);
+  PLATFORM_UI_BINDABLE(bool, IsPresented, is_presented);
 
   std::vector<std::shared_ptr<Element>> logical_children() const override;
   std::vector<std::shared_ptr<Page>> shown_child_pages() const override;

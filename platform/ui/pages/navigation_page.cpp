@@ -6,12 +6,12 @@
 
 namespace platform::ui {
 
-const std::shared_ptr<BindableProperty> NavigationPage::BarBackgroundColorProperty =
-    BindableProperty::create<Color, NavigationPage>("BarBackgroundColor", Color::Default);
-const std::shared_ptr<BindableProperty> NavigationPage::BarTextColorProperty =
-    BindableProperty::create<Color, NavigationPage>("BarTextColor", Color::Default);
-const std::shared_ptr<BindableProperty> NavigationPage::HasNavigationBarProperty =
-    BindableProperty::create_attached<bool, NavigationPage>("HasNavigationBar", true);
+const BindablePropertyPtr NavigationPage::BarBackgroundColorProperty =
+    bindable<NavigationPage, Color>("BarBackgroundColor", Color::Default);
+const BindablePropertyPtr NavigationPage::BarTextColorProperty =
+    bindable<NavigationPage, Color>("BarTextColor", Color::Default);
+const BindablePropertyPtr NavigationPage::HasNavigationBarProperty =
+    attached<NavigationPage, bool>("HasNavigationBar", true);
 
 NavigationPage::NavigationPage() = default;
 
@@ -90,25 +90,9 @@ PLATFORM_UI_REGISTER(NavigationPage) {
   type.base<Page>()
       .constructor()
       .constructor_with<std::shared_ptr<Page>>()
-      .static_field("BarBackgroundColorProperty", &NavigationPage::BarBackgroundColorProperty)
-      .static_field("BarTextColorProperty", &NavigationPage::BarTextColorProperty)
-      .static_field("HasNavigationBarProperty", &NavigationPage::HasNavigationBarProperty)
-      .property("BarBackgroundColor", &NavigationPage::bar_background_color,
-                &NavigationPage::set_bar_background_color)
-      .property("BarTextColor", &NavigationPage::bar_text_color, &NavigationPage::set_bar_text_color)
       .property("CurrentPage", &NavigationPage::current_page)
       .property("RootPage", &NavigationPage::root_page)
-      .property("Pages", &NavigationPage::page_stack)
-      .static_method("GetHasNavigationBar",
-                     [](std::shared_ptr<BindableObject> page) {
-                       return page && NavigationPage::has_navigation_bar(*page);
-                     })
-      .static_method("SetHasNavigationBar", [](std::shared_ptr<BindableObject> page, bool value) {
-        if (!page) {
-          throw ArgumentNullError("page");
-        }
-        NavigationPage::set_has_navigation_bar(*page, value);
-      });
+      .property("Pages", &NavigationPage::page_stack);
 }
 
 }  // namespace platform::ui

@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/pages/navigation.h"
 #include "platform/ui/pages/page.h"
 
@@ -14,9 +15,6 @@ namespace platform::ui {
 class NavigationPage : public Page, public NavigationHost {
   PLATFORM_RTTI_OBJECT(NavigationPage)
  public:
-  static const std::shared_ptr<BindableProperty> BarBackgroundColorProperty;
-  static const std::shared_ptr<BindableProperty> BarTextColorProperty;
-  static const std::shared_ptr<BindableProperty> HasNavigationBarProperty;
   // The bar's height in the layout.
   static constexpr double kBarHeight = 44.0;
 
@@ -24,16 +22,9 @@ class NavigationPage : public Page, public NavigationHost {
   explicit NavigationPage(std::shared_ptr<Page> root);
   ~NavigationPage() override;
 
-  Color bar_background_color() const { return get<Color>(*BarBackgroundColorProperty); }
-  void set_bar_background_color(Color value) { set_value(BarBackgroundColorProperty, value); }
-  Color bar_text_color() const { return get<Color>(*BarTextColorProperty); }
-  void set_bar_text_color(Color value) { set_value(BarTextColorProperty, value); }
-  static bool has_navigation_bar(const BindableObject& page) {
-    return page.get<bool>(*HasNavigationBarProperty);
-  }
-  static void set_has_navigation_bar(BindableObject& page, bool value) {
-    page.set_value(HasNavigationBarProperty, value);
-  }
+  PLATFORM_UI_BINDABLE(Color, BarBackgroundColor, bar_background_color);
+  PLATFORM_UI_BINDABLE(Color, BarTextColor, bar_text_color);
+  PLATFORM_UI_ATTACHED(bool, HasNavigationBar, has_navigation_bar);
 
   // The shown page (the top of the stack), the root, and the whole stack (root first).
   std::shared_ptr<Page> current_page() const { return stack_.empty() ? nullptr : stack_.back(); }

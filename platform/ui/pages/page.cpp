@@ -7,10 +7,9 @@
 
 namespace platform::ui {
 
-const std::shared_ptr<BindableProperty> Page::TitleProperty =
-    BindableProperty::create<std::string, Page>("Title", std::string());
-const std::shared_ptr<BindableProperty> Page::IconImageSourceProperty =
-    BindableProperty::create<std::shared_ptr<ImageSource>, Page>("IconImageSource", nullptr);
+const BindablePropertyPtr Page::TitleProperty = bindable<Page, std::string>("Title", std::string());
+const BindablePropertyPtr Page::IconImageSourceProperty =
+    bindable<Page, std::shared_ptr<ImageSource>>("IconImageSource", nullptr);
 
 Page::Page() : toolbar_items_(std::make_shared<ElementCollection<ToolbarItem>>(*this)) {}
 Page::~Page() = default;
@@ -68,9 +67,8 @@ void Page::for_each_context_child(const std::function<void(Element&)>& visit) co
   }
 }
 
-const std::shared_ptr<BindableProperty> ContentPage::ContentProperty =
-    BindableProperty::create<std::shared_ptr<View>, ContentPage>(
-        "Content", nullptr, BindablePropertyOptions().with_changed(&reparent_content));
+const BindablePropertyPtr ContentPage::ContentProperty = bindable<ContentPage, std::shared_ptr<View>>(
+    "Content", nullptr, BindablePropertyOptions().with_changed(&reparent_content));
 
 std::vector<std::shared_ptr<Element>> ContentPage::logical_children() const {
   if (auto view = content()) {
@@ -100,10 +98,6 @@ PLATFORM_UI_REGISTER_ELEMENT_COLLECTION(ToolbarItemCollection,
 PLATFORM_UI_REGISTER(Page) {
   type.base<VisualElement>()
       .constructor()
-      .static_field("TitleProperty", &Page::TitleProperty)
-      .static_field("IconImageSourceProperty", &Page::IconImageSourceProperty)
-      .property("Title", &Page::title, &Page::set_title)
-      .property("IconImageSource", &Page::icon_image_source, &Page::set_icon_image_source)
       .property("ToolbarItems", &Page::toolbar_items_ptr)
       .property("IsShown", &Page::is_shown)
       .method("SendAppearing", &Page::send_appearing)
@@ -112,10 +106,7 @@ PLATFORM_UI_REGISTER(Page) {
 
 PLATFORM_UI_REGISTER(ContentPage) {
   PLATFORM_UI_CONTENT_PROPERTY("Content");
-  type.base<Page>()
-      .constructor()
-      .static_field("ContentProperty", &ContentPage::ContentProperty)
-      .property("Content", &ContentPage::content, &ContentPage::set_content);
+  type.base<Page>().constructor();
 }
 
 }  // namespace platform::ui

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/tasks/task.h"
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/collections/element_collection.h"
 #include "platform/ui/elements/visual_element.h"
 #include "platform/ui/views/menu_item.h"
@@ -17,20 +18,11 @@ namespace platform::ui {
 class Page : public VisualElement {
   PLATFORM_RTTI_OBJECT(Page)
  public:
-  static const std::shared_ptr<BindableProperty> TitleProperty;
-  static const std::shared_ptr<BindableProperty> IconImageSourceProperty;
-
   Page();
   ~Page() override;
 
-  std::string title() const { return get<std::string>(*TitleProperty); }
-  void set_title(std::string value) { set_value(TitleProperty, std::move(value)); }
-  std::shared_ptr<ImageSource> icon_image_source() const {
-    return get<std::shared_ptr<ImageSource>>(*IconImageSourceProperty);
-  }
-  void set_icon_image_source(std::shared_ptr<ImageSource> value) {
-    set_value(IconImageSourceProperty, std::move(value));
-  }
+  PLATFORM_UI_BINDABLE(std::string, Title, title);
+  PLATFORM_UI_BINDABLE(std::shared_ptr<ImageSource>, IconImageSource, icon_image_source);
 
   ElementCollection<ToolbarItem>& toolbar_items() { return *toolbar_items_; }
   const std::shared_ptr<ElementCollection<ToolbarItem>>& toolbar_items_ptr() const { return toolbar_items_; }
@@ -68,10 +60,7 @@ class Page : public VisualElement {
 class ContentPage : public Page {
   PLATFORM_RTTI_OBJECT(ContentPage)
  public:
-  static const std::shared_ptr<BindableProperty> ContentProperty;
-
-  std::shared_ptr<View> content() const { return get<std::shared_ptr<View>>(*ContentProperty); }
-  void set_content(std::shared_ptr<View> view) { set_value(ContentProperty, std::move(view)); }
+  PLATFORM_UI_BINDABLE(std::shared_ptr<View>, Content, content);
   std::vector<std::shared_ptr<Element>> logical_children() const override;
 
  protected:

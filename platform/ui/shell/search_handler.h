@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/elements/element.h"
 
 namespace platform::ui {
@@ -13,17 +14,10 @@ namespace platform::ui {
 class SearchHandler : public Element {
   PLATFORM_RTTI_OBJECT(SearchHandler)
  public:
-  static const std::shared_ptr<BindableProperty> QueryProperty;
-  static const std::shared_ptr<BindableProperty> ItemsSourceProperty;
-  static const std::shared_ptr<BindableProperty> PlaceholderProperty;
-
-  std::string query() const { return get<std::string>(*QueryProperty); }
-  void set_query(std::string value) { set_value(QueryProperty, std::move(value)); }
+  PLATFORM_UI_BINDABLE(std::string, Query, query);
   // The suggestions: any sequence, or none.
-  rtti::Value items_source() const { return get_value(*ItemsSourceProperty); }
-  void set_items_source(rtti::Value value) { set_value(ItemsSourceProperty, std::move(value)); }
-  std::string placeholder() const { return get<std::string>(*PlaceholderProperty); }
-  void set_placeholder(std::string value) { set_value(PlaceholderProperty, std::move(value)); }
+  PLATFORM_UI_BINDABLE(rtti::Value, ItemsSource, items_source);
+  PLATFORM_UI_BINDABLE(std::string, Placeholder, placeholder);
 
   // The user typed (heads call this): the query changes and the hook runs.
   void input_query(std::string value);

@@ -8,8 +8,8 @@
 namespace platform::ui {
 namespace {
 
-std::shared_ptr<BindableProperty> color_setting(const char* name) {
-  return BindableProperty::create_attached<Color, Shell>(name, Color::Default);
+BindablePropertyPtr color_setting(const char* name) {
+  return attached<Shell, Color>(name, Color::Default);
 }
 
 // The flyout header's width share while the flyout is open.
@@ -17,31 +17,27 @@ constexpr double kFlyoutWidthShare = 0.8;
 
 }  // namespace
 
-const std::shared_ptr<BindableProperty> Shell::FlyoutHeaderProperty = BindableProperty::create(
-    "FlyoutHeader", rtti::type_of<rtti::Object>(), rtti::type_of<Shell>(), rtti::Value(),
+const BindablePropertyPtr Shell::FlyoutHeaderProperty = bindable<Shell, rtti::Value>(
+    "FlyoutHeader", rtti::Value(),
     BindablePropertyOptions().with_changed(
         [](BindableObject& bindable, const rtti::Value& old_value, const rtti::Value& new_value) {
           auto old_header = std::dynamic_pointer_cast<Element>(old_value.object());
           auto new_header = std::dynamic_pointer_cast<Element>(new_value.object());
           reparent_content(bindable, old_header, new_header);
         }));
-const std::shared_ptr<BindableProperty> Shell::FlyoutIsPresentedProperty =
-    BindableProperty::create<bool, Shell>("FlyoutIsPresented", false,
-                                          BindablePropertyOptions().with_mode(BindingMode::TwoWay));
-const std::shared_ptr<BindableProperty> Shell::SearchHandlerProperty =
-    BindableProperty::create_attached<std::shared_ptr<SearchHandler>, Shell>("SearchHandler", nullptr);
-const std::shared_ptr<BindableProperty> Shell::BackgroundColorProperty = color_setting("BackgroundColor");
-const std::shared_ptr<BindableProperty> Shell::ForegroundColorProperty = color_setting("ForegroundColor");
-const std::shared_ptr<BindableProperty> Shell::TitleColorProperty = color_setting("TitleColor");
-const std::shared_ptr<BindableProperty> Shell::DisabledColorProperty = color_setting("DisabledColor");
-const std::shared_ptr<BindableProperty> Shell::UnselectedColorProperty = color_setting("UnselectedColor");
-const std::shared_ptr<BindableProperty> Shell::TabBarBackgroundColorProperty =
-    color_setting("TabBarBackgroundColor");
-const std::shared_ptr<BindableProperty> Shell::TabBarForegroundColorProperty =
-    color_setting("TabBarForegroundColor");
-const std::shared_ptr<BindableProperty> Shell::TabBarTitleColorProperty = color_setting("TabBarTitleColor");
-const std::shared_ptr<BindableProperty> Shell::TabBarUnselectedColorProperty =
-    color_setting("TabBarUnselectedColor");
+const BindablePropertyPtr Shell::FlyoutIsPresentedProperty = bindable<Shell, bool>(
+    "FlyoutIsPresented", false, BindablePropertyOptions().with_mode(BindingMode::TwoWay));
+const BindablePropertyPtr Shell::SearchHandlerProperty =
+    attached<Shell, std::shared_ptr<SearchHandler>>("SearchHandler", nullptr);
+const BindablePropertyPtr Shell::BackgroundColorProperty = color_setting("BackgroundColor");
+const BindablePropertyPtr Shell::ForegroundColorProperty = color_setting("ForegroundColor");
+const BindablePropertyPtr Shell::TitleColorProperty = color_setting("TitleColor");
+const BindablePropertyPtr Shell::DisabledColorProperty = color_setting("DisabledColor");
+const BindablePropertyPtr Shell::UnselectedColorProperty = color_setting("UnselectedColor");
+const BindablePropertyPtr Shell::TabBarBackgroundColorProperty = color_setting("TabBarBackgroundColor");
+const BindablePropertyPtr Shell::TabBarForegroundColorProperty = color_setting("TabBarForegroundColor");
+const BindablePropertyPtr Shell::TabBarTitleColorProperty = color_setting("TabBarTitleColor");
+const BindablePropertyPtr Shell::TabBarUnselectedColorProperty = color_setting("TabBarUnselectedColor");
 
 std::vector<std::shared_ptr<BindableProperty>> Shell::color_properties() {
   return {BackgroundColorProperty,       ForegroundColorProperty,  TitleColorProperty,
@@ -218,33 +214,9 @@ PLATFORM_UI_REGISTER(Shell) {
   PLATFORM_UI_CONTENT_PROPERTY("Items");
   type.base<Page>()
       .constructor()
-      .static_field("FlyoutHeaderProperty", &Shell::FlyoutHeaderProperty)
-      .static_field("FlyoutIsPresentedProperty", &Shell::FlyoutIsPresentedProperty)
-      .static_field("SearchHandlerProperty", &Shell::SearchHandlerProperty)
-      .static_field("BackgroundColorProperty", &Shell::BackgroundColorProperty)
-      .static_field("ForegroundColorProperty", &Shell::ForegroundColorProperty)
-      .static_field("TitleColorProperty", &Shell::TitleColorProperty)
-      .static_field("DisabledColorProperty", &Shell::DisabledColorProperty)
-      .static_field("UnselectedColorProperty", &Shell::UnselectedColorProperty)
-      .static_field("TabBarBackgroundColorProperty", &Shell::TabBarBackgroundColorProperty)
-      .static_field("TabBarForegroundColorProperty", &Shell::TabBarForegroundColorProperty)
-      .static_field("TabBarTitleColorProperty", &Shell::TabBarTitleColorProperty)
-      .static_field("TabBarUnselectedColorProperty", &Shell::TabBarUnselectedColorProperty)
       .property("Items", &Shell::items_ptr)
       .property("CurrentItem", &Shell::current_item, &Shell::set_current_item)
-      .property("FlyoutHeader", &Shell::flyout_header, &Shell::set_flyout_header)
-      .property("FlyoutIsPresented", &Shell::flyout_is_presented, &Shell::set_flyout_is_presented)
-      .property("CurrentPage", &Shell::current_page)
-      .static_method(
-          "GetSearchHandler",
-          [](std::shared_ptr<BindableObject> page) { return page ? Shell::search_handler(*page) : nullptr; })
-      .static_method("SetSearchHandler",
-                     [](std::shared_ptr<BindableObject> page, std::shared_ptr<SearchHandler> handler) {
-                       if (!page) {
-                         throw ArgumentNullError("page");
-                       }
-                       Shell::set_search_handler(*page, std::move(handler));
-                     });
+      .property("CurrentPage", &Shell::current_page);
 }
 
 }  // namespace platform::ui

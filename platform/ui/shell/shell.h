@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/pages/page.h"
 #include "platform/ui/shell/search_handler.h"
 #include "platform/ui/shell/shell_items.h"
@@ -17,19 +18,17 @@ namespace platform::ui {
 class Shell : public Page, public NavigationHost {
   PLATFORM_RTTI_OBJECT(Shell)
  public:
-  static const std::shared_ptr<BindableProperty> FlyoutHeaderProperty;
-  static const std::shared_ptr<BindableProperty> FlyoutIsPresentedProperty;
-  static const std::shared_ptr<BindableProperty> SearchHandlerProperty;
-  // The colour settings (attached).
-  static const std::shared_ptr<BindableProperty> BackgroundColorProperty;
-  static const std::shared_ptr<BindableProperty> ForegroundColorProperty;
-  static const std::shared_ptr<BindableProperty> TitleColorProperty;
-  static const std::shared_ptr<BindableProperty> DisabledColorProperty;
-  static const std::shared_ptr<BindableProperty> UnselectedColorProperty;
-  static const std::shared_ptr<BindableProperty> TabBarBackgroundColorProperty;
-  static const std::shared_ptr<BindableProperty> TabBarForegroundColorProperty;
-  static const std::shared_ptr<BindableProperty> TabBarTitleColorProperty;
-  static const std::shared_ptr<BindableProperty> TabBarUnselectedColorProperty;
+  PLATFORM_UI_ATTACHED(std::shared_ptr<SearchHandler>, SearchHandler, search_handler);
+  // The colour settings (attached; read and written through color and set_color).
+  static const BindablePropertyPtr BackgroundColorProperty;
+  static const BindablePropertyPtr ForegroundColorProperty;
+  static const BindablePropertyPtr TitleColorProperty;
+  static const BindablePropertyPtr DisabledColorProperty;
+  static const BindablePropertyPtr UnselectedColorProperty;
+  static const BindablePropertyPtr TabBarBackgroundColorProperty;
+  static const BindablePropertyPtr TabBarForegroundColorProperty;
+  static const BindablePropertyPtr TabBarTitleColorProperty;
+  static const BindablePropertyPtr TabBarUnselectedColorProperty;
   // The nine colour settings, in the order above.
   static std::vector<std::shared_ptr<BindableProperty>> color_properties();
 
@@ -44,10 +43,8 @@ class Shell : public Page, public NavigationHost {
   void set_current_item(std::shared_ptr<ShellItem> item);
 
   // Any object (usually a view) shown above the flyout entries.
-  rtti::Value flyout_header() const { return get_value(*FlyoutHeaderProperty); }
-  void set_flyout_header(rtti::Value value) { set_value(FlyoutHeaderProperty, std::move(value)); }
-  bool flyout_is_presented() const { return get<bool>(*FlyoutIsPresentedProperty); }
-  void set_flyout_is_presented(bool value) { set_value(FlyoutIsPresentedProperty, value); }
+  PLATFORM_UI_BINDABLE(rtti::Value, FlyoutHeader, flyout_header);
+  PLATFORM_UI_BINDABLE(bool, FlyoutIsPresented, flyout_is_presented);
 
   static Color color(const BindableObject& element, const BindableProperty& setting) {
     return element.get<Color>(setting);
@@ -55,12 +52,6 @@ class Shell : public Page, public NavigationHost {
   static void set_color(BindableObject& element, const std::shared_ptr<BindableProperty>& setting,
                         Color value) {
     element.set_value(setting, value);
-  }
-  static std::shared_ptr<SearchHandler> search_handler(const BindableObject& page) {
-    return page.get<std::shared_ptr<SearchHandler>>(*SearchHandlerProperty);
-  }
-  static void set_search_handler(BindableObject& page, std::shared_ptr<SearchHandler> handler) {
-    page.set_value(SearchHandlerProperty, std::move(handler));
   }
 
   // The shown page: the current section's top page.

@@ -50,19 +50,19 @@ std::shared_ptr<Wrapper> wrap_one(std::shared_ptr<Wrapped> wrapped, const char* 
 
 // --- BaseShellItem ---
 
-const std::shared_ptr<BindableProperty> BaseShellItem::TitleProperty =
-    BindableProperty::create<std::string, BaseShellItem>("Title", std::string());
-const std::shared_ptr<BindableProperty> BaseShellItem::IconProperty =
-    BindableProperty::create<std::shared_ptr<ImageSource>, BaseShellItem>("Icon", nullptr);
-const std::shared_ptr<BindableProperty> BaseShellItem::RouteProperty =
-    BindableProperty::create<std::string, BaseShellItem>("Route", std::string());
+const BindablePropertyPtr BaseShellItem::TitleProperty =
+    bindable<BaseShellItem, std::string>("Title", std::string());
+const BindablePropertyPtr BaseShellItem::IconProperty =
+    bindable<BaseShellItem, std::shared_ptr<ImageSource>>("Icon", nullptr);
+const BindablePropertyPtr BaseShellItem::RouteProperty =
+    bindable<BaseShellItem, std::string>("Route", std::string());
 
 // --- ShellContent ---
 
-const std::shared_ptr<BindableProperty> ShellContent::ContentTemplateProperty =
-    BindableProperty::create<std::shared_ptr<DataTemplate>, ShellContent>("ContentTemplate", nullptr);
-const std::shared_ptr<BindableProperty> ShellContent::ContentProperty = BindableProperty::create(
-    "Content", rtti::type_of<rtti::Object>(), rtti::type_of<ShellContent>(), rtti::Value(),
+const BindablePropertyPtr ShellContent::ContentTemplateProperty =
+    bindable<ShellContent, std::shared_ptr<DataTemplate>>("ContentTemplate", nullptr);
+const BindablePropertyPtr ShellContent::ContentProperty = bindable<ShellContent, std::shared_ptr<Page>>(
+    "Content", nullptr,
     BindablePropertyOptions()
         .with_changed(
             [](BindableObject& bindable, const rtti::Value& old_value, const rtti::Value& new_value) {
@@ -78,14 +78,6 @@ const std::shared_ptr<BindableProperty> ShellContent::ContentProperty = Bindable
         .with_validate([](BindableObject&, const rtti::Value& value) {
           return value.is_null() || value.is<std::shared_ptr<Page>>();
         }));
-
-std::shared_ptr<Page> ShellContent::content() const {
-  return get<std::shared_ptr<Page>>(*ContentProperty);
-}
-
-void ShellContent::set_content(std::shared_ptr<Page> page) {
-  set_value(ContentProperty, std::move(page));
-}
 
 std::shared_ptr<Page> ShellContent::page() {
   if (auto existing = content()) {
@@ -207,9 +199,8 @@ std::vector<std::shared_ptr<Element>> ShellSection::logical_children() const {
 
 // --- ShellItem ---
 
-const std::shared_ptr<BindableProperty> ShellItem::FlyoutDisplayOptionsProperty =
-    BindableProperty::create<FlyoutDisplayOptions, ShellItem>("FlyoutDisplayOptions",
-                                                              FlyoutDisplayOptions::AsSingleItem);
+const BindablePropertyPtr ShellItem::FlyoutDisplayOptionsProperty =
+    bindable<ShellItem, FlyoutDisplayOptions>("FlyoutDisplayOptions", FlyoutDisplayOptions::AsSingleItem);
 
 ShellItem::ShellItem() : items_(std::make_shared<ElementCollection<ShellSection>>(*this)) {
   items_watch_ = keep_current_in(*this, *items_);
@@ -289,23 +280,12 @@ PLATFORM_UI_REGISTER_ELEMENT_COLLECTION(ShellSectionCollection,
                                         "Platform.Ui")
 
 PLATFORM_UI_REGISTER(BaseShellItem) {
-  type.base<NavigableElement>()
-      .static_field("TitleProperty", &BaseShellItem::TitleProperty)
-      .static_field("IconProperty", &BaseShellItem::IconProperty)
-      .static_field("RouteProperty", &BaseShellItem::RouteProperty)
-      .property("Title", &BaseShellItem::title, &BaseShellItem::set_title)
-      .property("Icon", &BaseShellItem::icon, &BaseShellItem::set_icon)
-      .property("Route", &BaseShellItem::route, &BaseShellItem::set_route);
+  type.base<NavigableElement>();
 }
 
 PLATFORM_UI_REGISTER(ShellContent) {
   PLATFORM_UI_CONTENT_PROPERTY("Content");
-  type.base<BaseShellItem>()
-      .constructor()
-      .static_field("ContentTemplateProperty", &ShellContent::ContentTemplateProperty)
-      .static_field("ContentProperty", &ShellContent::ContentProperty)
-      .property("ContentTemplate", &ShellContent::content_template, &ShellContent::set_content_template)
-      .property("Content", &ShellContent::content, &ShellContent::set_content);
+  type.base<BaseShellItem>().constructor();
 }
 
 PLATFORM_UI_REGISTER(ShellSection) {
@@ -323,9 +303,6 @@ PLATFORM_UI_REGISTER(ShellItem) {
   PLATFORM_UI_CONTENT_PROPERTY("Items");
   type.base<BaseShellItem>()
       .constructor()
-      .static_field("FlyoutDisplayOptionsProperty", &ShellItem::FlyoutDisplayOptionsProperty)
-      .property("FlyoutDisplayOptions", &ShellItem::flyout_display_options,
-                &ShellItem::set_flyout_display_options)
       .property("Items", &ShellItem::items_ptr)
       .property("CurrentItem", &ShellItem::current_item, &ShellItem::set_current_item)
       .static_method("FromSection", [](std::shared_ptr<ShellSection> s) { return ShellItem::from(s); })

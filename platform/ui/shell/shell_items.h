@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/collections/element_collection.h"
 #include "platform/ui/elements/navigable_element.h"
 #include "platform/ui/pages/navigation.h"
@@ -22,33 +23,17 @@ class Page;
 class BaseShellItem : public NavigableElement {
   PLATFORM_RTTI_OBJECT(BaseShellItem)
  public:
-  static const std::shared_ptr<BindableProperty> TitleProperty;
-  static const std::shared_ptr<BindableProperty> IconProperty;
-  static const std::shared_ptr<BindableProperty> RouteProperty;
-
-  std::string title() const { return get<std::string>(*TitleProperty); }
-  void set_title(std::string value) { set_value(TitleProperty, std::move(value)); }
-  std::shared_ptr<ImageSource> icon() const { return get<std::shared_ptr<ImageSource>>(*IconProperty); }
-  void set_icon(std::shared_ptr<ImageSource> value) { set_value(IconProperty, std::move(value)); }
-  std::string route() const { return get<std::string>(*RouteProperty); }
-  void set_route(std::string value) { set_value(RouteProperty, std::move(value)); }
+  PLATFORM_UI_BINDABLE(std::string, Title, title);
+  PLATFORM_UI_BINDABLE(std::shared_ptr<ImageSource>, Icon, icon);
+  PLATFORM_UI_BINDABLE(std::string, Route, route);
 };
 
 class ShellContent final : public BaseShellItem {
   PLATFORM_RTTI_OBJECT(ShellContent)
  public:
-  static const std::shared_ptr<BindableProperty> ContentTemplateProperty;
-  static const std::shared_ptr<BindableProperty> ContentProperty;
-
-  std::shared_ptr<DataTemplate> content_template() const {
-    return get<std::shared_ptr<DataTemplate>>(*ContentTemplateProperty);
-  }
-  void set_content_template(std::shared_ptr<DataTemplate> value) {
-    set_value(ContentTemplateProperty, std::move(value));
-  }
+  PLATFORM_UI_BINDABLE(std::shared_ptr<DataTemplate>, ContentTemplate, content_template);
   // The page, none until it is set or first made from the template.
-  std::shared_ptr<Page> content() const;
-  void set_content(std::shared_ptr<Page> page);
+  PLATFORM_UI_BINDABLE(std::shared_ptr<Page>, Content, content);
   // The page, made from the template when there is none yet (InvalidOperationError when the template
   // makes no page); none without page and template.
   std::shared_ptr<Page> page();
@@ -92,8 +77,6 @@ class ShellSection : public BaseShellItem, public NavigationHost {
 class ShellItem : public BaseShellItem {
   PLATFORM_RTTI_OBJECT(ShellItem)
  public:
-  static const std::shared_ptr<BindableProperty> FlyoutDisplayOptionsProperty;
-
   ShellItem();
   ~ShellItem() override;
 
@@ -102,12 +85,7 @@ class ShellItem : public BaseShellItem {
   static std::shared_ptr<ShellItem> from(std::shared_ptr<ShellContent> content);
   static std::shared_ptr<ShellItem> from(std::shared_ptr<MenuItem> menu_item);
 
-  FlyoutDisplayOptions flyout_display_options() const {
-    return get<FlyoutDisplayOptions>(*FlyoutDisplayOptionsProperty);
-  }
-  void set_flyout_display_options(FlyoutDisplayOptions value) {
-    set_value(FlyoutDisplayOptionsProperty, value);
-  }
+  PLATFORM_UI_BINDABLE(FlyoutDisplayOptions, FlyoutDisplayOptions, flyout_display_options);
 
   ElementCollection<ShellSection>& items() { return *items_; }
   const std::shared_ptr<ElementCollection<ShellSection>>& items_ptr() const { return items_; }

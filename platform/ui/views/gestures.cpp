@@ -4,11 +4,10 @@
 
 namespace platform::ui {
 
-const std::shared_ptr<BindableProperty> TapGestureRecognizer::CommandProperty =
-    BindableProperty::create<std::shared_ptr<ICommand>, TapGestureRecognizer>("Command", nullptr);
-const std::shared_ptr<BindableProperty> TapGestureRecognizer::CommandParameterProperty =
-    BindableProperty::create("CommandParameter", rtti::type_of<rtti::Object>(),
-                             rtti::type_of<TapGestureRecognizer>(), rtti::Value());
+const BindablePropertyPtr TapGestureRecognizer::CommandProperty =
+    bindable<TapGestureRecognizer, std::shared_ptr<ICommand>>("Command", nullptr);
+const BindablePropertyPtr TapGestureRecognizer::CommandParameterProperty =
+    bindable<TapGestureRecognizer, rtti::Value>("CommandParameter", rtti::Value());
 
 void TapGestureRecognizer::send_tapped() {
   tapped.raise(*this, TappedEventArgs(command_parameter()));
@@ -20,14 +19,7 @@ PLATFORM_UI_REGISTER(GestureRecognizer) {
 }
 
 PLATFORM_UI_REGISTER(TapGestureRecognizer) {
-  type.base<GestureRecognizer>()
-      .constructor()
-      .static_field("CommandProperty", &TapGestureRecognizer::CommandProperty)
-      .static_field("CommandParameterProperty", &TapGestureRecognizer::CommandParameterProperty)
-      .property("Command", &TapGestureRecognizer::command, &TapGestureRecognizer::set_command)
-      .property("CommandParameter", &TapGestureRecognizer::command_parameter,
-                &TapGestureRecognizer::set_command_parameter)
-      .method("SendTapped", &TapGestureRecognizer::send_tapped);
+  type.base<GestureRecognizer>().constructor().method("SendTapped", &TapGestureRecognizer::send_tapped);
 }
 
 }  // namespace platform::ui

@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/binding/command.h"
 #include "platform/ui/elements/element.h"
 
@@ -15,13 +16,8 @@ class GestureRecognizer : public Element {
 class TapGestureRecognizer final : public GestureRecognizer {
   PLATFORM_RTTI_OBJECT(TapGestureRecognizer)
  public:
-  static const std::shared_ptr<BindableProperty> CommandProperty;
-  static const std::shared_ptr<BindableProperty> CommandParameterProperty;
-
-  std::shared_ptr<ICommand> command() const { return get<std::shared_ptr<ICommand>>(*CommandProperty); }
-  void set_command(std::shared_ptr<ICommand> command) { set_value(CommandProperty, std::move(command)); }
-  rtti::Value command_parameter() const { return get_value(*CommandParameterProperty); }
-  void set_command_parameter(rtti::Value value) { set_value(CommandParameterProperty, std::move(value)); }
+  PLATFORM_UI_BINDABLE(std::shared_ptr<ICommand>, Command, command);
+  PLATFORM_UI_BINDABLE(rtti::Value, CommandParameter, command_parameter);
 
   // A tap on the view: raises Tapped, then runs the command when it can run.
   void send_tapped();

@@ -15,36 +15,26 @@ Size nominal(double width_constraint, double height_constraint) {
 
 }  // namespace
 
-const std::shared_ptr<BindableProperty> Image::SourceProperty =
-    BindableProperty::create<std::shared_ptr<ImageSource>, Image>("Source", nullptr);
-const std::shared_ptr<BindableProperty> Image::AspectProperty =
-    BindableProperty::create<Aspect, Image>("Aspect", Aspect::AspectFit);
+const BindablePropertyPtr Image::SourceProperty =
+    bindable<Image, std::shared_ptr<ImageSource>>("Source", nullptr);
+const BindablePropertyPtr Image::AspectProperty = bindable<Image, Aspect>("Aspect", Aspect::AspectFit);
 
 Size Image::measure_content(double width_constraint, double height_constraint) {
   return source() ? nominal(width_constraint, height_constraint) : Size{};
 }
 
-const std::shared_ptr<BindableProperty> BoxView::ColorProperty =
-    BindableProperty::create<Color, BoxView>("Color", Color::Default);
+const BindablePropertyPtr BoxView::ColorProperty = bindable<BoxView, Color>("Color", Color::Default);
 
 Size BoxView::measure_content(double width_constraint, double height_constraint) {
   return nominal(width_constraint, height_constraint);
 }
 
 PLATFORM_UI_REGISTER(Image) {
-  type.base<View>()
-      .constructor()
-      .static_field("SourceProperty", &Image::SourceProperty)
-      .static_field("AspectProperty", &Image::AspectProperty)
-      .property("Source", &Image::source, &Image::set_source)
-      .property("Aspect", &Image::aspect, &Image::set_aspect);
+  type.base<View>().constructor();
 }
 
 PLATFORM_UI_REGISTER(BoxView) {
-  type.base<View>()
-      .constructor()
-      .static_field("ColorProperty", &BoxView::ColorProperty)
-      .property("Color", &BoxView::color, &BoxView::set_color);
+  type.base<View>().constructor();
 }
 
 }  // namespace platform::ui

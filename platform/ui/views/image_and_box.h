@@ -3,6 +3,7 @@
 
 #include <memory>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/values/enums.h"
 #include "platform/ui/values/image_source.h"
 #include "platform/ui/views/view.h"
@@ -12,14 +13,9 @@ namespace platform::ui {
 class Image final : public View {
   PLATFORM_RTTI_OBJECT(Image)
  public:
-  static const std::shared_ptr<BindableProperty> SourceProperty;
-  static const std::shared_ptr<BindableProperty> AspectProperty;
-
   // A text set here (or bound) becomes an image source (ImageSource::from_text).
-  std::shared_ptr<ImageSource> source() const { return get<std::shared_ptr<ImageSource>>(*SourceProperty); }
-  void set_source(std::shared_ptr<ImageSource> value) { set_value(SourceProperty, std::move(value)); }
-  Aspect aspect() const { return get<Aspect>(*AspectProperty); }
-  void set_aspect(Aspect value) { set_value(AspectProperty, value); }
+  PLATFORM_UI_BINDABLE(std::shared_ptr<ImageSource>, Source, source);
+  PLATFORM_UI_BINDABLE(Aspect, Aspect, aspect);
 
  protected:
   // Without pixels to measure, an image with a source asks for a nominal 40 by 40.
@@ -29,10 +25,7 @@ class Image final : public View {
 class BoxView final : public View {
   PLATFORM_RTTI_OBJECT(BoxView)
  public:
-  static const std::shared_ptr<BindableProperty> ColorProperty;
-
-  Color color() const { return get<Color>(*ColorProperty); }
-  void set_color(Color value) { set_value(ColorProperty, value); }
+  PLATFORM_UI_BINDABLE(Color, Color, color);
 
  protected:
   Size measure_content(double width_constraint, double height_constraint) override;

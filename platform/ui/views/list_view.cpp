@@ -14,60 +14,77 @@ namespace {
 
 constexpr double kDefaultRowHeight = 44.0;
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+// What a list asks for under an unbounded height: it fills and expands into the space left instead.
+constexpr double kUnboundedRequest = 40.0;
+// The viewport assumed before the first layout, so cells exist for a list not yet on screen.
+constexpr double kInitialViewport = 1024.0;
+// Rows kept as cells beyond each edge of the viewport, so a small scroll finds them ready.
+constexpr std::size_t kMarginRows = 2;
+constexpr int kRealizeRounds = 4;
 
 }  // namespace
 
-const std::shared_ptr<BindableProperty> ListView::ItemsSourceProperty = BindableProperty::create(
-    "ItemsSource", rtti::type_of<rtti::Object>(), rtti::type_of<ListView>(), rtti::Value(),
-    BindablePropertyOptions().with_changed(&ListView::items_source_changed));
-const std::shared_ptr<BindableProperty> ListView::ItemTemplateProperty =
-    BindableProperty::create<std::shared_ptr<DataTemplate>, ListView>(
-        "ItemTemplate", nullptr,
-        BindablePropertyOptions().with_changed(
-            [](BindableObject& bindable, const rtti::Value&, const rtti::Value&) {
-              static_cast<ListView&>(bindable).rebuild(false);
-            }));
-const std::shared_ptr<BindableProperty> ListView::SelectedItemProperty = BindableProperty::create(
-    "SelectedItem", rtti::type_of<rtti::Object>(), rtti::type_of<ListView>(), rtti::Value(),
+const BindablePropertyPtr ListView::ItemsSourceProperty = bindable<ListView, rtti::Value>(
+    "ItemsSource", rtti::Value(), BindablePropertyOptions().with_changed(&ListView::items_source_changed));
+const BindablePropertyPtr ListView::ItemTemplateProperty = bindable<ListView, std::shared_ptr<DataTemplate>>(
+    "ItemTemplate", nullptr,
+    BindablePropertyOptions().with_changed(
+        [](BindableObject& bindable, const rtti::Value&, const rtti::Value&) {
+          auto& list = static_cast<ListView&>(bindable);
+          list.release_all_cells();
+          list.drop_spare_cells();
+          list.rows_changed();
+        }));
+const BindablePropertyPtr ListView::SelectedItemProperty = bindable<ListView, rtti::Value>(
+    "SelectedItem", rtti::Value(),
     BindablePropertyOptions()
         .with_mode(BindingMode::OneWayToSource)
         .with_changed([](BindableObject& bindable, const rtti::Value&, const rtti::Value& new_value) {
           auto& list = static_cast<ListView&>(bindable);
           list.item_selected.raise(list, SelectedItemChangedEventArgs(new_value, list.selected_index()));
         }));
-const std::shared_ptr<BindableProperty> ListView::IsPullToRefreshEnabledProperty =
-    BindableProperty::create<bool, ListView>("IsPullToRefreshEnabled", false);
-const std::shared_ptr<BindableProperty> ListView::RefreshCommandProperty =
-    BindableProperty::create<std::shared_ptr<ICommand>, ListView>("RefreshCommand", nullptr);
-const std::shared_ptr<BindableProperty> ListView::IsRefreshingProperty =
-    BindableProperty::create<bool, ListView>("IsRefreshing", false,
-                                             BindablePropertyOptions().with_mode(BindingMode::TwoWay));
-const std::shared_ptr<BindableProperty> ListView::HasUnevenRowsProperty =
-    BindableProperty::create<bool, ListView>("HasUnevenRows", false);
-const std::shared_ptr<BindableProperty> ListView::RowHeightProperty =
-    BindableProperty::create<std::int32_t, ListView>("RowHeight", -1);
-const std::shared_ptr<BindableProperty> ListView::SeparatorVisibilityProperty =
-    BindableProperty::create<SeparatorVisibility, ListView>("SeparatorVisibility",
-                                                            SeparatorVisibility::Default);
-const std::shared_ptr<BindableProperty> ListView::FooterProperty = BindableProperty::create(
-    "Footer", rtti::type_of<rtti::Object>(), rtti::type_of<ListView>(), rtti::Value());
-const std::shared_ptr<BindableProperty> ListView::VerticalScrollBarVisibilityProperty =
-    BindableProperty::create<ScrollBarVisibility, ListView>("VerticalScrollBarVisibility",
-                                                            ScrollBarVisibility::Default);
+const BindablePropertyPtr ListView::IsPullToRefreshEnabledProperty =
+    bindable<ListView, bool>("IsPullToRefreshEnabled", false);
+const BindablePropertyPtr ListView::RefreshCommandProperty =
+    bindable<ListView, std::shared_ptr<ICommand>>("RefreshCommand", nullptr);
+const BindablePropertyPtr ListView::IsRefreshingProperty =
+    bindable<ListView, bool>("IsRefreshing", false, BindablePropertyOptions().with_mode(BindingMode::TwoWay));
+const BindablePropertyPtr ListView::HasUnevenRowsProperty = bindable<ListView, bool>(
+    "HasUnevenRows", false, BindablePropertyOptions().with_changed(&ListView::row_shape_changed));
+const BindablePropertyPtr ListView::RowHeightProperty = bindable<ListView, std::int32_t>(
+    "RowHeight", -1, BindablePropertyOptions().with_changed(&ListView::row_shape_changed));
+const BindablePropertyPtr ListView::SeparatorVisibilityProperty =
+    bindable<ListView, SeparatorVisibility>("SeparatorVisibility", SeparatorVisibility::Default);
+const BindablePropertyPtr ListView::FooterProperty = bindable<ListView, rtti::Value>("Footer", rtti::Value());
+const BindablePropertyPtr ListView::VerticalScrollBarVisibilityProperty =
+    bindable<ListView, ScrollBarVisibility>("VerticalScrollBarVisibility", ScrollBarVisibility::Default);
 
 ListView::ListView() = default;
 ListView::ListView(ListViewCachingStrategy caching_strategy) : caching_strategy_(caching_strategy) {}
 
 ListView::~ListView() {
-  for (const auto& cell : cells_) {
-    detach_cell(cell);
+  release_all_cells();
+  drop_spare_cells();
+}
+
+void ListView::drop_spare_cells() {
+  for (const auto& cell : spare_cells_) {
+    if (cell->real_parent() == this) {
+      cell->set_parent(nullptr);
+    }
   }
+  spare_cells_.clear();
+}
+
+void ListView::row_shape_changed(BindableObject& bindable, const rtti::Value&, const rtti::Value&) {
+  static_cast<ListView&>(bindable).rows_changed();
 }
 
 void ListView::items_source_changed(BindableObject& bindable, const rtti::Value&, const rtti::Value&) {
   auto& list = static_cast<ListView&>(bindable);
   list.watch_source();
-  list.rebuild(list.caching_strategy_ == ListViewCachingStrategy::RecycleElement);
+  list.scroll_y_ = 0.0;
+  list.reload();
 }
 
 void ListView::watch_source() {
@@ -83,63 +100,150 @@ void ListView::watch_source() {
 void ListView::collection_changed(const NotifyCollectionChangedEventArgs& args) {
   switch (args.action()) {
     case NotifyCollectionChangedAction::Add: {
-      auto index = static_cast<std::size_t>(
+      auto row = static_cast<std::size_t>(
           std::clamp<std::int32_t>(args.new_starting_index(), 0, static_cast<std::int32_t>(items_.size())));
-      for (const auto& item : args.new_items()) {
-        items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(index), item);
-        cells_.insert(cells_.begin() + static_cast<std::ptrdiff_t>(index), make_cell(item, nullptr));
-        ++index;
-      }
+      const auto& added = args.new_items();
+      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(row), added.begin(), added.end());
+      rows_inserted(row, added.size());
       break;
     }
     case NotifyCollectionChangedAction::Remove: {
-      auto index = static_cast<std::size_t>(args.old_starting_index());
-      for (std::size_t n = 0; n < args.old_items().size() && index < items_.size(); ++n) {
-        detach_cell(cells_[index]);
-        items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
-        cells_.erase(cells_.begin() + static_cast<std::ptrdiff_t>(index));
-      }
+      auto row = static_cast<std::size_t>(std::max(args.old_starting_index(), 0));
+      std::size_t count = std::min(args.old_items().size(), items_.size() - std::min(row, items_.size()));
+      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(row),
+                   items_.begin() + static_cast<std::ptrdiff_t>(row + count));
+      rows_removed(row, count);
       break;
     }
     case NotifyCollectionChangedAction::Replace: {
-      auto index = static_cast<std::size_t>(args.new_starting_index());
-      if (index < items_.size() && !args.new_items().empty()) {
-        items_[index] = args.new_items().front();
-        cells_[index] = make_cell(items_[index], cells_[index]);
+      auto row = static_cast<std::size_t>(std::max(args.new_starting_index(), 0));
+      if (row < items_.size() && !args.new_items().empty()) {
+        items_[row] = args.new_items().front();
+        measured_[row] = false;
+        offsets_.set_height(row, estimated_row_height());
+        if (auto cell = cell_for_row(row)) {
+          cell->set_binding_context(items_[row]);
+        }
+        realize();
       }
       break;
     }
     case NotifyCollectionChangedAction::Move:
     case NotifyCollectionChangedAction::Reset:
-      rebuild(caching_strategy_ == ListViewCachingStrategy::RecycleElement);
-      break;
+      reload();
+      return;
   }
   on_property_changed("Items");
 }
 
-void ListView::rebuild(bool reuse_cells) {
+void ListView::reload() {
   auto source = items_source();
-  items_ = source ? rtti::items_of(source).value_or(std::vector<rtti::Value>{}) : std::vector<rtti::Value>{};
-  if (source && !rtti::items_of(source)) {
+  auto listed = source ? rtti::items_of(source) : std::optional<std::vector<rtti::Value>>();
+  if (source && !listed) {
     log::warning("list view: the items source '" + source.type()->full_name() + "' is not a sequence");
   }
-  std::vector<std::shared_ptr<Cell>> old_cells;
-  old_cells.swap(cells_);
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    std::shared_ptr<Cell> reuse = reuse_cells && i < old_cells.size() ? old_cells[i] : nullptr;
-    cells_.push_back(make_cell(items_[i], reuse));
-  }
-  for (std::size_t i = reuse_cells ? items_.size() : 0; i < old_cells.size(); ++i) {
-    detach_cell(old_cells[i]);
-  }
+  items_ = listed.value_or(std::vector<rtti::Value>{});
+  release_all_cells();
+  rows_changed();
   on_property_changed("Items");
 }
 
-std::shared_ptr<Cell> ListView::make_cell(const rtti::Value& item, std::shared_ptr<Cell> reuse) {
-  if (reuse) {
-    reuse->set_binding_context(item);
-    return reuse;
+void ListView::rows_changed() {
+  offsets_.reset(items_.size(), estimated_row_height());
+  measured_.assign(items_.size(), false);
+  realize();
+}
+
+void ListView::rows_inserted(std::size_t row, std::size_t count) {
+  std::vector<double> heights;
+  heights.reserve(offsets_.size() + count);
+  for (std::size_t i = 0; i < offsets_.size(); ++i) {
+    if (i == row) {
+      heights.insert(heights.end(), count, estimated_row_height());
+    }
+    heights.push_back(offsets_.height(i));
   }
+  if (row >= offsets_.size()) {
+    heights.insert(heights.end(), count, estimated_row_height());
+  }
+  offsets_.assign(std::move(heights));
+  measured_.insert(measured_.begin() + static_cast<std::ptrdiff_t>(row), count, false);
+  std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>> held;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    std::size_t shown = first_row_ + i;
+    held.emplace_back(shown >= row ? shown + count : shown, std::move(cells_[i]));
+  }
+  cells_.clear();
+  realize(std::move(held));
+}
+
+void ListView::rows_removed(std::size_t row, std::size_t count) {
+  std::vector<double> heights;
+  heights.reserve(offsets_.size() - count);
+  for (std::size_t i = 0; i < offsets_.size(); ++i) {
+    if (i < row || i >= row + count) {
+      heights.push_back(offsets_.height(i));
+    }
+  }
+  offsets_.assign(std::move(heights));
+  measured_.erase(measured_.begin() + static_cast<std::ptrdiff_t>(row),
+                  measured_.begin() + static_cast<std::ptrdiff_t>(row + count));
+  std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>> held;
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    std::size_t shown = first_row_ + i;
+    if (shown >= row && shown < row + count) {
+      release(std::move(cells_[i]));
+    } else {
+      held.emplace_back(shown >= row + count ? shown - count : shown, std::move(cells_[i]));
+    }
+  }
+  cells_.clear();
+  realize(std::move(held));
+}
+
+void ListView::release_all_cells() {
+  for (auto& cell : cells_) {
+    release(std::move(cell));
+  }
+  cells_.clear();
+  first_row_ = 0;
+}
+
+void ListView::release(std::shared_ptr<Cell> cell) {
+  if (!cell) {
+    return;
+  }
+  if (caching_strategy_ == ListViewCachingStrategy::RecycleElement) {
+    spare_cells_.push_back(std::move(cell));
+  } else if (cell->real_parent() == this) {
+    cell->set_parent(nullptr);
+  }
+}
+
+std::shared_ptr<Cell> ListView::cell_bound_to(const rtti::Value& item) {
+  if (!spare_cells_.empty()) {
+    auto cell = std::move(spare_cells_.back());
+    spare_cells_.pop_back();
+    // A row's height stays known when a recycled cell takes it up.
+    rebinding_ = true;
+    cell->set_binding_context(item);
+    rebinding_ = false;
+    return cell;
+  }
+  return make_cell(item);
+}
+
+void ListView::invalidate_measure(Element& from) {
+  if (auto* cell = dynamic_cast<Cell*>(&from); cell != nullptr && !rebinding_) {
+    // The row's content changed: measure its height again when it is next laid out.
+    if (auto row = row_of(*cell); row >= 0) {
+      measured_[static_cast<std::size_t>(row)] = false;
+    }
+  }
+  View::invalidate_measure(from);
+}
+
+std::shared_ptr<Cell> ListView::make_cell(const rtti::Value& item) {
   std::shared_ptr<Cell> cell;
   if (auto templ = item_template()) {
     auto content = templ->create_content();
@@ -167,10 +271,114 @@ std::shared_ptr<Cell> ListView::make_cell(const rtti::Value& item, std::shared_p
   return cell;
 }
 
-void ListView::detach_cell(const std::shared_ptr<Cell>& cell) {
-  if (cell && cell->real_parent() == this) {
-    cell->set_parent(nullptr);
+double ListView::estimated_row_height() const {
+  return row_height() > 0 ? static_cast<double>(row_height()) : kDefaultRowHeight;
+}
+
+void ListView::realize() {
+  std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>> held;
+  held.reserve(cells_.size());
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    held.emplace_back(first_row_ + i, std::move(cells_[i]));
   }
+  cells_.clear();
+  realize(std::move(held));
+}
+
+void ListView::realize(std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>> held) {
+  std::size_t count = items_.size();
+  // Rows measured for the first time may change what fits; a few rounds settle it.
+  for (int round = 0; round < kRealizeRounds; ++round) {
+    double view = arranged_ ? viewport_height_ : kInitialViewport;
+    scroll_y_ = std::clamp(scroll_y_, 0.0, std::max(0.0, offsets_.total() - view));
+    std::size_t first = 0;
+    std::size_t last = 0;
+    if (count > 0) {
+      first = offsets_.row_at(scroll_y_);
+      last = offsets_.row_at(scroll_y_ + view) + 1;
+      first = first > kMarginRows ? first - kMarginRows : 0;
+      last = std::min(count, last + kMarginRows);
+    }
+    std::vector<std::shared_ptr<Cell>> next(last - first);
+    for (auto& [row, cell] : held) {
+      if (row >= first && row < last && !next[row - first]) {
+        next[row - first] = std::move(cell);
+      } else {
+        release(std::move(cell));
+      }
+    }
+    for (std::size_t row = first; row < last; ++row) {
+      if (!next[row - first]) {
+        next[row - first] = cell_bound_to(items_[row]);
+      }
+    }
+    cells_ = std::move(next);
+    first_row_ = first;
+    held.clear();
+    if (!measure_new_rows(first, last)) {
+      break;
+    }
+    for (std::size_t i = 0; i < cells_.size(); ++i) {
+      held.emplace_back(first_row_ + i, std::move(cells_[i]));
+    }
+    cells_.clear();
+  }
+  for (auto& [row, cell] : held) {
+    (void)row;
+    release(std::move(cell));
+  }
+  if (arranged_) {
+    place_cells();
+  }
+}
+
+bool ListView::measure_new_rows(std::size_t first, std::size_t last) {
+  if (!arranged_ || !has_uneven_rows()) {
+    return false;
+  }
+  bool changed = false;
+  for (std::size_t row = first; row < last; ++row) {
+    if (measured_[row]) {
+      continue;
+    }
+    measured_[row] = true;
+    auto* view_cell = dynamic_cast<ViewCell*>(cells_[row - first].get());
+    if (view_cell == nullptr || !view_cell->view()) {
+      continue;
+    }
+    double measured = measure_with_margin(*view_cell->view(), arranged_width_, kUnbounded).height;
+    double height = measured > 0.0 ? measured : estimated_row_height();
+    if (height != offsets_.height(row)) {
+      offsets_.set_height(row, height);
+      changed = true;
+    }
+  }
+  return changed;
+}
+
+void ListView::place_cells() {
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    auto* view_cell = dynamic_cast<ViewCell*>(cells_[i].get());
+    if (view_cell == nullptr || !view_cell->view()) {
+      continue;
+    }
+    std::size_t row = first_row_ + i;
+    place_in_slot(*view_cell->view(),
+                  {0.0, offsets_.top(row) - scroll_y_, arranged_width_, offsets_.height(row)});
+  }
+}
+
+std::shared_ptr<Cell> ListView::cell_for_row(std::size_t row) const {
+  return row >= first_row_ && row - first_row_ < cells_.size() ? cells_[row - first_row_] : nullptr;
+}
+
+std::int32_t ListView::row_of(const Cell& cell) const {
+  for (std::size_t i = 0; i < cells_.size(); ++i) {
+    if (cells_[i].get() == &cell) {
+      return static_cast<std::int32_t>(first_row_ + i);
+    }
+  }
+  return -1;
 }
 
 std::vector<std::shared_ptr<Element>> ListView::logical_children() const {
@@ -188,6 +396,42 @@ std::int32_t ListView::selected_index() const {
     }
   }
   return -1;
+}
+
+void ListView::scroll_to(double y) {
+  scroll_y_ = y;
+  realize();
+}
+
+void ListView::scroll_to_row(std::size_t row) {
+  if (row >= items_.size()) {
+    throw std::out_of_range("the list has no row " + std::to_string(row));
+  }
+  // Rows measured on the way may move the row: aim again until it stays in view.
+  for (int round = 0; round < kRealizeRounds; ++round) {
+    double view = arranged_ ? viewport_height_ : kInitialViewport;
+    double top = offsets_.top(row);
+    double bottom = top + offsets_.height(row);
+    if (top < scroll_y_) {
+      scroll_to(top);
+    } else if (bottom > scroll_y_ + view && top > scroll_y_) {
+      scroll_to(std::min(top, bottom - view));
+    } else {
+      return;
+    }
+  }
+}
+
+std::pair<std::size_t, std::size_t> ListView::rows_in_view() const {
+  if (items_.empty()) {
+    return {0, 0};
+  }
+  double end = scroll_y_ + (arranged_ ? viewport_height_ : kInitialViewport);
+  std::size_t last = offsets_.row_at(end);
+  if (offsets_.top(last) < end) {
+    ++last;
+  }
+  return {offsets_.row_at(scroll_y_), std::min(last, items_.size())};
 }
 
 void ListView::select_row(std::int32_t index) {
@@ -211,73 +455,29 @@ void ListView::end_refresh() {
   set_value_core(IsRefreshingProperty, false, false, true);
 }
 
-std::vector<double> ListView::row_heights(double width) {
-  std::vector<double> heights;
-  double fixed = row_height() > 0 ? static_cast<double>(row_height()) : kDefaultRowHeight;
-  for (const auto& cell : cells_) {
-    double height = fixed;
-    if (has_uneven_rows()) {
-      auto* view_cell = dynamic_cast<ViewCell*>(cell.get());
-      if (view_cell != nullptr && view_cell->view()) {
-        double measured = measure_with_margin(*view_cell->view(), width, kUnbounded).height;
-        height = measured > 0.0 ? measured : fixed;
-      }
-    }
-    heights.push_back(height);
-  }
-  return heights;
-}
-
 Size ListView::measure_content(double width_constraint, double height_constraint) {
   double width = std::isfinite(width_constraint) ? width_constraint : 0.0;
-  double total = 0.0;
-  for (double height : row_heights(width)) {
-    total += height;
-  }
-  return {width, std::min(total, height_constraint)};
+  double wanted = std::isfinite(height_constraint) ? height_constraint : kUnboundedRequest;
+  return {width, std::min(offsets_.total(), wanted)};
 }
 
 void ListView::arrange_content(const Rect& bounds) {
-  auto heights = row_heights(bounds.width);
-  double y = bounds.y;
-  for (std::size_t i = 0; i < cells_.size(); ++i) {
-    if (auto* view_cell = dynamic_cast<ViewCell*>(cells_[i].get());
-        view_cell != nullptr && view_cell->view()) {
-      place_in_slot(*view_cell->view(), {bounds.x, y, bounds.width, heights[i]});
-    }
-    y += heights[i];
+  if (!arranged_ || bounds.width != arranged_width_) {
+    // Row heights depend on the width: measure again as rows come into view.
+    arranged_width_ = bounds.width;
+    offsets_.reset(items_.size(), estimated_row_height());
+    measured_.assign(items_.size(), false);
   }
+  arranged_ = true;
+  viewport_height_ = bounds.height;
+  realize();
 }
 
 PLATFORM_UI_REGISTER(ListView) {
   type.base<View>()
       .constructor()
       .constructor_with<ListViewCachingStrategy>()
-      .static_field("ItemsSourceProperty", &ListView::ItemsSourceProperty)
-      .static_field("ItemTemplateProperty", &ListView::ItemTemplateProperty)
-      .static_field("SelectedItemProperty", &ListView::SelectedItemProperty)
-      .static_field("IsPullToRefreshEnabledProperty", &ListView::IsPullToRefreshEnabledProperty)
-      .static_field("RefreshCommandProperty", &ListView::RefreshCommandProperty)
-      .static_field("IsRefreshingProperty", &ListView::IsRefreshingProperty)
-      .static_field("HasUnevenRowsProperty", &ListView::HasUnevenRowsProperty)
-      .static_field("RowHeightProperty", &ListView::RowHeightProperty)
-      .static_field("SeparatorVisibilityProperty", &ListView::SeparatorVisibilityProperty)
-      .static_field("FooterProperty", &ListView::FooterProperty)
-      .static_field("VerticalScrollBarVisibilityProperty", &ListView::VerticalScrollBarVisibilityProperty)
       .property("CachingStrategy", &ListView::caching_strategy)
-      .property("ItemsSource", &ListView::items_source, &ListView::set_items_source)
-      .property("ItemTemplate", &ListView::item_template, &ListView::set_item_template)
-      .property("SelectedItem", &ListView::selected_item, &ListView::set_selected_item)
-      .property("IsPullToRefreshEnabled", &ListView::is_pull_to_refresh_enabled,
-                &ListView::set_is_pull_to_refresh_enabled)
-      .property("RefreshCommand", &ListView::refresh_command, &ListView::set_refresh_command)
-      .property("IsRefreshing", &ListView::is_refreshing, &ListView::set_is_refreshing)
-      .property("HasUnevenRows", &ListView::has_uneven_rows, &ListView::set_has_uneven_rows)
-      .property("RowHeight", &ListView::row_height, &ListView::set_row_height)
-      .property("SeparatorVisibility", &ListView::separator_visibility, &ListView::set_separator_visibility)
-      .property("Footer", &ListView::footer, &ListView::set_footer)
-      .property("VerticalScrollBarVisibility", &ListView::vertical_scroll_bar_visibility,
-                &ListView::set_vertical_scroll_bar_visibility)
       .property("Cells", [](const ListView& list) { return list.cells(); })
       .method("BeginRefresh", [](ListView& list) { list.begin_refresh(); })
       .method("EndRefresh", &ListView::end_refresh);

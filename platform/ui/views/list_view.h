@@ -1,16 +1,20 @@
 #pragma once
-// ListView: one cell per item of its items source (any sequence; an observable collection is followed as
-// it changes), made by its item template. Selecting a row raises ItemSelected; clearing the selection
-// raises it again with no item. Pull-to-refresh sets the refreshing flag and runs the refresh command.
+// ListView: a row per item of its items source (any sequence; an observable collection is followed as
+// it changes), shown by cells that its item template makes for the rows in view. Selecting a row raises
+// ItemSelected; clearing the selection raises it again with no item. Pull-to-refresh sets the refreshing flag
+// and runs the refresh command.
 
 #include <cstdint>
 #include <memory>
+#include <utility>
 #include <vector>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/binding/command.h"
 #include "platform/ui/collections/observable_collection.h"
 #include "platform/ui/values/enums.h"
 #include "platform/ui/views/cells.h"
+#include "platform/ui/views/detail/row_offsets.h"
 #include "platform/ui/views/view.h"
 
 namespace platform::ui {
@@ -18,68 +22,53 @@ namespace platform::ui {
 class ListView final : public View {
   PLATFORM_RTTI_OBJECT(ListView)
  public:
-  static const std::shared_ptr<BindableProperty> ItemsSourceProperty;
-  static const std::shared_ptr<BindableProperty> ItemTemplateProperty;
-  static const std::shared_ptr<BindableProperty> SelectedItemProperty;
-  static const std::shared_ptr<BindableProperty> IsPullToRefreshEnabledProperty;
-  static const std::shared_ptr<BindableProperty> RefreshCommandProperty;
-  static const std::shared_ptr<BindableProperty> IsRefreshingProperty;
-  static const std::shared_ptr<BindableProperty> HasUnevenRowsProperty;
-  static const std::shared_ptr<BindableProperty> RowHeightProperty;
-  static const std::shared_ptr<BindableProperty> SeparatorVisibilityProperty;
-  static const std::shared_ptr<BindableProperty> FooterProperty;
-  static const std::shared_ptr<BindableProperty> VerticalScrollBarVisibilityProperty;
-
   ListView();
   explicit ListView(ListViewCachingStrategy caching_strategy);
   ~ListView() override;
 
   ListViewCachingStrategy caching_strategy() const { return caching_strategy_; }
+  LayoutOptions default_layout_options() const override { return LayoutOptions::FillAndExpand; }
 
-  rtti::Value items_source() const { return get_value(*ItemsSourceProperty); }
-  void set_items_source(rtti::Value value) { set_value(ItemsSourceProperty, std::move(value)); }
-  std::shared_ptr<DataTemplate> item_template() const {
-    return get<std::shared_ptr<DataTemplate>>(*ItemTemplateProperty);
-  }
-  void set_item_template(std::shared_ptr<DataTemplate> value) {
-    set_value(ItemTemplateProperty, std::move(value));
-  }
-  rtti::Value selected_item() const { return get_value(*SelectedItemProperty); }
-  void set_selected_item(rtti::Value value) { set_value(SelectedItemProperty, std::move(value)); }
-  bool is_pull_to_refresh_enabled() const { return get<bool>(*IsPullToRefreshEnabledProperty); }
-  void set_is_pull_to_refresh_enabled(bool value) { set_value(IsPullToRefreshEnabledProperty, value); }
-  std::shared_ptr<ICommand> refresh_command() const {
-    return get<std::shared_ptr<ICommand>>(*RefreshCommandProperty);
-  }
-  void set_refresh_command(std::shared_ptr<ICommand> value) {
-    set_value(RefreshCommandProperty, std::move(value));
-  }
-  bool is_refreshing() const { return get<bool>(*IsRefreshingProperty); }
-  void set_is_refreshing(bool value) { set_value(IsRefreshingProperty, value); }
-  bool has_uneven_rows() const { return get<bool>(*HasUnevenRowsProperty); }
-  void set_has_uneven_rows(bool value) { set_value(HasUnevenRowsProperty, value); }
+  PLATFORM_UI_BINDABLE(rtti::Value, ItemsSource, items_source);
+  PLATFORM_UI_BINDABLE(std::shared_ptr<DataTemplate>, ItemTemplate, item_template);
+  PLATFORM_UI_BINDABLE(rtti::Value, SelectedItem, selected_item);
+  PLATFORM_UI_BINDABLE(bool, IsPullToRefreshEnabled, is_pull_to_refresh_enabled);
+  PLATFORM_UI_BINDABLE(std::shared_ptr<ICommand>, RefreshCommand, refresh_command);
+  PLATFORM_UI_BINDABLE(bool, IsRefreshing, is_refreshing);
+  PLATFORM_UI_BINDABLE(bool, HasUnevenRows, has_uneven_rows);
   // -1: the default row height (44), or each cell's own height with uneven rows.
-  std::int32_t row_height() const { return get<std::int32_t>(*RowHeightProperty); }
-  void set_row_height(std::int32_t value) { set_value(RowHeightProperty, value); }
-  SeparatorVisibility separator_visibility() const {
-    return get<SeparatorVisibility>(*SeparatorVisibilityProperty);
-  }
-  void set_separator_visibility(SeparatorVisibility value) { set_value(SeparatorVisibilityProperty, value); }
-  ScrollBarVisibility vertical_scroll_bar_visibility() const {
-    return get<ScrollBarVisibility>(*VerticalScrollBarVisibilityProperty);
-  }
-  void set_vertical_scroll_bar_visibility(ScrollBarVisibility value) {
-    set_value(VerticalScrollBarVisibilityProperty, value);
-  }
-  rtti::Value footer() const { return get_value(*FooterProperty); }
-  void set_footer(rtti::Value value) { set_value(FooterProperty, std::move(value)); }
+  PLATFORM_UI_BINDABLE(std::int32_t, RowHeight, row_height);
+  PLATFORM_UI_BINDABLE(SeparatorVisibility, SeparatorVisibility, separator_visibility);
+  PLATFORM_UI_BINDABLE(ScrollBarVisibility, VerticalScrollBarVisibility, vertical_scroll_bar_visibility);
+  PLATFORM_UI_BINDABLE(rtti::Value, Footer, footer);
 
-  // The rows: the items of the items source as last seen, and one cell per item.
+  // The rows: the items of the items source as last seen.
   const std::vector<rtti::Value>& items() const { return items_; }
+  // The cells that exist: one for each row in view and a few rows either side, in row order; cells()[i]
+  // shows row first_cell_row() + i. Scrolling hands cells that leave the view to rows that enter it
+  // (with the recycling strategy; otherwise they are dropped and new ones made).
   const std::vector<std::shared_ptr<Cell>>& cells() const { return cells_; }
+  std::size_t first_cell_row() const { return first_row_; }
+  // The cell showing `row`, or null when that row has no cell now.
+  std::shared_ptr<Cell> cell_for_row(std::size_t row) const;
+  // The row `cell` shows, or -1.
+  std::int32_t row_of(const Cell& cell) const;
   std::vector<std::shared_ptr<Element>> logical_children() const override;
+  void invalidate_measure(Element& from) override;
   // The row of the selected item, or -1.
   std::int32_t selected_index() const;
+
+  // Scrolling: the offset of the viewport's top into the rows (0 at the first row). Rows that were
+  // never shown count at their estimated height until they are measured.
+  double scroll_y() const { return scroll_y_; }
+  double content_height() const { return offsets_.total(); }
+  double viewport_height() const { return viewport_height_; }
+  // Scrolls to `y`, kept within the rows; cells follow at once (no layout pass needed).
+  void scroll_to(double y);
+  // Scrolls so that `row` is in view, moving as little as needed; std::out_of_range for a bad row.
+  void scroll_to_row(std::size_t row);
+  // The rows the viewport shows (partly or wholly), as [first, last).
+  std::pair<std::size_t, std::size_t> rows_in_view() const;
 
   // The user picked a row (heads call this); std::out_of_range for a bad index.
   void select_row(std::int32_t index);
@@ -92,22 +81,51 @@ class ListView final : public View {
   Event<EventArgs> refreshing;
 
  protected:
+  // A list takes the space it is given: it asks for its rows' height only when that fits the
+  // constraint, and for little under an unbounded one (it fills and expands by default).
   Size measure_content(double width_constraint, double height_constraint) override;
   void arrange_content(const Rect& bounds) override;
 
  private:
   static void items_source_changed(BindableObject& bindable, const rtti::Value& old_value,
                                    const rtti::Value& new_value);
+  static void row_shape_changed(BindableObject& bindable, const rtti::Value& old_value,
+                                const rtti::Value& new_value);
   void watch_source();
   void collection_changed(const NotifyCollectionChangedEventArgs& args);
-  void rebuild(bool reuse_cells);
-  std::shared_ptr<Cell> make_cell(const rtti::Value& item, std::shared_ptr<Cell> reuse);
-  void detach_cell(const std::shared_ptr<Cell>& cell);
-  std::vector<double> row_heights(double width);
+  // Takes the rows from the items source again; every cell gives up its row.
+  void reload();
+  // Rows were inserted at or removed from `row`: the cells below move with their rows.
+  void rows_inserted(std::size_t row, std::size_t count);
+  void rows_removed(std::size_t row, std::size_t count);
+  void release_all_cells();
+  void release(std::shared_ptr<Cell> cell);
+  void drop_spare_cells();
+  std::shared_ptr<Cell> make_cell(const rtti::Value& item);
+  std::shared_ptr<Cell> cell_bound_to(const rtti::Value& item);
+  double estimated_row_height() const;
+  // Makes cells for the rows in view (and the margin), measures rows seen for the first time, and
+  // places the cells once the list has bounds.
+  void realize();
+  void realize(std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>> held);
+  // Measures the rows in [first, last) seen for the first time at this width; true when a height changed.
+  bool measure_new_rows(std::size_t first, std::size_t last);
+  void place_cells();
+  void rows_changed();
 
   ListViewCachingStrategy caching_strategy_ = ListViewCachingStrategy::RetainElement;
   std::vector<rtti::Value> items_;
+  detail::RowOffsets offsets_;
+  std::vector<bool> measured_;
+  double measured_width_ = -1.0;
   std::vector<std::shared_ptr<Cell>> cells_;
+  std::size_t first_row_ = 0;
+  std::vector<std::shared_ptr<Cell>> spare_cells_;
+  double scroll_y_ = 0.0;
+  double viewport_height_ = 0.0;
+  double arranged_width_ = 0.0;
+  bool arranged_ = false;
+  bool rebinding_ = false;
   std::shared_ptr<ObservableCollectionBase> watched_;
   ScopedSubscription<NotifyCollectionChangedEventArgs> source_watch_;
 };

@@ -4,18 +4,15 @@
 
 namespace platform::ui {
 
-const std::shared_ptr<BindableProperty> MenuItem::TextProperty =
-    BindableProperty::create<std::string, MenuItem>("Text", std::string());
-const std::shared_ptr<BindableProperty> MenuItem::CommandProperty =
-    BindableProperty::create<std::shared_ptr<ICommand>, MenuItem>("Command", nullptr);
-const std::shared_ptr<BindableProperty> MenuItem::CommandParameterProperty = BindableProperty::create(
-    "CommandParameter", rtti::type_of<rtti::Object>(), rtti::type_of<MenuItem>(), rtti::Value());
-const std::shared_ptr<BindableProperty> MenuItem::IsDestructiveProperty =
-    BindableProperty::create<bool, MenuItem>("IsDestructive", false);
-const std::shared_ptr<BindableProperty> MenuItem::IconImageSourceProperty =
-    BindableProperty::create<std::shared_ptr<ImageSource>, MenuItem>("IconImageSource", nullptr);
-const std::shared_ptr<BindableProperty> MenuItem::IsEnabledProperty =
-    BindableProperty::create<bool, MenuItem>("IsEnabled", true);
+const BindablePropertyPtr MenuItem::TextProperty = bindable<MenuItem, std::string>("Text", std::string());
+const BindablePropertyPtr MenuItem::CommandProperty =
+    bindable<MenuItem, std::shared_ptr<ICommand>>("Command", nullptr);
+const BindablePropertyPtr MenuItem::CommandParameterProperty =
+    bindable<MenuItem, rtti::Value>("CommandParameter", rtti::Value());
+const BindablePropertyPtr MenuItem::IsDestructiveProperty = bindable<MenuItem, bool>("IsDestructive", false);
+const BindablePropertyPtr MenuItem::IconImageSourceProperty =
+    bindable<MenuItem, std::shared_ptr<ImageSource>>("IconImageSource", nullptr);
+const BindablePropertyPtr MenuItem::IsEnabledProperty = bindable<MenuItem, bool>("IsEnabled", true);
 
 void MenuItem::activate() {
   if (!is_enabled()) {
@@ -26,21 +23,7 @@ void MenuItem::activate() {
 }
 
 PLATFORM_UI_REGISTER(MenuItem) {
-  type.base<Element>()
-      .constructor()
-      .static_field("TextProperty", &MenuItem::TextProperty)
-      .static_field("CommandProperty", &MenuItem::CommandProperty)
-      .static_field("CommandParameterProperty", &MenuItem::CommandParameterProperty)
-      .static_field("IsDestructiveProperty", &MenuItem::IsDestructiveProperty)
-      .static_field("IconImageSourceProperty", &MenuItem::IconImageSourceProperty)
-      .static_field("IsEnabledProperty", &MenuItem::IsEnabledProperty)
-      .property("Text", &MenuItem::text, &MenuItem::set_text)
-      .property("Command", &MenuItem::command, &MenuItem::set_command)
-      .property("CommandParameter", &MenuItem::command_parameter, &MenuItem::set_command_parameter)
-      .property("IsDestructive", &MenuItem::is_destructive, &MenuItem::set_is_destructive)
-      .property("IconImageSource", &MenuItem::icon_image_source, &MenuItem::set_icon_image_source)
-      .property("IsEnabled", &MenuItem::is_enabled, &MenuItem::set_is_enabled)
-      .method("Activate", &MenuItem::activate);
+  type.base<Element>().constructor().method("Activate", &MenuItem::activate);
 }
 
 PLATFORM_UI_REGISTER(ToolbarItem) {

@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/binding/command.h"
 #include "platform/ui/elements/element.h"
 #include "platform/ui/values/image_source.h"
@@ -14,29 +15,12 @@ namespace platform::ui {
 class MenuItem : public Element {
   PLATFORM_RTTI_OBJECT(MenuItem)
  public:
-  static const std::shared_ptr<BindableProperty> TextProperty;
-  static const std::shared_ptr<BindableProperty> CommandProperty;
-  static const std::shared_ptr<BindableProperty> CommandParameterProperty;
-  static const std::shared_ptr<BindableProperty> IsDestructiveProperty;
-  static const std::shared_ptr<BindableProperty> IconImageSourceProperty;
-  static const std::shared_ptr<BindableProperty> IsEnabledProperty;
-
-  std::string text() const { return get<std::string>(*TextProperty); }
-  void set_text(std::string value) { set_value(TextProperty, std::move(value)); }
-  std::shared_ptr<ICommand> command() const { return get<std::shared_ptr<ICommand>>(*CommandProperty); }
-  void set_command(std::shared_ptr<ICommand> value) { set_value(CommandProperty, std::move(value)); }
-  rtti::Value command_parameter() const { return get_value(*CommandParameterProperty); }
-  void set_command_parameter(rtti::Value value) { set_value(CommandParameterProperty, std::move(value)); }
-  bool is_destructive() const { return get<bool>(*IsDestructiveProperty); }
-  void set_is_destructive(bool value) { set_value(IsDestructiveProperty, value); }
-  std::shared_ptr<ImageSource> icon_image_source() const {
-    return get<std::shared_ptr<ImageSource>>(*IconImageSourceProperty);
-  }
-  void set_icon_image_source(std::shared_ptr<ImageSource> value) {
-    set_value(IconImageSourceProperty, std::move(value));
-  }
-  bool is_enabled() const { return get<bool>(*IsEnabledProperty); }
-  void set_is_enabled(bool value) { set_value(IsEnabledProperty, value); }
+  PLATFORM_UI_BINDABLE(std::string, Text, text);
+  PLATFORM_UI_BINDABLE(std::shared_ptr<ICommand>, Command, command);
+  PLATFORM_UI_BINDABLE(rtti::Value, CommandParameter, command_parameter);
+  PLATFORM_UI_BINDABLE(bool, IsDestructive, is_destructive);
+  PLATFORM_UI_BINDABLE(std::shared_ptr<ImageSource>, IconImageSource, icon_image_source);
+  PLATFORM_UI_BINDABLE(bool, IsEnabled, is_enabled);
 
   // Chosen by the user: when enabled, raises Clicked, then runs the command when it can run.
   void activate();

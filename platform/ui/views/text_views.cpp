@@ -52,22 +52,19 @@ Size measure_text(const std::string& text, double font_size, double width_constr
 
 // --- Label ---
 
-const std::shared_ptr<BindableProperty> Label::TextProperty =
-    BindableProperty::create<std::string, Label>("Text", std::string());
-const std::shared_ptr<BindableProperty> Label::TextColorProperty =
-    BindableProperty::create<Color, Label>("TextColor", Color::Default);
-const std::shared_ptr<BindableProperty> Label::FontSizeProperty =
-    BindableProperty::create<double, Label>("FontSize", kDefaultFontSize, font_size_options());
-const std::shared_ptr<BindableProperty> Label::FontAttributesProperty =
-    BindableProperty::create<FontAttributes, Label>("FontAttributes", FontAttributes::None);
-const std::shared_ptr<BindableProperty> Label::HorizontalTextAlignmentProperty =
-    BindableProperty::create<TextAlignment, Label>("HorizontalTextAlignment", TextAlignment::Start);
-const std::shared_ptr<BindableProperty> Label::VerticalTextAlignmentProperty =
-    BindableProperty::create<TextAlignment, Label>("VerticalTextAlignment", TextAlignment::Start);
-const std::shared_ptr<BindableProperty> Label::LineBreakModeProperty =
-    BindableProperty::create<LineBreakMode, Label>("LineBreakMode", LineBreakMode::WordWrap);
-const std::shared_ptr<BindableProperty> Label::MaxLinesProperty =
-    BindableProperty::create<std::int32_t, Label>("MaxLines", -1);
+const BindablePropertyPtr Label::TextProperty = bindable<Label, std::string>("Text", std::string());
+const BindablePropertyPtr Label::TextColorProperty = bindable<Label, Color>("TextColor", Color::Default);
+const BindablePropertyPtr Label::FontSizeProperty =
+    bindable<Label, double>("FontSize", kDefaultFontSize, font_size_options());
+const BindablePropertyPtr Label::FontAttributesProperty =
+    bindable<Label, FontAttributes>("FontAttributes", FontAttributes::None);
+const BindablePropertyPtr Label::HorizontalTextAlignmentProperty =
+    bindable<Label, TextAlignment>("HorizontalTextAlignment", TextAlignment::Start);
+const BindablePropertyPtr Label::VerticalTextAlignmentProperty =
+    bindable<Label, TextAlignment>("VerticalTextAlignment", TextAlignment::Start);
+const BindablePropertyPtr Label::LineBreakModeProperty =
+    bindable<Label, LineBreakMode>("LineBreakMode", LineBreakMode::WordWrap);
+const BindablePropertyPtr Label::MaxLinesProperty = bindable<Label, std::int32_t>("MaxLines", -1);
 
 Size Label::measure_content(double width_constraint, double) {
   bool wrap =
@@ -82,31 +79,29 @@ Size Label::measure_content(double width_constraint, double) {
 
 // --- InputView, Entry, SearchBar ---
 
-const std::shared_ptr<BindableProperty> InputView::TextProperty =
-    BindableProperty::create<std::string, InputView>(
-        "Text", std::string(),
-        BindablePropertyOptions()
-            .with_mode(BindingMode::TwoWay)
-            .with_changed(
-                [](BindableObject& bindable, const rtti::Value& old_value, const rtti::Value& new_value) {
-                  auto& view = static_cast<InputView&>(bindable);
-                  view.text_changed.raise(view, TextChangedEventArgs(text_of(old_value), text_of(new_value)));
-                }));
-const std::shared_ptr<BindableProperty> InputView::PlaceholderProperty =
-    BindableProperty::create<std::string, InputView>("Placeholder", std::string());
-const std::shared_ptr<BindableProperty> InputView::TextColorProperty =
-    BindableProperty::create<Color, InputView>("TextColor", Color::Default);
+const BindablePropertyPtr InputView::TextProperty = bindable<InputView, std::string>(
+    "Text", std::string(),
+    BindablePropertyOptions()
+        .with_mode(BindingMode::TwoWay)
+        .with_changed(
+            [](BindableObject& bindable, const rtti::Value& old_value, const rtti::Value& new_value) {
+              auto& view = static_cast<InputView&>(bindable);
+              view.text_changed.raise(view, TextChangedEventArgs(text_of(old_value), text_of(new_value)));
+            }));
+const BindablePropertyPtr InputView::PlaceholderProperty =
+    bindable<InputView, std::string>("Placeholder", std::string());
+const BindablePropertyPtr InputView::TextColorProperty =
+    bindable<InputView, Color>("TextColor", Color::Default);
 
 void InputView::input_text(std::string value) {
   set_value_core(TextProperty, std::move(value), false, true);
 }
 
-const std::shared_ptr<BindableProperty> Entry::PlaceholderColorProperty =
-    BindableProperty::create<Color, Entry>("PlaceholderColor", Color::Default);
-const std::shared_ptr<BindableProperty> Entry::FontSizeProperty =
-    BindableProperty::create<double, Entry>("FontSize", kDefaultFontSize, font_size_options());
-const std::shared_ptr<BindableProperty> Entry::IsPasswordProperty =
-    BindableProperty::create<bool, Entry>("IsPassword", false);
+const BindablePropertyPtr Entry::PlaceholderColorProperty =
+    bindable<Entry, Color>("PlaceholderColor", Color::Default);
+const BindablePropertyPtr Entry::FontSizeProperty =
+    bindable<Entry, double>("FontSize", kDefaultFontSize, font_size_options());
+const BindablePropertyPtr Entry::IsPasswordProperty = bindable<Entry, bool>("IsPassword", false);
 
 void Entry::send_completed() {
   completed.raise(*this, EventArgs());
@@ -116,10 +111,10 @@ Size Entry::measure_content(double width_constraint, double) {
   return measure_control(text().empty() ? placeholder() : text(), font_size(), width_constraint);
 }
 
-const std::shared_ptr<BindableProperty> SearchBar::SearchCommandProperty =
-    BindableProperty::create<std::shared_ptr<ICommand>, SearchBar>("SearchCommand", nullptr);
-const std::shared_ptr<BindableProperty> SearchBar::SearchCommandParameterProperty = BindableProperty::create(
-    "SearchCommandParameter", rtti::type_of<rtti::Object>(), rtti::type_of<SearchBar>(), rtti::Value());
+const BindablePropertyPtr SearchBar::SearchCommandProperty =
+    bindable<SearchBar, std::shared_ptr<ICommand>>("SearchCommand", nullptr);
+const BindablePropertyPtr SearchBar::SearchCommandParameterProperty =
+    bindable<SearchBar, rtti::Value>("SearchCommandParameter", rtti::Value());
 
 void SearchBar::send_search_button_pressed() {
   search_button_pressed.raise(*this, EventArgs());
@@ -133,22 +128,19 @@ Size SearchBar::measure_content(double width_constraint, double) {
 
 // --- Button ---
 
-const std::shared_ptr<BindableProperty> Button::TextProperty =
-    BindableProperty::create<std::string, Button>("Text", std::string());
-const std::shared_ptr<BindableProperty> Button::TextColorProperty =
-    BindableProperty::create<Color, Button>("TextColor", Color::Default);
-const std::shared_ptr<BindableProperty> Button::FontSizeProperty =
-    BindableProperty::create<double, Button>("FontSize", kDefaultFontSize, font_size_options());
-const std::shared_ptr<BindableProperty> Button::FontAttributesProperty =
-    BindableProperty::create<FontAttributes, Button>("FontAttributes", FontAttributes::None);
-const std::shared_ptr<BindableProperty> Button::CornerRadiusProperty =
-    BindableProperty::create<std::int32_t, Button>("CornerRadius", -1);
-const std::shared_ptr<BindableProperty> Button::BorderColorProperty =
-    BindableProperty::create<Color, Button>("BorderColor", Color::Default);
-const std::shared_ptr<BindableProperty> Button::CommandProperty =
-    BindableProperty::create<std::shared_ptr<ICommand>, Button>("Command", nullptr);
-const std::shared_ptr<BindableProperty> Button::CommandParameterProperty = BindableProperty::create(
-    "CommandParameter", rtti::type_of<rtti::Object>(), rtti::type_of<Button>(), rtti::Value());
+const BindablePropertyPtr Button::TextProperty = bindable<Button, std::string>("Text", std::string());
+const BindablePropertyPtr Button::TextColorProperty = bindable<Button, Color>("TextColor", Color::Default);
+const BindablePropertyPtr Button::FontSizeProperty =
+    bindable<Button, double>("FontSize", kDefaultFontSize, font_size_options());
+const BindablePropertyPtr Button::FontAttributesProperty =
+    bindable<Button, FontAttributes>("FontAttributes", FontAttributes::None);
+const BindablePropertyPtr Button::CornerRadiusProperty = bindable<Button, std::int32_t>("CornerRadius", -1);
+const BindablePropertyPtr Button::BorderColorProperty =
+    bindable<Button, Color>("BorderColor", Color::Default);
+const BindablePropertyPtr Button::CommandProperty =
+    bindable<Button, std::shared_ptr<ICommand>>("Command", nullptr);
+const BindablePropertyPtr Button::CommandParameterProperty =
+    bindable<Button, rtti::Value>("CommandParameter", rtti::Value());
 
 bool Button::can_click() const {
   auto bound = command();
@@ -170,78 +162,23 @@ Size Button::measure_content(double width_constraint, double) {
 // --- Registration ---
 
 PLATFORM_UI_REGISTER(Label) {
-  type.base<View>()
-      .constructor()
-      .static_field("TextProperty", &Label::TextProperty)
-      .static_field("TextColorProperty", &Label::TextColorProperty)
-      .static_field("FontSizeProperty", &Label::FontSizeProperty)
-      .static_field("FontAttributesProperty", &Label::FontAttributesProperty)
-      .static_field("HorizontalTextAlignmentProperty", &Label::HorizontalTextAlignmentProperty)
-      .static_field("VerticalTextAlignmentProperty", &Label::VerticalTextAlignmentProperty)
-      .static_field("LineBreakModeProperty", &Label::LineBreakModeProperty)
-      .static_field("MaxLinesProperty", &Label::MaxLinesProperty)
-      .property("Text", &Label::text, &Label::set_text)
-      .property("TextColor", &Label::text_color, &Label::set_text_color)
-      .property("FontSize", &Label::font_size, &Label::set_font_size)
-      .property("FontAttributes", &Label::font_attributes, &Label::set_font_attributes)
-      .property("HorizontalTextAlignment", &Label::horizontal_text_alignment,
-                &Label::set_horizontal_text_alignment)
-      .property("VerticalTextAlignment", &Label::vertical_text_alignment, &Label::set_vertical_text_alignment)
-      .property("LineBreakMode", &Label::line_break_mode, &Label::set_line_break_mode)
-      .property("MaxLines", &Label::max_lines, &Label::set_max_lines);
+  type.base<View>().constructor();
 }
 
 PLATFORM_UI_REGISTER(InputView) {
-  type.base<View>()
-      .static_field("TextProperty", &InputView::TextProperty)
-      .static_field("PlaceholderProperty", &InputView::PlaceholderProperty)
-      .static_field("TextColorProperty", &InputView::TextColorProperty)
-      .property("Text", &InputView::text, &InputView::set_text)
-      .property("Placeholder", &InputView::placeholder, &InputView::set_placeholder)
-      .property("TextColor", &InputView::text_color, &InputView::set_text_color);
+  type.base<View>();
 }
 
 PLATFORM_UI_REGISTER(Entry) {
-  type.base<InputView>()
-      .constructor()
-      .static_field("PlaceholderColorProperty", &Entry::PlaceholderColorProperty)
-      .static_field("FontSizeProperty", &Entry::FontSizeProperty)
-      .static_field("IsPasswordProperty", &Entry::IsPasswordProperty)
-      .property("PlaceholderColor", &Entry::placeholder_color, &Entry::set_placeholder_color)
-      .property("FontSize", &Entry::font_size, &Entry::set_font_size)
-      .property("IsPassword", &Entry::is_password, &Entry::set_is_password);
+  type.base<InputView>().constructor();
 }
 
 PLATFORM_UI_REGISTER(SearchBar) {
-  type.base<InputView>()
-      .constructor()
-      .static_field("SearchCommandProperty", &SearchBar::SearchCommandProperty)
-      .static_field("SearchCommandParameterProperty", &SearchBar::SearchCommandParameterProperty)
-      .property("SearchCommand", &SearchBar::search_command, &SearchBar::set_search_command)
-      .property("SearchCommandParameter", &SearchBar::search_command_parameter,
-                &SearchBar::set_search_command_parameter);
+  type.base<InputView>().constructor();
 }
 
 PLATFORM_UI_REGISTER(Button) {
-  type.base<View>()
-      .constructor()
-      .static_field("TextProperty", &Button::TextProperty)
-      .static_field("TextColorProperty", &Button::TextColorProperty)
-      .static_field("FontSizeProperty", &Button::FontSizeProperty)
-      .static_field("FontAttributesProperty", &Button::FontAttributesProperty)
-      .static_field("CornerRadiusProperty", &Button::CornerRadiusProperty)
-      .static_field("BorderColorProperty", &Button::BorderColorProperty)
-      .static_field("CommandProperty", &Button::CommandProperty)
-      .static_field("CommandParameterProperty", &Button::CommandParameterProperty)
-      .property("Text", &Button::text, &Button::set_text)
-      .property("TextColor", &Button::text_color, &Button::set_text_color)
-      .property("FontSize", &Button::font_size, &Button::set_font_size)
-      .property("FontAttributes", &Button::font_attributes, &Button::set_font_attributes)
-      .property("CornerRadius", &Button::corner_radius, &Button::set_corner_radius)
-      .property("BorderColor", &Button::border_color, &Button::set_border_color)
-      .property("Command", &Button::command, &Button::set_command)
-      .property("CommandParameter", &Button::command_parameter, &Button::set_command_parameter)
-      .method("SendClicked", &Button::send_clicked);
+  type.base<View>().constructor().method("SendClicked", &Button::send_clicked);
 }
 
 }  // namespace platform::ui

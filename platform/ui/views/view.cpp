@@ -7,12 +7,22 @@
 
 namespace platform::ui {
 
-const std::shared_ptr<BindableProperty> View::MarginProperty =
-    BindableProperty::create<Thickness, View>("Margin", Thickness());
-const std::shared_ptr<BindableProperty> View::HorizontalOptionsProperty =
-    BindableProperty::create<LayoutOptions, View>("HorizontalOptions", LayoutOptions::Fill);
-const std::shared_ptr<BindableProperty> View::VerticalOptionsProperty =
-    BindableProperty::create<LayoutOptions, View>("VerticalOptions", LayoutOptions::Fill);
+const BindablePropertyPtr View::MarginProperty = bindable<View, Thickness>("Margin", Thickness());
+namespace {
+
+BindablePropertyOptions layout_options_default() {
+  return BindablePropertyOptions().with_default_creator([](const BindableObject& bindable) {
+    auto* view = dynamic_cast<const View*>(&bindable);
+    return rtti::Value(view != nullptr ? view->default_layout_options() : LayoutOptions::Fill);
+  });
+}
+
+}  // namespace
+
+const BindablePropertyPtr View::HorizontalOptionsProperty =
+    bindable<View, LayoutOptions>("HorizontalOptions", LayoutOptions::Fill, layout_options_default());
+const BindablePropertyPtr View::VerticalOptionsProperty =
+    bindable<View, LayoutOptions>("VerticalOptions", LayoutOptions::Fill, layout_options_default());
 
 View::View() : gesture_recognizers_(std::make_shared<ElementCollection<GestureRecognizer>>(*this)) {}
 View::~View() = default;
@@ -79,15 +89,7 @@ PLATFORM_UI_REGISTER_ELEMENT_COLLECTION(GestureRecognizerCollection,
                                         "Platform.Ui")
 
 PLATFORM_UI_REGISTER(View) {
-  type.base<VisualElement>()
-      .constructor()
-      .static_field("MarginProperty", &View::MarginProperty)
-      .static_field("HorizontalOptionsProperty", &View::HorizontalOptionsProperty)
-      .static_field("VerticalOptionsProperty", &View::VerticalOptionsProperty)
-      .property("Margin", &View::margin, &View::set_margin)
-      .property("HorizontalOptions", &View::horizontal_options, &View::set_horizontal_options)
-      .property("VerticalOptions", &View::vertical_options, &View::set_vertical_options)
-      .property("GestureRecognizers", &View::gesture_recognizers_ptr);
+  type.base<VisualElement>().constructor().property("GestureRecognizers", &View::gesture_recognizers_ptr);
 }
 
 }  // namespace platform::ui

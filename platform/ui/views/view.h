@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/collections/element_collection.h"
 #include "platform/ui/elements/visual_element.h"
 #include "platform/ui/values/layout_options.h"
@@ -15,19 +16,14 @@ namespace platform::ui {
 class View : public VisualElement {
   PLATFORM_RTTI_OBJECT(View)
  public:
-  static const std::shared_ptr<BindableProperty> MarginProperty;
-  static const std::shared_ptr<BindableProperty> HorizontalOptionsProperty;
-  static const std::shared_ptr<BindableProperty> VerticalOptionsProperty;
-
   View();
   ~View() override;
 
-  Thickness margin() const { return get<Thickness>(*MarginProperty); }
-  void set_margin(Thickness value) { set_value(MarginProperty, value); }
-  LayoutOptions horizontal_options() const { return get<LayoutOptions>(*HorizontalOptionsProperty); }
-  void set_horizontal_options(LayoutOptions value) { set_value(HorizontalOptionsProperty, value); }
-  LayoutOptions vertical_options() const { return get<LayoutOptions>(*VerticalOptionsProperty); }
-  void set_vertical_options(LayoutOptions value) { set_value(VerticalOptionsProperty, value); }
+  PLATFORM_UI_BINDABLE(Thickness, Margin, margin);
+  PLATFORM_UI_BINDABLE(LayoutOptions, HorizontalOptions, horizontal_options);
+  PLATFORM_UI_BINDABLE(LayoutOptions, VerticalOptions, vertical_options);
+  // The layout options in both directions until set: fill, unless the kind of view says otherwise.
+  virtual LayoutOptions default_layout_options() const { return LayoutOptions::Fill; }
 
   ElementCollection<GestureRecognizer>& gesture_recognizers() { return *gesture_recognizers_; }
   const std::shared_ptr<ElementCollection<GestureRecognizer>>& gesture_recognizers_ptr() const {
