@@ -462,12 +462,13 @@ Size ListView::measure_content(double width_constraint, double height_constraint
 }
 
 void ListView::arrange_content(const Rect& bounds) {
-  if (!arranged_ || bounds.width != arranged_width_) {
-    // Row heights depend on the width: measure again as rows come into view.
-    arranged_width_ = bounds.width;
+  if (arranged_ && bounds.width != arranged_width_) {
+    // Row heights depend on the width: measure again as rows come into view. (Before the first
+    // layout nothing was measured, so the estimates stand.)
     offsets_.reset(items_.size(), estimated_row_height());
     measured_.assign(items_.size(), false);
   }
+  arranged_width_ = bounds.width;
   arranged_ = true;
   viewport_height_ = bounds.height;
   realize();
