@@ -7,6 +7,8 @@ find_package(LibXml2 REQUIRED)
 find_package(ZXing 1.4 REQUIRED)
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
+# The window head: SDL2 for the window and its input, Cairo and Pango for drawing and text.
+pkg_check_modules(WINDOW_LIBRARIES REQUIRED IMPORTED_TARGET sdl2 pangocairo cairo)
 if(VARROWICK_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

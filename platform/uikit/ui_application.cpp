@@ -9,6 +9,7 @@ namespace {
 UIApplication* running = nullptr;
 tasks::MainLoop* running_loop = nullptr;
 RunPolicy run_policy = RunPolicy::until_terminated;
+LoopRunner loop_runner;
 
 }  // namespace
 
@@ -17,6 +18,7 @@ UIApplication* UIApplication::shared() {
 }
 
 void UIApplication::terminate() {
+  terminating_ = true;
   if (running_loop != nullptr) {
     running_loop->quit();
   }
@@ -24,6 +26,11 @@ void UIApplication::terminate() {
 
 void set_run_policy(RunPolicy policy) {
   run_policy = policy;
+  loop_runner = nullptr;
+}
+
+void set_loop_runner(LoopRunner runner) {
+  loop_runner = std::move(runner);
 }
 
 int UIApplicationMain(int, char**, const char* principal_class_name, const char* delegate_class_name) {
@@ -53,7 +60,9 @@ int UIApplicationMain(int, char**, const char* principal_class_name, const char*
   if (!delegate->FinishedLaunching(application, LaunchOptions{})) {
     return 1;
   }
-  if (run_policy == RunPolicy::until_idle) {
+  if (loop_runner) {
+    loop_runner(loop);
+  } else if (run_policy == RunPolicy::until_idle) {
     while (loop.run_pending() > 0) {
     }
   } else {

@@ -21,17 +21,6 @@ std::string quote(const std::string& text) {
   return "\"" + text + "\"";
 }
 
-// One masking dot per character of a password.
-std::string masked(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
-      out += "\u2022";
-    }
-  }
-  return out;
-}
-
 std::string with_placeholder(const std::string& kind, const std::string& shown,
                              const std::string& placeholder) {
   std::string line = kind + " " + quote(shown);
@@ -128,9 +117,9 @@ class Walker {
     } else if (auto* button = dynamic_cast<Button*>(&element)) {
       add(button, depth, layer, "button " + quote(button->text()) + (button->can_click() ? "" : " disabled"));
     } else if (auto* entry = dynamic_cast<Entry*>(&element)) {
-      auto shown = entry->is_password() ? masked(entry->text()) : entry->text();
       add(entry, depth, layer,
-          with_placeholder("entry", shown, entry->placeholder()) + (entry->is_password() ? " password" : ""));
+          with_placeholder("entry", entry->shown_text(), entry->placeholder()) +
+              (entry->is_password() ? " password" : ""));
     } else if (auto* search = dynamic_cast<SearchBar*>(&element)) {
       add(search, depth, layer, with_placeholder("search", search->text(), search->placeholder()));
     } else if (auto* image = dynamic_cast<Image*>(&element)) {

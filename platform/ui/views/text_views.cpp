@@ -5,13 +5,12 @@
 
 #include "platform/ui/core/names.h"
 #include "platform/ui/core/value_conversion.h"
+#include "platform/ui/views/text_measurer.h"
 
 namespace platform::ui {
 namespace {
 
 constexpr double kDefaultFontSize = 17.0;
-constexpr double kCharacterWidth = 0.55;  // of the font size, an average over Latin text
-constexpr double kLineHeight = 1.2;       // of the font size
 constexpr double kControlPadding = 16.0;  // around the text of entries, search bars and buttons
 
 bool not_negative(BindableObject&, const rtti::Value& value) {
@@ -26,29 +25,15 @@ double font_or_default(double size) {
   return size > 0.0 ? size : kDefaultFontSize;
 }
 
-Size measure_control(const std::string& text, double font_size, double width_constraint) {
-  Size text_size = measure_text(text, font_or_default(font_size), width_constraint, false);
+Size measure_control(const std::string& text, double font_size, FontAttributes attributes,
+                     double width_constraint) {
+  Size text_size =
+      text_measurer().measure(TextRun{text, font_or_default(font_size), attributes}, width_constraint);
   return {std::min(width_constraint, text_size.width + 2 * kControlPadding),
           text_size.height + kControlPadding};
 }
 
 }  // namespace
-
-Size measure_text(const std::string& text, double font_size, double width_constraint, bool wrap) {
-  double line_height = font_size * kLineHeight;
-  if (text.empty()) {
-    return {0.0, line_height};
-  }
-  // Characters, not bytes: UTF-8 continuation bytes do not count.
-  auto characters = static_cast<double>(std::count_if(
-      text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
-  double width = characters * font_size * kCharacterWidth;
-  if (!wrap || !std::isfinite(width_constraint) || width <= width_constraint || width_constraint <= 0.0) {
-    return {std::min(width, std::max(width_constraint, 0.0)), line_height};
-  }
-  double lines = std::ceil(width / width_constraint);
-  return {width_constraint, lines * line_height};
-}
 
 // --- Label ---
 
@@ -69,12 +54,9 @@ const BindablePropertyPtr Label::MaxLinesProperty = bindable<Label, std::int32_t
 Size Label::measure_content(double width_constraint, double) {
   bool wrap =
       line_break_mode() == LineBreakMode::WordWrap || line_break_mode() == LineBreakMode::CharacterWrap;
-  double size = font_or_default(font_size());
-  Size measured = measure_text(text(), size, width_constraint, wrap);
-  if (max_lines() > 0) {
-    measured.height = std::min(measured.height, max_lines() * size * kLineHeight);
-  }
-  return measured;
+  auto shown = text();
+  return text_measurer().measure(
+      TextRun{shown, font_or_default(font_size()), font_attributes(), wrap, max_lines()}, width_constraint);
 }
 
 // --- InputView, Entry, SearchBar ---
@@ -103,12 +85,27 @@ const BindablePropertyPtr Entry::FontSizeProperty =
     bindable<Entry, double>("FontSize", kDefaultFontSize, font_size_options());
 const BindablePropertyPtr Entry::IsPasswordProperty = bindable<Entry, bool>("IsPassword", false);
 
+std::string Entry::shown_text() const {
+  auto value = text();
+  if (!is_password()) {
+    return value;
+  }
+  std::string out;
+  for (char c : value) {
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) {
+      out += "\u2022";
+    }
+  }
+  return out;
+}
+
 void Entry::send_completed() {
   completed.raise(*this, EventArgs());
 }
 
 Size Entry::measure_content(double width_constraint, double) {
-  return measure_control(text().empty() ? placeholder() : text(), font_size(), width_constraint);
+  return measure_control(text().empty() ? placeholder() : shown_text(), font_size(), FontAttributes::None,
+                         width_constraint);
 }
 
 const BindablePropertyPtr SearchBar::SearchCommandProperty =
@@ -122,7 +119,8 @@ void SearchBar::send_search_button_pressed() {
 }
 
 Size SearchBar::measure_content(double width_constraint, double) {
-  Size size = measure_control(text().empty() ? placeholder() : text(), kDefaultFontSize, width_constraint);
+  Size size = measure_control(text().empty() ? placeholder() : text(), kDefaultFontSize, FontAttributes::None,
+                              width_constraint);
   return {std::isfinite(width_constraint) ? width_constraint : size.width, size.height};
 }
 
@@ -156,7 +154,7 @@ void Button::send_clicked() {
 }
 
 Size Button::measure_content(double width_constraint, double) {
-  return measure_control(text(), font_size(), width_constraint);
+  return measure_control(text(), font_size(), font_attributes(), width_constraint);
 }
 
 // --- Registration ---

@@ -52,6 +52,8 @@ class Entry : public InputView {
   PLATFORM_UI_BINDABLE(Color, PlaceholderColor, placeholder_color);
   PLATFORM_UI_BINDABLE(double, FontSize, font_size);
   PLATFORM_UI_BINDABLE(bool, IsPassword, is_password);
+  // The text as the field shows it: a password as one masking dot per character.
+  std::string shown_text() const;
 
   // The user finished (the return key).
   void send_completed();
@@ -97,8 +99,5 @@ class Button final : public View {
  protected:
   Size measure_content(double width_constraint, double height_constraint) override;
 };
-
-// The size a text needs at a font size: one line, or wrapped lines within a bounded width.
-Size measure_text(const std::string& text, double font_size, double width_constraint, bool wrap);
 
 }  // namespace platform::ui

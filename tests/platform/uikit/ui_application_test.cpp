@@ -57,6 +57,24 @@ TEST(UIApplicationTest, TerminateEndsALoopThatRunsUntilTerminated) {
   set_run_policy(RunPolicy::until_idle);
 }
 
+TEST(UIApplicationTest, ALoopRunnerRunsTheLoopAfterTheLaunchUntilTerminate) {
+  record = {};
+  int rounds = 0;
+  set_loop_runner([&rounds](tasks::MainLoop& loop) {
+    // The launch's posted work is waiting; the runner runs it and stops once the application terminates.
+    EXPECT_FALSE(record.posted_ran);
+    tasks::post_to_main([] { UIApplication::shared()->terminate(); });
+    while (!UIApplication::shared()->is_terminating()) {
+      loop.run_pending();
+      ++rounds;
+    }
+  });
+  EXPECT_EQ(UIApplicationMain(0, nullptr, nullptr, "TestDelegate"), 0);
+  EXPECT_TRUE(record.posted_ran);
+  EXPECT_GE(rounds, 1);
+  set_run_policy(RunPolicy::until_idle);
+}
+
 TEST(UIApplicationTest, UnknownDelegateOrRefusedLaunchFails) {
   set_run_policy(RunPolicy::until_idle);
   EXPECT_EQ(UIApplicationMain(0, nullptr, nullptr, "NoSuchDelegate"), 1);

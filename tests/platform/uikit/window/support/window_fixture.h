@@ -1,0 +1,41 @@
+#pragma once
+// A window screen over the gallery at phone size, drawn once so that the pointer finds its parts.
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "platform/tasks/main_loop.h"
+#include "platform/uikit/toolkit/toolkit_screen.h"
+#include "platform/uikit/window/window_screen.h"
+#include "tests/platform/uikit/window/support/gallery.h"
+
+namespace platform::uikit::window::testing {
+
+class WindowFixture : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    toolkit.show(gallery->application);
+    screen = std::make_unique<WindowScreen>(toolkit);
+    redraw();
+  }
+
+  // Runs posted work, then draws (as the window does after every event).
+  void redraw() {
+    loop.run_pending();
+    screen->render(1.0);
+  }
+  void click(Point at) {
+    screen->pointer_down(at);
+    screen->pointer_up(at);
+    redraw();
+  }
+  void click(const ui::VisualElement& element) { click(centre_of(element)); }
+
+  tasks::MainLoop loop;
+  std::unique_ptr<Gallery> gallery = make_gallery();
+  toolkit::ToolkitScreen toolkit{ui::Size{375, 667}};
+  std::unique_ptr<WindowScreen> screen;
+};
+
+}  // namespace platform::uikit::window::testing
