@@ -99,25 +99,23 @@ PangoLayout* TextEngine::layout(const ui::TextRun& run, double width, PangoEllip
 ui::Size TextEngine::measure(const ui::TextRun& run, double width_constraint) {
   const double width = run.wrap ? width_constraint : 0.0;
   auto key = key_of(run, width, 0, 0);
-  if (auto it = sizes_.find(key); it != sizes_.end()) {
-    return it->second;
+  auto it = sizes_.find(key);
+  if (it == sizes_.end()) {
+    if (sizes_.size() >= kCacheLimit) {
+      sizes_.clear();
+    }
+    auto made = make_layout(run, width, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
+    PangoRectangle logical;
+    pango_layout_get_extents(made.get(), nullptr, &logical);
+    ui::Size size{run.text.empty() ? 0.0 : static_cast<double>(logical.width) / PANGO_SCALE,
+                  static_cast<double>(logical.height) / PANGO_SCALE};
+    it = sizes_.emplace(std::move(key), size).first;
   }
-  if (sizes_.size() >= kCacheLimit) {
-    sizes_.clear();
-  }
-  auto made = make_layout(run, width, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
-  PangoRectangle logical;
-  pango_layout_get_extents(made.get(), nullptr, &logical);
-  ui::Size size{static_cast<double>(logical.width) / PANGO_SCALE,
-                static_cast<double>(logical.height) / PANGO_SCALE};
-  if (run.text.empty()) {
-    size.width = 0.0;
-  }
+  auto size = it->second;
   // One line that does not fit is cut to the constraint, as the approximation does.
   if (std::isfinite(width_constraint)) {
     size.width = std::min(size.width, std::max(width_constraint, 0.0));
   }
-  sizes_.emplace(std::move(key), size);
   return size;
 }
 
