@@ -6,6 +6,7 @@
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/core/names.h"
 #include "platform/ui/elements/resource_dictionary.h"
+#include "platform/ui/views/text_measurer.h"
 
 namespace platform::ui {
 namespace {
@@ -116,8 +117,9 @@ Size VisualElement::measure(double width_constraint, double height_constraint) {
   if (!is_visible()) {
     return {};
   }
+  const auto generation = text_measurer_generation();
   for (const Measured& known : measured_) {
-    if (known.valid && known.width_constraint == width_constraint &&
+    if (known.valid && known.generation == generation && known.width_constraint == width_constraint &&
         known.height_constraint == height_constraint) {
       return known.size;
     }
@@ -129,7 +131,7 @@ Size VisualElement::measure(double width_constraint, double height_constraint) {
   Size size{width_wanted >= 0.0 ? width_wanted : content.width,
             height_wanted >= 0.0 ? height_wanted : content.height};
   measured_[1] = measured_[0];
-  measured_[0] = {true, width_constraint, height_constraint, size};
+  measured_[0] = {true, generation, width_constraint, height_constraint, size};
   return size;
 }
 

@@ -86,6 +86,8 @@ class VisualElement : public NavigableElement {
   // The last two measurings: a layout usually asks for one size freely and one within a slot.
   struct Measured {
     bool valid = false;
+    // The text measurer's generation the size was measured with.
+    std::uint64_t generation = 0;
     double width_constraint = 0.0;
     double height_constraint = 0.0;
     Size size;

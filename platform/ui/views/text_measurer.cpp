@@ -14,6 +14,11 @@ std::shared_ptr<const TextMeasurer>& installed() {
   return measurer;
 }
 
+std::uint64_t& generation() {
+  static std::uint64_t count = 0;
+  return count;
+}
+
 }  // namespace
 
 Size ApproximateTextMeasurer::measure(const TextRun& run, double width_constraint) const {
@@ -44,6 +49,11 @@ const TextMeasurer& text_measurer() {
 
 void set_text_measurer(std::shared_ptr<const TextMeasurer> measurer) {
   installed() = std::move(measurer);
+  ++generation();
+}
+
+std::uint64_t text_measurer_generation() {
+  return generation();
 }
 
 }  // namespace platform::ui

@@ -41,5 +41,7 @@ class ApproximateTextMeasurer final : public TextMeasurer {
 // approximation.
 const TextMeasurer& text_measurer();
 void set_text_measurer(std::shared_ptr<const TextMeasurer> measurer);
+// Changes whenever the measurer does: sizes measured before are stale.
+std::uint64_t text_measurer_generation();
 
 }  // namespace platform::ui

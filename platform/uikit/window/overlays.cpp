@@ -29,10 +29,11 @@ ui::Size extent(PangoLayout* layout) {
 void Painter::context_menu(ui::Size size) {
   const auto& open = *interaction_->context_menu;
   auto list = std::dynamic_pointer_cast<ui::ListView>(open.list.lock());
-  if (!list || open.row < 0 || static_cast<std::size_t>(open.row) >= list->cells().size()) {
+  auto cell = list && open.row >= 0 ? list->cell_for_row(static_cast<std::size_t>(open.row)) : nullptr;
+  if (!cell) {
     return;
   }
-  auto actions = list->cells()[static_cast<std::size_t>(open.row)]->context_actions().to_vector();
+  auto actions = cell->context_actions().to_vector();
   hits_->begin_layer();
   hit({0, 0, size.width, size.height}, HitKind::block);
   const double height = look::kRowHeight * static_cast<double>(actions.size());

@@ -575,25 +575,29 @@ void Painter::list(ui::ListView& list, const ui::Rect& rect, Origin at) {
     canvas_->spinner(rect.x + rect.width / 2, rect.y + shift / 2, 10,
                      list.is_refreshing() ? interaction_->time : 0, with_alpha(look::kSecondary, reach));
   }
-  const double top = rect.y - interaction_->scroll.of(list) + shift;
+  // The list places its cells' views where its scrolling put them.
+  const double top = rect.y + shift;
   const auto slots = row_slots(list);
   const auto selected = list.selected_index();
   const bool pressed_here = interaction_->pressed_list.lock().get() == &list;
   const bool separators = list.separator_visibility() != ui::SeparatorVisibility::None;
+  const auto last_row = list.items().size();
   for (std::size_t i = 0; i < slots.size(); ++i) {
-    const ui::Rect row{rect.x, top + slots[i].top, rect.width, slots[i].bottom - slots[i].top};
+    const auto& slot = slots[i];
+    const ui::Rect row{rect.x, top + slot.top, rect.width, slot.bottom - slot.top};
     if (row.y + row.height < rect.y || row.y > rect.y + rect.height) {
       continue;
     }
-    const int index = static_cast<int>(i);
+    const int index = static_cast<int>(slot.row);
     if (index == selected || (pressed_here && interaction_->pressed_row == index)) {
       canvas_->fill(row, look::kSelection);
     }
     hits_->add_row(clipped(row), weak(list), index);
-    if (auto* cell = dynamic_cast<ui::ViewCell*>(list.cells()[i].get()); cell != nullptr && cell->view()) {
+    if (auto cell = std::dynamic_pointer_cast<ui::ViewCell>(list.cell_for_row(slot.row));
+        cell && cell->view()) {
       view(*cell->view(), {at.x, top});
     }
-    if (separators && i + 1 < slots.size()) {
+    if (separators && slot.row + 1 < last_row) {
       canvas_->hairline(row.x + kSeparatorInset, row.y + row.height - 0.5, row.width - kSeparatorInset, 0.5,
                         look::kSeparator);
     }

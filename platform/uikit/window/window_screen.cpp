@@ -219,8 +219,10 @@ void WindowScreen::act(const HitRegion& region, Point at) {
       auto list = std::dynamic_pointer_cast<ui::ListView>(target);
       auto open = interaction_.context_menu;
       interaction_.context_menu.reset();
-      if (list && open && open->row >= 0 && static_cast<std::size_t>(open->row) < list->cells().size()) {
-        auto actions = list->cells()[static_cast<std::size_t>(open->row)]->context_actions().to_vector();
+      auto cell =
+          list && open && open->row >= 0 ? list->cell_for_row(static_cast<std::size_t>(open->row)) : nullptr;
+      if (cell) {
+        auto actions = cell->context_actions().to_vector();
         if (region.index >= 0 && static_cast<std::size_t>(region.index) < actions.size()) {
           headless().choose_context_action(*list, open->row,
                                            actions[static_cast<std::size_t>(region.index)]->text());
@@ -246,8 +248,8 @@ void WindowScreen::act(const HitRegion& region, Point at) {
 void WindowScreen::open_context_menu(Point at) {
   const RowRegion* row = hits_.row_at(at);
   auto list = row != nullptr ? lock_as<ui::ListView>(row->list) : nullptr;
-  if (!list || headless().alert() || static_cast<std::size_t>(row->row) >= list->cells().size() ||
-      list->cells()[static_cast<std::size_t>(row->row)]->context_actions().count() == 0) {
+  auto cell = list ? list->cell_for_row(static_cast<std::size_t>(row->row)) : nullptr;
+  if (!cell || headless().alert() || cell->context_actions().count() == 0) {
     return;
   }
   release_press();
@@ -273,24 +275,26 @@ void WindowScreen::wheel(Point at, double steps) {
 }
 
 void WindowScreen::scroll_by(rtti::Object& view, double delta) {
-  auto* visual = dynamic_cast<ui::VisualElement*>(&view);
-  if (visual == nullptr) {
+  if (auto* list = dynamic_cast<ui::ListView*>(&view)) {
+    const double offset = list->scroll_y() + delta;
+    // Past the top, a list that refreshes on a pull is pulled down instead.
+    if (list->is_pull_to_refresh_enabled() && !list->is_refreshing() && offset < 0) {
+      interaction_.pulled_list = view.weak_from_this();
+      interaction_.pull = std::max(0.0, interaction_.pull - offset);
+      list->scroll_to(0);
+      return;
+    }
+    if (interaction_.pulled_list.lock().get() == &view && delta > 0 && interaction_.pull > 0) {
+      interaction_.pull = std::max(0.0, interaction_.pull - delta);
+      return;
+    }
+    list->scroll_to(offset);
     return;
   }
-  const double offset = interaction_.scroll.of(view) + delta;
-  auto* list = dynamic_cast<ui::ListView*>(visual);
-  // Past the top, a list that refreshes on a pull is pulled down instead.
-  if (list != nullptr && list->is_pull_to_refresh_enabled() && !list->is_refreshing() && offset < 0) {
-    interaction_.pulled_list = view.weak_from_this();
-    interaction_.pull = std::max(0.0, interaction_.pull - delta - interaction_.scroll.of(view));
-    interaction_.scroll.set(view, 0);
-    return;
+  if (auto* scroll = dynamic_cast<ui::ScrollView*>(&view)) {
+    interaction_.scroll.set(view,
+                            std::clamp(interaction_.scroll.of(view) + delta, 0.0, scroll_limit(*scroll)));
   }
-  if (interaction_.pulled_list.lock().get() == &view && delta > 0 && interaction_.pull > 0) {
-    interaction_.pull = std::max(0.0, interaction_.pull - delta);
-    return;
-  }
-  interaction_.scroll.set(view, std::clamp(offset, 0.0, scroll_limit(*visual)));
 }
 
 // --- Keys and text ---

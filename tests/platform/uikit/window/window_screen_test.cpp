@@ -16,7 +16,7 @@ class WindowScreenTest : public WindowFixture {
     auto bounds = screen_bounds(*gallery->list);
     return {bounds.x + bounds.width / 2, bounds.y + 44.0 * row + 22};
   }
-  double scroll_of_list() { return screen->interaction().scroll.of(*gallery->list); }
+  double scroll_of_list() { return gallery->list->scroll_y(); }
 };
 
 TEST_F(WindowScreenTest, AClickTapsButtonsAndToolbarItemsAndFocusesEntries) {
