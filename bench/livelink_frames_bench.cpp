@@ -9,26 +9,26 @@
 #include <string>
 #include <vector>
 
+#include "livelink/frame_writer/frame_writer.h"
 #include "livelink/frames/peer_frame_parser.h"
-#include "tests/livelink/frames/frame_encoder.h"
 
 namespace {
 
+using varrowick::livelink::EncodeFrame;
+using varrowick::livelink::FrameBytes;
+using varrowick::livelink::OutgoingFrame;
+using varrowick::livelink::OutgoingRecord;
 using varrowick::livelink::PeerFrameEventArgs;
 using varrowick::livelink::PeerFrameParser;
-using varrowick::livelink::testing::Bytes;
-using varrowick::livelink::testing::Encode;
-using varrowick::livelink::testing::FrameSpec;
-using varrowick::livelink::testing::RecordSpec;
 
 // `frames` valid frames of `records` records with `size` data bytes each. Every frame's last record
 // has its own name, so none repeats the one before it and every frame is delivered.
-Bytes MakeStream(int frames, int records, std::size_t size) {
-  Bytes stream;
+FrameBytes MakeStream(int frames, int records, std::size_t size) {
+  FrameBytes stream;
   for (int f = 0; f < frames; ++f) {
-    FrameSpec frame;
+    OutgoingFrame frame;
     for (int r = 0; r < records; ++r) {
-      Bytes data(size);
+      FrameBytes data(size);
       for (std::size_t i = 0; i < size; ++i) {
         data[i] = static_cast<std::uint8_t>((i * 131 + static_cast<std::size_t>(f * 7 + r)) & 0xFF);
       }
@@ -36,30 +36,30 @@ Bytes MakeStream(int frames, int records, std::size_t size) {
                                .data = std::move(data),
                                .extra = r == records - 1 ? "Text,Color" : ""});
     }
-    const Bytes bytes = Encode(frame);
+    const FrameBytes bytes = EncodeFrame(frame);
     stream.insert(stream.end(), bytes.begin(), bytes.end());
   }
   return stream;
 }
 
-const Bytes& LargeRecords() {
-  static const Bytes stream = MakeStream(8, 1, 1048576);
+const FrameBytes& LargeRecords() {
+  static const FrameBytes stream = MakeStream(8, 1, 1048576);
   return stream;
 }
 
-const Bytes& SmallRecords() {
-  static const Bytes stream = MakeStream(4096, 8, 64);
+const FrameBytes& SmallRecords() {
+  static const FrameBytes stream = MakeStream(4096, 8, 64);
   return stream;
 }
 
-void Fletcher16Loop(benchmark::State& state, const Bytes& stream) {
+void Fletcher16Loop(benchmark::State& state, const FrameBytes& stream) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(PeerFrameParser::Fletcher16(stream));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
 }
 
-void ParserFeed(benchmark::State& state, const Bytes& stream) {
+void ParserFeed(benchmark::State& state, const FrameBytes& stream) {
   PeerFrameParser parser;
   std::size_t records = 0;
   parser.Received.Subscribe(

@@ -10,7 +10,7 @@
 #include <thread>
 #include <vector>
 
-#include "tests/livelink/frames/frame_encoder.h"
+#include "tests/livelink/frames/frame_bytes.h"
 
 namespace varrowick::livelink {
 namespace {
@@ -18,17 +18,14 @@ namespace {
 using namespace std::chrono_literals;
 using testing::Bytes;
 using testing::Concat;
-using testing::Encode;
-using testing::FrameSpec;
-using testing::RecordSpec;
 using testing::ToBytes;
 
-RecordSpec Record(std::string name, std::string_view data, std::string extra = "") {
+OutgoingRecord Record(std::string name, std::string_view data, std::string extra = "") {
   return {.name = std::move(name), .data = ToBytes(data), .extra = std::move(extra)};
 }
 
-Bytes Frame(std::vector<RecordSpec> records) {
-  return Encode({.records = std::move(records)});
+Bytes Frame(std::vector<OutgoingRecord> records) {
+  return EncodeFrame({.records = std::move(records)});
 }
 
 class PeerFrameParserTest : public ::testing::Test {
@@ -123,7 +120,7 @@ TEST_F(PeerFrameParserTest, FindsTheStartMarkersAmongOtherBytes) {
 TEST_F(PeerFrameParserTest, BoundsTheNameAndDataLengths) {
   struct Case {
     const char* what;
-    RecordSpec record;
+    OutgoingRecord record;
     bool accepted;
     std::size_t length_end = 0;  // where the refused length field ends
   };
@@ -155,7 +152,7 @@ TEST_F(PeerFrameParserTest, BoundsTheNameAndDataLengths) {
 }
 
 TEST_F(PeerFrameParserTest, DropsTheWholeFrameWhenAChecksumFails) {
-  RecordSpec bad = Record("second", "two");
+  OutgoingRecord bad = Record("second", "two");
   bad.checksum = static_cast<std::uint16_t>(PeerFrameParser::Fletcher16(bad.data) + 1);
   Feed(Frame({Record("first", "one"), bad}));
   EXPECT_TRUE(frames.empty());
@@ -168,17 +165,17 @@ TEST_F(PeerFrameParserTest, ReadsTheChecksumFirstSumFirst) {
     const std::uint16_t sum = PeerFrameParser::Fletcher16(data);
     return static_cast<std::uint16_t>((sum << 8) | (sum >> 8));
   };
-  RecordSpec differing = Record("differing", "abcde");  // sums 0xF0 and 0xC8
+  OutgoingRecord differing = Record("differing", "abcde");  // sums 0xF0 and 0xC8
   differing.checksum = swapped(differing.data);
-  RecordSpec equal = Record("equal", "\x01");  // both sums 1
+  OutgoingRecord equal = Record("equal", "\x01");  // both sums 1
   equal.checksum = swapped(equal.data);
   Feed(Concat({Frame({differing}), Frame({equal})}));
   EXPECT_EQ(Delivered(), std::vector<std::string>{"equal"});
 }
 
 TEST_F(PeerFrameParserTest, ReadsACountOfZeroAsOneRecord) {
-  Feed(Encode({.records = {Record("plain", "1")}, .count = 0}));
-  Feed(Encode({.records = {Record("with extra", "2", "Extra")}, .count = 0}));
+  Feed(EncodeFrame({.records = {Record("plain", "1")}, .count = 0}));
+  Feed(EncodeFrame({.records = {Record("with extra", "2", "Extra")}, .count = 0}));
   EXPECT_EQ(Delivered(), (std::vector<std::string>{"plain", "with extra"}));
   EXPECT_EQ(frames[1]->front().ExtraText, "Extra");
 }
@@ -200,7 +197,7 @@ TEST_F(PeerFrameParserTest, DropsAFrameWithAWrongEndByte) {
   const Bytes next = Frame({Record("next", "1")});
   // The 0xBE that closes the broken frame is consumed, so the 0xEF... after it starts nothing.
   Feed(Concat(
-      {Encode({.records = {Record("broken", "1")}, .end = 0xBE}), Bytes(next.begin() + 1, next.end())}));
+      {EncodeFrame({.records = {Record("broken", "1")}, .end = 0xBE}), Bytes(next.begin() + 1, next.end())}));
   EXPECT_TRUE(frames.empty());
   Feed(next);
   EXPECT_EQ(Delivered(), std::vector<std::string>{"next"});
