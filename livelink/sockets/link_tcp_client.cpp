@@ -1,0 +1,114 @@
+#include "livelink/sockets/link_tcp_client.h"
+
+#include <boost/asio/connect.hpp>
+#include <boost/asio/post.hpp>
+#include <stdexcept>
+#include <vector>
+
+#include "livelink/sockets/detail/stream_socket.h"
+#include "livelink/sockets/link_hosts.h"
+#include "platform/tasks/main_loop_impl.h"
+
+namespace varrowick::livelink {
+
+namespace detail {
+
+StreamSocket::StreamSocket()
+    : strand(boost::asio::make_strand(platform::tasks::worker_pool().get_executor())),
+      resolver(strand),
+      socket(strand) {}
+
+}  // namespace detail
+
+namespace {
+
+using boost::asio::ip::tcp;
+using platform::tasks::TaskCompletionSource;
+
+std::exception_ptr ConnectFailure(const boost::system::error_code& error, const std::string& host,
+                                  std::uint16_t port) {
+  return std::make_exception_ptr(
+      boost::system::system_error(error, "cannot connect to " + host + " port " + std::to_string(port)));
+}
+
+// The resolved addresses that the link may connect to: every one for the named development host,
+// loopback addresses only for any other host.
+std::vector<tcp::endpoint> ReachableEndpoints(const tcp::resolver::results_type& results,
+                                              bool loopback_only) {
+  std::vector<tcp::endpoint> endpoints;
+  for (const auto& entry : results) {
+    if (!loopback_only || IsLoopbackAddress(entry.endpoint().address().to_string())) {
+      endpoints.push_back(entry.endpoint());
+    }
+  }
+  return endpoints;
+}
+
+}  // namespace
+
+LinkTcpClient::LinkTcpClient() : socket_(std::make_shared<detail::StreamSocket>()) {}
+
+LinkTcpClient::~LinkTcpClient() {
+  Close();
+}
+
+platform::tasks::Task<void> LinkTcpClient::ConnectAsync(const std::string& host, std::uint16_t port) {
+  TaskCompletionSource<void> source;
+  socket_->connected = source.task();
+  if (!IsPermittedHost(host)) {
+    source.try_set_exception(std::make_exception_ptr(std::invalid_argument(
+        "the link reaches this machine only: " + host + " is neither a loopback host nor the host named in " +
+        std::string(DevelopmentHostVariable))));
+    return source.task();
+  }
+  const auto named = NamedDevelopmentHost();
+  const bool loopback_only = !named || *named != host;
+  boost::asio::post(socket_->strand, [socket = socket_, host, port, source, loopback_only]() mutable {
+    if (socket->closed) {
+      source.try_set_exception(ConnectFailure(boost::asio::error::operation_aborted, host, port));
+      return;
+    }
+    socket->resolver.async_resolve(
+        host, std::to_string(port),
+        [socket, host, port, source, loopback_only](const boost::system::error_code& error,
+                                                    const tcp::resolver::results_type& results) mutable {
+          if (error || socket->closed) {
+            source.try_set_exception(
+                ConnectFailure(error ? error : boost::asio::error::operation_aborted, host, port));
+            return;
+          }
+          auto endpoints = ReachableEndpoints(results, loopback_only);
+          if (endpoints.empty()) {
+            source.try_set_exception(std::make_exception_ptr(std::invalid_argument(
+                "the link reaches this machine only: " + host + " does not resolve to a loopback address")));
+            return;
+          }
+          boost::asio::async_connect(
+              socket->socket, endpoints,
+              [socket, host, port, source](const boost::system::error_code& connect_error,
+                                           const tcp::endpoint&) mutable {
+                if (connect_error) {
+                  source.try_set_exception(ConnectFailure(connect_error, host, port));
+                } else {
+                  source.try_set_result();
+                }
+              });
+        });
+  });
+  return source.task();
+}
+
+std::shared_ptr<SocketReader> LinkTcpClient::MakeReader() const {
+  return std::make_shared<SocketReader>(socket_);
+}
+
+void LinkTcpClient::Close() {
+  boost::asio::post(socket_->strand, [socket = socket_] {
+    socket->closed = true;
+    socket->resolver.cancel();
+    boost::system::error_code ignored;
+    socket->socket.close(ignored);
+  });
+}
+
+}  // namespace varrowick::livelink

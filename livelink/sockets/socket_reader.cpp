@@ -1,0 +1,82 @@
+#include "livelink/sockets/socket_reader.h"
+
+#include <boost/asio/post.hpp>
+#include <stdexcept>
+
+#include "livelink/sockets/detail/stream_socket.h"
+
+namespace varrowick::livelink {
+namespace {
+
+std::exception_ptr ReceiveFailure(const boost::system::error_code& error) {
+  return std::make_exception_ptr(boost::system::system_error(error, "receive failed"));
+}
+
+}  // namespace
+
+std::shared_ptr<PendingReceive> SocketReader::BeginReceive(const ReceiveBuffer& buffer, std::size_t offset,
+                                                           std::size_t size, int flags,
+                                                           ReceiveCallback callback, std::any state) {
+  if (!buffer || !callback) {
+    throw std::invalid_argument("a receive needs a buffer and a callback");
+  }
+  if (offset > buffer->size() || size > buffer->size() - offset) {
+    throw std::out_of_range("the receive does not fit its buffer");
+  }
+  auto pending = std::make_shared<PendingReceive>(std::move(state));
+  // Completes the receive and runs its callback, which must not let a failure escape onto the worker.
+  auto finish = [pending, callback = std::move(callback)](std::size_t bytes, std::exception_ptr failure) {
+    pending->Complete(bytes, std::move(failure));
+    try {
+      callback(pending);
+    } catch (...) {
+    }
+  };
+  auto socket = socket_;
+  auto receive = [socket, buffer, offset, size, flags, finish] {
+    if (socket->closed) {
+      finish(0, ReceiveFailure(boost::asio::error::operation_aborted));
+      return;
+    }
+    socket->socket.async_receive(boost::asio::buffer(buffer->data() + offset, size),
+                                 static_cast<boost::asio::socket_base::message_flags>(flags),
+                                 [buffer, finish](const boost::system::error_code& error, std::size_t bytes) {
+                                   if (error == boost::asio::error::eof) {
+                                     finish(0, nullptr);
+                                   } else if (error) {
+                                     finish(0, ReceiveFailure(error));
+                                   } else {
+                                     finish(bytes, nullptr);
+                                   }
+                                 });
+  };
+  auto connected = socket->connected;
+  if (!connected.valid()) {
+    boost::asio::post(socket->strand,
+                      [finish] { finish(0, ReceiveFailure(boost::asio::error::not_connected)); });
+    return pending;
+  }
+  // A receive begun while the socket connects waits for the connection on the socket's strand.
+  connected.on_finished([socket, connected, receive, finish] {
+    boost::asio::post(socket->strand, [connected, receive, finish] {
+      if (auto failure = connected.exception()) {
+        finish(0, failure);
+      } else {
+        receive();
+      }
+    });
+  });
+  return pending;
+}
+
+std::size_t SocketReader::EndReceive(const std::shared_ptr<PendingReceive>& pending) {
+  if (!pending || !pending->IsCompleted()) {
+    throw std::invalid_argument("the receive has not finished");
+  }
+  if (pending->failure_) {
+    std::rethrow_exception(pending->failure_);
+  }
+  return pending->bytes_;
+}
+
+}  // namespace varrowick::livelink

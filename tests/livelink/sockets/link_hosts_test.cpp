@@ -1,0 +1,51 @@
+// Which hosts and senders the link accepts: this machine only, unless the user names a host.
+
+#include "livelink/sockets/link_hosts.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <string>
+
+#include "livelink/sockets/link_udp_client.h"
+
+namespace varrowick::livelink {
+namespace {
+
+TEST(LinkHostsTest, OnlyLoopbackHostsArePermittedUnlessTheUserNamesOne) {
+  struct Case {
+    const char* host;
+    bool loopback;
+    bool permitted;
+  };
+  const Case cases[] = {
+      {"127.0.0.1", true, true},         {"127.8.9.10", true, true},       {"::1", true, true},
+      {"::ffff:127.0.0.1", true, true},  {"localhost", false, true},       {"10.0.0.7", false, false},
+      {"192.168.1.20", false, false},    {"0.0.0.0", false, false},        {"::", false, false},
+      {"::ffff:10.0.0.7", false, false}, {"devbox.example", false, false}, {"", false, false},
+  };
+  unsetenv(std::string(DevelopmentHostVariable).c_str());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.host);
+    EXPECT_EQ(IsLoopbackAddress(c.host), c.loopback);
+    EXPECT_EQ(IsPermittedHost(c.host), c.permitted);
+  }
+
+  setenv(std::string(DevelopmentHostVariable).c_str(), "devbox.example", 1);
+  EXPECT_EQ(NamedDevelopmentHost(), "devbox.example");
+  EXPECT_TRUE(IsPermittedHost("devbox.example"));
+  EXPECT_FALSE(IsPermittedHost("10.0.0.7"));
+  setenv(std::string(DevelopmentHostVariable).c_str(), "", 1);
+  EXPECT_EQ(NamedDevelopmentHost(), std::nullopt);
+  unsetenv(std::string(DevelopmentHostVariable).c_str());
+}
+
+TEST(LinkHostsTest, TheDatagramClientListensOnTheLoopbackAddressOnly) {
+  LinkUdpClient client(0);
+  EXPECT_EQ(client.LocalEndpoint().Address(), "127.0.0.1");
+  EXPECT_TRUE(client.LocalEndpoint().IsLoopback());
+  EXPECT_NE(client.LocalEndpoint().Port(), 0);
+}
+
+}  // namespace
+}  // namespace varrowick::livelink
