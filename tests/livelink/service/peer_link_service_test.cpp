@@ -1,0 +1,234 @@
+// The link service end to end against stand-in hosts on loopback and free ports: frames over the stream
+// and as datagrams reach the main thread in order, the stream reconnects after the pause, a refused
+// connect stops it, and the application's start reaches the service through the start hook.
+
+#include "livelink/service/peer_link_service.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/udp.hpp>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "livelink/start/page_attached_property.h"
+#include "platform/tasks/main_loop.h"
+#include "platform/ui/pages/page.h"
+#include "platform/ui/services/device.h"
+#include "tests/livelink/frames/frame_bytes.h"
+#include "tests/livelink/support/loopback_host.h"
+
+namespace varrowick::livelink {
+namespace {
+
+using namespace std::chrono_literals;
+using platform::tasks::MainLoop;
+using testing::Bytes;
+using testing::ProbeAnswer;
+using testing::ProbeListener;
+using testing::StreamListener;
+using testing::ToBytes;
+using Clock = std::chrono::steady_clock;
+
+Bytes Frame(const std::string& name, Bytes data, std::string extra = "") {
+  return EncodeFrame({.records = {{.name = name, .data = std::move(data), .extra = std::move(extra)}}});
+}
+
+Bytes Frame(const std::string& name) {
+  return Frame(name, ToBytes("<ContentPage Title=\"" + name + "\"/>"));
+}
+
+// The frames the service applied, as the main thread saw them. Shared, so that a frame applied after a
+// test has ended touches nothing of the test.
+struct Applied {
+  std::mutex mutex;
+  std::vector<PeerFrameRecord> records;
+  bool off_main_thread = false;
+  int throw_first = 0;
+
+  std::vector<std::string> Names() {
+    std::lock_guard lock(mutex);
+    std::vector<std::string> names;
+    for (const auto& record : records) {
+      names.push_back(record.Name);
+    }
+    return names;
+  }
+};
+
+class PeerLinkServiceTest : public ::testing::Test {
+ protected:
+  PeerLinkOptions Options(std::uint16_t probe_port, std::uint16_t link_port) {
+    return {.probe = {.port = probe_port, .connect = 5s, .answer = 5s},
+            .link_port = link_port,
+            .datagram_port = 0,
+            .reconnect_pause = kPause,
+            .apply_frame = [applied = applied_](PeerFrameRecords& records) {
+              std::lock_guard lock(applied->mutex);
+              applied->off_main_thread |= !MainLoop::on_main_thread();
+              if (applied->throw_first > 0) {
+                --applied->throw_first;
+                throw std::runtime_error("the page update failed");
+              }
+              applied->records.insert(applied->records.end(), records.begin(), records.end());
+            }};
+  }
+
+  bool RunUntilApplied(std::size_t count) {
+    return loop.run_until([this, count] { return applied_->Names().size() >= count; }, 10s);
+  }
+
+  bool RunUntilState(const std::shared_ptr<PeerLinkService>& service, LinkState state) {
+    return loop.run_until([&] { return service->State() == state; }, 10s);
+  }
+
+  void RunFor(std::chrono::milliseconds time) {
+    loop.run_until([] { return false; }, time);
+  }
+
+  static constexpr std::chrono::milliseconds kPause{300};
+  MainLoop loop;
+  std::shared_ptr<Applied> applied_ = std::make_shared<Applied>();
+};
+
+// The stream host's connections arrive on worker threads; the main loop must run while the test waits.
+bool WaitForConnections(MainLoop& loop, StreamListener& stream, std::size_t count) {
+  return loop.run_until([&] { return stream.WaitForConnections(count, 0ms); }, 10s);
+}
+
+TEST_F(PeerLinkServiceTest, FramesSplitAcrossReadsReachTheMainThreadWholeAndInOrder) {
+  ProbeListener probe(ProbeAnswer::Identity);
+  StreamListener stream;
+  auto service = PeerLinkService::Create("127.0.0.1", Options(probe.Port(), stream.Port()));
+  ASSERT_TRUE(WaitForConnections(loop, stream, 0));
+  EXPECT_EQ(service->State(), LinkState::Streaming);
+
+  // A frame in three pieces with pauses between, two frames in one write, and a frame three times the
+  // receive buffer, whose receives each fill the buffer from its start.
+  const Bytes first = Frame("Varrowick.First");
+  stream.Send(Bytes(first.begin(), first.begin() + 5));
+  std::this_thread::sleep_for(20ms);
+  stream.Send(Bytes(first.begin() + 5, first.begin() + 20));
+  std::this_thread::sleep_for(20ms);
+  stream.Send(Bytes(first.begin() + 20, first.end()));
+  stream.Send(testing::Concat({Frame("Varrowick.Second"), Frame("Varrowick.Third")}));
+  Bytes large(3 * PeerLinkService::ReceiveBufferLength + 17);
+  for (std::size_t i = 0; i < large.size(); ++i) {
+    large[i] = static_cast<std::uint8_t>(i * 7);
+  }
+  stream.Send(Frame("Varrowick.Large", large, "Text"));
+
+  ASSERT_TRUE(RunUntilApplied(4));
+  EXPECT_EQ(applied_->Names(), (std::vector<std::string>{"Varrowick.First", "Varrowick.Second",
+                                                         "Varrowick.Third", "Varrowick.Large"}));
+  EXPECT_EQ(applied_->records.back().Data, large);
+  EXPECT_EQ(applied_->records.back().ExtraText, "Text");
+  EXPECT_FALSE(applied_->off_main_thread);
+}
+
+TEST_F(PeerLinkServiceTest, AFailingFrameApplicationIsReportedAndTheNextFrameIsApplied) {
+  ProbeListener probe(ProbeAnswer::Identity);
+  StreamListener stream;
+  applied_->throw_first = 1;
+  auto service = PeerLinkService::Create("127.0.0.1", Options(probe.Port(), stream.Port()));
+  ASSERT_TRUE(WaitForConnections(loop, stream, 0));
+
+  stream.Send(Frame("Varrowick.Failing"));
+  stream.Send(Frame("Varrowick.Next"));
+  ASSERT_TRUE(RunUntilApplied(1));
+  EXPECT_EQ(applied_->Names(), std::vector<std::string>{"Varrowick.Next"});
+  EXPECT_EQ(service->State(), LinkState::Streaming);
+  EXPECT_EQ(stream.AcceptTimes().size(), 1u) << "a failure on the main thread does not touch the connection";
+}
+
+TEST_F(PeerLinkServiceTest, TheHostClosingTheStreamReconnectsOnceAfterThePause) {
+  ProbeListener probe(ProbeAnswer::Identity);
+  StreamListener stream;
+  auto service = PeerLinkService::Create("127.0.0.1", Options(probe.Port(), stream.Port()));
+  ASSERT_TRUE(WaitForConnections(loop, stream, 0));
+
+  // The start of a frame, then the host goes. The parser keeps the half frame across the reconnection
+  // and drops it by its own rules: the next frame's first bytes make an impossible name length (that
+  // frame is lost with it) and the frame after is read whole.
+  const Bytes half = Frame("Varrowick.Half");
+  stream.Send(Bytes(half.begin(), half.begin() + 3));
+  const auto closed = Clock::now();
+  stream.CloseNewest();
+  ASSERT_TRUE(WaitForConnections(loop, stream, 1));
+  RunFor(3 * kPause);
+
+  const auto accepted = stream.AcceptTimes();
+  ASSERT_EQ(accepted.size(), 2u) << "one reconnection, not one per failure path";
+  EXPECT_GE(accepted[1] - closed, kPause - 20ms);
+
+  stream.Send(Frame("Varrowick.AfterReconnect", ToBytes("<ContentPage/>")));
+  stream.Send(Frame("Varrowick.Whole"));
+  ASSERT_TRUE(RunUntilApplied(1));
+  RunFor(100ms);
+  const auto names = applied_->Names();
+  EXPECT_EQ(names.back(), "Varrowick.Whole");
+  EXPECT_EQ(std::count(names.begin(), names.end(), "Varrowick.Half"), 0);
+}
+
+TEST_F(PeerLinkServiceTest, AStreamPortThatRefusesStopsTheLinkWithoutDatagrams) {
+  ProbeListener probe(ProbeAnswer::Identity);
+  auto service = PeerLinkService::Create("127.0.0.1", Options(probe.Port(), testing::RefusingPort()));
+  ASSERT_TRUE(RunUntilState(service, LinkState::Stopped));
+  RunFor(3 * kPause);
+  EXPECT_EQ(service->State(), LinkState::Stopped);
+  EXPECT_EQ(service->ListeningPort(), 0);
+}
+
+TEST_F(PeerLinkServiceTest, WithNoHostFoundFramesArriveAsDatagramsFromThisMachine) {
+  auto service =
+      PeerLinkService::Create("127.0.0.1", Options(testing::RefusingPort(), testing::RefusingPort()));
+  ASSERT_TRUE(RunUntilState(service, LinkState::ListeningForDatagrams));
+  ASSERT_NE(service->ListeningPort(), 0);
+
+  boost::asio::io_context io;
+  boost::asio::ip::udp::socket sender(io, boost::asio::ip::udp::v4());
+  const boost::asio::ip::udp::endpoint link(boost::asio::ip::address_v4::loopback(),
+                                            service->ListeningPort());
+  // One frame in three datagrams, then one frame in one.
+  const Bytes split = Frame("Varrowick.Split");
+  const std::size_t third = split.size() / 3;
+  sender.send_to(boost::asio::buffer(split.data(), third), link);
+  sender.send_to(boost::asio::buffer(split.data() + third, third), link);
+  sender.send_to(boost::asio::buffer(split.data() + 2 * third, split.size() - 2 * third), link);
+  sender.send_to(boost::asio::buffer(Frame("Varrowick.Single")), link);
+
+  ASSERT_TRUE(RunUntilApplied(2));
+  EXPECT_EQ(applied_->Names(), (std::vector<std::string>{"Varrowick.Split", "Varrowick.Single"}));
+  EXPECT_FALSE(applied_->off_main_thread);
+}
+
+TEST_F(PeerLinkServiceTest, TheCandidatesAreTheGivenHostThenTheFurtherHosts) {
+  auto service =
+      PeerLinkService::Create("127.0.0.1", Options(testing::RefusingPort(), testing::RefusingPort()));
+  EXPECT_EQ(service->Candidates(),
+            (std::vector<std::string>{"127.0.0.1", "127.0.0.1", "::1", "#spare", "#spare"}));
+  RunUntilState(service, LinkState::ListeningForDatagrams);
+}
+
+TEST_F(PeerLinkServiceTest, TheApplicationsStartReachesTheInstalledServiceOnce) {
+  auto service =
+      PeerLinkService::Create("127.0.0.1", Options(testing::RefusingPort(), testing::RefusingPort()));
+  PeerLinkService::InstallInstance(service);
+  PageAttachedProperty::ForgetStartedLink();
+  platform::ui::Device::set_runtime_platform(std::string(platform::ui::Device::iOS));
+  ASSERT_NE(PageAttachedProperty::StartLink, nullptr) << "loading the link library sets the start hook";
+
+  platform::ui::ContentPage application_stand_in;
+  PageAttachedProperty::Set(application_stand_in, "Enabled");
+  PageAttachedProperty::Set(application_stand_in, "Again");
+  EXPECT_EQ(PageAttachedProperty::StartedLink(), service);
+  EXPECT_EQ(PeerLinkService::Instance(), service);
+  PageAttachedProperty::ForgetStartedLink();
+  RunUntilState(service, LinkState::ListeningForDatagrams);
+}
+
+}  // namespace
+}  // namespace varrowick::livelink
