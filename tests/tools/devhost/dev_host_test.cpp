@@ -1,0 +1,150 @@
+// The development host against the real link service on loopback and free ports: the probe finds it,
+// the markup file arrives as a frame when asked and again when it changes, over the stream or as
+// datagrams.
+
+#include "tools/devhost/dev_host.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "livelink/service/peer_link_service.h"
+#include "platform/tasks/main_loop.h"
+#include "tools/devhost/markup_frame.h"
+
+namespace varrowick::devhost {
+namespace {
+
+using namespace std::chrono_literals;
+using livelink::LinkState;
+using livelink::PeerFrameRecord;
+using livelink::PeerFrameRecords;
+using livelink::PeerLinkService;
+using platform::tasks::MainLoop;
+
+// A free loopback port on which nothing listens.
+std::uint16_t UnusedPort() {
+  DevHost scratch({.probe_port = 0, .stream_port = 0});
+  return scratch.ProbePort();
+}
+
+class DevHostTest : public ::testing::Test {
+ protected:
+  DevHostTest() {
+    folder = std::filesystem::temp_directory_path() /
+             ("devhost-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+              ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder);
+    file = folder / "page.xml";
+  }
+  ~DevHostTest() override { std::filesystem::remove_all(folder); }
+
+  void Write(const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+  }
+
+  std::shared_ptr<PeerLinkService> Link(std::uint16_t probe_port, std::uint16_t link_port) {
+    return PeerLinkService::Create(
+        "127.0.0.1", {.probe = {.port = probe_port},
+                      .link_port = link_port,
+                      .datagram_port = 0,
+                      .apply_frame = [received = received_](PeerFrameRecords& records) {
+                        std::lock_guard lock(received->mutex);
+                        received->records.insert(received->records.end(), records.begin(), records.end());
+                      }});
+  }
+
+  std::vector<PeerFrameRecord> RunUntilReceived(std::size_t count) {
+    loop.run_until(
+        [this, count] {
+          std::lock_guard lock(received_->mutex);
+          return received_->records.size() >= count;
+        },
+        10s);
+    std::lock_guard lock(received_->mutex);
+    return received_->records;
+  }
+
+  struct Received {
+    std::mutex mutex;
+    std::vector<PeerFrameRecord> records;
+  };
+
+  MainLoop loop;
+  std::filesystem::path folder;
+  std::filesystem::path file;
+  std::shared_ptr<Received> received_ = std::make_shared<Received>();
+};
+
+const std::string kPage =
+    R"(<ContentPage xmlns="urn:varrowick:ui" xmlns:x="urn:varrowick:markup" x:Class="Varrowick.Sample.Page"/>)";
+
+TEST_F(DevHostTest, SendsTheFileWhenAskedAndAgainWhenItChanges) {
+  Write(kPage);
+  DevHost host(
+      {.file = file, .extra_text = "Title", .probe_port = 0, .stream_port = 0, .watch_interval = 20ms});
+  auto link = Link(host.ProbePort(), host.StreamPort());
+  ASSERT_TRUE(loop.run_until([&] { return host.ConnectionCount() == 1; }, 10s));
+  EXPECT_EQ(link->State(), LinkState::Streaming);
+
+  host.Send();
+  auto records = RunUntilReceived(1);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].Name, "Varrowick.Sample.Page");
+  EXPECT_EQ(std::string(records[0].Data.begin(), records[0].Data.end()), kPage);
+  EXPECT_EQ(records[0].ExtraText, "Title");
+
+  const std::string changed = kPage + "<!-- changed -->";
+  Write(changed);
+  records = RunUntilReceived(2);
+  ASSERT_EQ(records.size(), 2u);
+  EXPECT_EQ(std::string(records[1].Data.begin(), records[1].Data.end()), changed);
+}
+
+TEST_F(DevHostTest, InDatagramModeTheLinkFallsBackAndReceivesAFrameOfManyDatagrams) {
+  std::string large = kPage;
+  while (large.size() < 50000) {
+    large += "<!-- padding so the frame needs several datagrams -->";
+  }
+  Write(large);
+  auto link = Link(UnusedPort(), UnusedPort());
+  ASSERT_TRUE(loop.run_until([&] { return link->State() == LinkState::ListeningForDatagrams; }, 10s));
+
+  DevHost host({.file = file, .datagram_port = link->ListeningPort(), .datagrams = true});
+  EXPECT_EQ(host.ProbePort(), 0) << "a datagram host does not answer the probe";
+  EXPECT_NE(host.Send().find("4 datagrams"), std::string::npos);
+  const auto records = RunUntilReceived(1);
+  ASSERT_EQ(records.size(), 1u);
+  EXPECT_EQ(records[0].Data.size(), large.size());
+}
+
+TEST_F(DevHostTest, AFileThatCannotBeAFrameIsRefusedWithAReason) {
+  struct Case {
+    const char* what;
+    std::optional<std::string> content;
+    std::optional<std::string> name;
+  };
+  const Case cases[] = {
+      {"missing file", std::nullopt, "Varrowick.Page"},
+      {"empty file", "", "Varrowick.Page"},
+      {"no record name", "<ContentPage/>", std::nullopt},
+      {"too large", std::string(1048577, 'x'), "Varrowick.Page"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(file);
+    if (c.content) {
+      Write(*c.content);
+    }
+    EXPECT_THROW(MarkupFrame(file, c.name, ""), std::runtime_error);
+  }
+  EXPECT_EQ(MarkupClassName(kPage), "Varrowick.Sample.Page");
+}
+
+}  // namespace
+}  // namespace varrowick::devhost

@@ -1,0 +1,60 @@
+#pragma once
+// The development host: the other end of the live link, on the loopback address only. It answers every
+// connection on the probe port with the identity byte, keeps the stream connections the application
+// opens, and sends a markup file as one frame when asked (Send) and again whenever the file changes.
+// In datagram mode it neither answers the probe nor accepts connections, so the application falls back
+// to datagrams; it then sends each frame as datagrams to the datagram port.
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "livelink/sockets/wire_constants.h"
+
+namespace varrowick::devhost {
+
+struct DevHostOptions {
+  std::filesystem::path file{};
+  // Unset: the page class the markup names (x:Class).
+  std::optional<std::string> record_name{};
+  // The record's extra text: the properties the page update resets, separated by commas.
+  std::string extra_text{};
+  // 0: a free port.
+  std::uint16_t probe_port = livelink::ProbePort;
+  std::uint16_t stream_port = livelink::LinkPort;
+  std::uint16_t datagram_port = livelink::DatagramPort;
+  bool datagrams = false;
+  std::chrono::milliseconds watch_interval{250};
+  std::size_t datagram_size = 16384;
+  // Status lines (listening, connections, what was sent, failures); called from any thread.
+  std::function<void(const std::string&)> report{};
+};
+
+class DevHost {
+ public:
+  // Binds its ports on 127.0.0.1 and starts serving; throws when a port cannot be bound.
+  explicit DevHost(DevHostOptions options);
+  ~DevHost();
+  DevHost(const DevHost&) = delete;
+  DevHost& operator=(const DevHost&) = delete;
+
+  // The bound ports (0 in datagram mode).
+  std::uint16_t ProbePort() const;
+  std::uint16_t StreamPort() const;
+  // Stream connections open now.
+  std::size_t ConnectionCount() const;
+
+  // Reads the file and sends it as a frame to every stream connection, or as datagrams. Throws
+  // std::runtime_error when the file cannot be made into a frame; returns what was sent.
+  std::string Send();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace varrowick::devhost

@@ -1,0 +1,157 @@
+// devhost: the development host for the live page-update link. See Usage below.
+
+#include <pthread.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <iostream>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "tools/devhost/dev_host.h"
+
+namespace {
+
+using varrowick::devhost::DevHost;
+using varrowick::devhost::DevHostOptions;
+
+constexpr std::string_view kUsage = R"(Usage: devhost [options] FILE
+
+The development host of Varrowick's live page-update link. It serves on 127.0.0.1 only and sends FILE
+(page markup) to the application as one frame: whenever you press Enter, and again each time FILE changes.
+The application finds the host at start-up by the probe and then reads the stream connection; when no
+host answers, it listens for datagrams instead (run devhost with --datagrams for that).
+
+Options:
+  --name NAME           the record name: the full name of the page class (default: the markup's x:Class)
+  --reset PROPERTIES    the record's extra text: properties to reset, separated by commas
+  --datagrams           send as datagrams to the datagram port; do not answer the probe
+  --probe-port N        the probe port (default 53031)
+  --stream-port N       the stream port (default 53032)
+  --datagram-port N     the datagram port (default 53050)
+  --help                show this text
+
+Commands on standard input: an empty line or "send" sends FILE now; "quit" ends devhost (so does Ctrl-C).
+)";
+
+std::mutex output_mutex;
+
+void Say(const std::string& line) {
+  std::lock_guard lock(output_mutex);
+  std::cout << "devhost: " << line << std::endl;
+}
+
+[[noreturn]] void Fail(const std::string& message) {
+  std::cerr << "devhost: " << message << "\n(devhost --help shows the usage)\n";
+  std::exit(2);
+}
+
+std::uint16_t Port(std::string_view text) {
+  unsigned value = 0;
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  if (error != std::errc() || end != text.data() + text.size() || value > 65535) {
+    Fail("not a port: " + std::string(text));
+  }
+  return static_cast<std::uint16_t>(value);
+}
+
+DevHostOptions ParseArguments(const std::vector<std::string_view>& args) {
+  DevHostOptions options;
+  bool have_file = false;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const auto arg = args[i];
+    auto value = [&]() -> std::string_view {
+      if (i + 1 >= args.size()) {
+        Fail(std::string(arg) + " needs a value");
+      }
+      return args[++i];
+    };
+    if (arg == "--help" || arg == "-h") {
+      std::cout << kUsage;
+      std::exit(0);
+    } else if (arg == "--name") {
+      options.record_name = std::string(value());
+    } else if (arg == "--reset") {
+      options.extra_text = std::string(value());
+    } else if (arg == "--datagrams") {
+      options.datagrams = true;
+    } else if (arg == "--probe-port") {
+      options.probe_port = Port(value());
+    } else if (arg == "--stream-port") {
+      options.stream_port = Port(value());
+    } else if (arg == "--datagram-port") {
+      options.datagram_port = Port(value());
+    } else if (arg.starts_with("-") || have_file) {
+      Fail("unexpected argument: " + std::string(arg));
+    } else {
+      options.file = std::string(arg);
+      have_file = true;
+    }
+  }
+  if (!have_file) {
+    Fail("name the markup file to send");
+  }
+  return options;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  auto options = ParseArguments(args);
+  options.report = Say;
+
+  // Ctrl-C and termination are waited for on the main thread; every other thread leaves them alone.
+  sigset_t stop_signals;
+  sigemptyset(&stop_signals);
+  sigaddset(&stop_signals, SIGINT);
+  sigaddset(&stop_signals, SIGTERM);
+  pthread_sigmask(SIG_BLOCK, &stop_signals, nullptr);
+
+  std::optional<DevHost> host;
+  try {
+    host.emplace(options);
+  } catch (const std::exception& e) {
+    Fail(std::string("cannot start: ") + e.what());
+  }
+  if (options.datagrams) {
+    Say("sending " + options.file.string() + " as datagrams to 127.0.0.1 port " +
+        std::to_string(options.datagram_port));
+  } else {
+    Say("serving " + options.file.string() + " on 127.0.0.1: probe port " +
+        std::to_string(host->ProbePort()) + ", stream port " + std::to_string(host->StreamPort()));
+  }
+  Say("press Enter to send the file; it is sent again whenever it changes");
+
+  std::thread([&host] {
+    std::string line;
+    while (std::getline(std::cin, line)) {
+      if (line == "quit") {
+        kill(getpid(), SIGTERM);
+        return;
+      }
+      if (line.empty() || line == "send") {
+        try {
+          Say("sent " + host->Send());
+        } catch (const std::exception& e) {
+          Say(std::string("cannot send: ") + e.what());
+        }
+      } else {
+        Say("unknown command: " + line + " (an empty line or \"send\" sends, \"quit\" ends)");
+      }
+    }
+  }).detach();
+
+  int signal = 0;
+  sigwait(&stop_signals, &signal);
+  Say("stopping");
+  std::cout.flush();
+  // The input thread may still be reading: end without tearing the host down under it.
+  std::_Exit(0);
+}
