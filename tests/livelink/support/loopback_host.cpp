@@ -4,6 +4,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/write.hpp>
+#include <functional>
 #include <thread>
 
 #include "livelink/sockets/wire_constants.h"
@@ -15,43 +16,51 @@ using asio::ip::tcp;
 
 namespace {
 
-// An io_context with its own thread. Its owner stops it before the objects that its handlers use go.
-struct Runner {
-  void Start() {
-    thread = std::thread([this] { io.run(); });
+// An acceptor with its own thread, which hands every accepted connection to `on_accept`. Its owner
+// stops it before the objects that `on_accept` uses go, and keeps it until its sockets are gone.
+class Listener {
+ public:
+  explicit Listener(const tcp::endpoint& endpoint)
+      : acceptor_(io_, endpoint), port_(acceptor_.local_endpoint().port()) {}
+  ~Listener() { Stop(); }
+
+  std::uint16_t Port() const { return port_; }
+
+  void Start(std::function<void(tcp::socket)> on_accept) {
+    on_accept_ = std::move(on_accept);
+    Accept();
+    thread_ = std::thread([this] { io_.run(); });
   }
   void Stop() {
-    io.stop();
-    if (thread.joinable()) {
-      thread.join();
+    io_.stop();
+    if (thread_.joinable()) {
+      thread_.join();
     }
   }
-  ~Runner() { Stop(); }
-  asio::io_context io;
-  asio::executor_work_guard<asio::io_context::executor_type> guard{io.get_executor()};
-  std::thread thread;
+
+ private:
+  void Accept() {
+    acceptor_.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
+      if (!error) {
+        on_accept_(std::move(socket));
+        Accept();
+      }
+    });
+  }
+
+  asio::io_context io_;
+  tcp::acceptor acceptor_;
+  std::uint16_t port_;
+  std::function<void(tcp::socket)> on_accept_;
+  std::thread thread_;
 };
 
 }  // namespace
 
 struct ProbeListener::Impl {
   Impl(ProbeAnswer a, const std::string& address, std::uint16_t port)
-      : answer(a),
-        acceptor(runner.io, tcp::endpoint(asio::ip::make_address(address), port)),
-        port(acceptor.local_endpoint().port()) {}
-  ~Impl() { runner.Stop(); }
-
-  void Accept() {
-    acceptor.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
-      if (error) {
-        return;
-      }
-      ++connections;
-      auto peer = std::make_shared<tcp::socket>(std::move(socket));
-      Answer(peer);
-      Accept();
-    });
-  }
+      : listener(tcp::endpoint(asio::ip::make_address(address), port)), answer(a) {}
+  ~Impl() { listener.Stop(); }
 
   void Answer(const std::shared_ptr<tcp::socket>& peer) {
     static const std::vector<std::uint8_t> identity{PeerIdentityByte};
@@ -81,24 +90,24 @@ struct ProbeListener::Impl {
     });
   }
 
-  Runner runner;
+  Listener listener;
   ProbeAnswer answer;
-  tcp::acceptor acceptor;
-  std::uint16_t port;
   std::atomic<int> connections{0};
   std::vector<std::shared_ptr<tcp::socket>> silent;
 };
 
 ProbeListener::ProbeListener(ProbeAnswer answer, const std::string& address, std::uint16_t port)
     : impl_(std::make_unique<Impl>(answer, address, port)) {
-  impl_->Accept();
-  impl_->runner.Start();
+  impl_->listener.Start([impl = impl_.get()](tcp::socket socket) {
+    ++impl->connections;
+    impl->Answer(std::make_shared<tcp::socket>(std::move(socket)));
+  });
 }
 
 ProbeListener::~ProbeListener() = default;
 
 std::uint16_t ProbeListener::Port() const {
-  return impl_->port;
+  return impl_->listener.Port();
 }
 
 int ProbeListener::Connections() const {
@@ -106,34 +115,15 @@ int ProbeListener::Connections() const {
 }
 
 struct StreamListener::Impl {
-  Impl()
-      : acceptor(runner.io, tcp::endpoint(asio::ip::address_v4::loopback(), 0)),
-        port(acceptor.local_endpoint().port()) {}
-  ~Impl() { runner.Stop(); }
-
-  void Accept() {
-    acceptor.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
-      if (error) {
-        return;
-      }
-      {
-        std::lock_guard lock(mutex);
-        sockets.push_back(std::make_shared<tcp::socket>(std::move(socket)));
-        times.push_back(Clock::now());
-      }
-      changed.notify_all();
-      Accept();
-    });
-  }
+  Impl() : listener(tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {}
+  ~Impl() { listener.Stop(); }
 
   std::shared_ptr<tcp::socket> Newest() {
     std::lock_guard lock(mutex);
     return sockets.empty() ? nullptr : sockets.back();
   }
 
-  Runner runner;
-  tcp::acceptor acceptor;
-  std::uint16_t port;
+  Listener listener;
   mutable std::mutex mutex;
   std::condition_variable changed;
   std::vector<std::shared_ptr<tcp::socket>> sockets;
@@ -141,14 +131,20 @@ struct StreamListener::Impl {
 };
 
 StreamListener::StreamListener() : impl_(std::make_unique<Impl>()) {
-  impl_->Accept();
-  impl_->runner.Start();
+  impl_->listener.Start([impl = impl_.get()](tcp::socket socket) {
+    {
+      std::lock_guard lock(impl->mutex);
+      impl->sockets.push_back(std::make_shared<tcp::socket>(std::move(socket)));
+      impl->times.push_back(Clock::now());
+    }
+    impl->changed.notify_all();
+  });
 }
 
 StreamListener::~StreamListener() = default;
 
 std::uint16_t StreamListener::Port() const {
-  return impl_->port;
+  return impl_->listener.Port();
 }
 
 bool StreamListener::WaitForConnections(std::size_t count, std::chrono::milliseconds limit) {
