@@ -1,0 +1,162 @@
+// The live link end to end over loopback TCP, against a stand-in host on a free port.
+//
+// Latency: from the host's send of a frame with 64 KiB of data to the frame's application on the main
+// thread; every iteration is one frame, timed by hand; the median and 99th percentile are reported in
+// microseconds (goal: median under 1 ms).
+//
+// Throughput: frames of 1 MiB of data, from the host's first send to the last frame's application on
+// the main thread, against the baseline: the frame parser alone fed the same bytes from memory, in the
+// same run (BM_ParserFeed_MiBFrames runs first). vs_parser is the link's rate over the parser's (goal:
+// at least 0.8).
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "livelink/frame_writer/frame_writer.h"
+#include "livelink/frames/peer_frame_parser.h"
+#include "livelink/service/peer_link_service.h"
+#include "platform/tasks/main_loop.h"
+#include "tests/livelink/support/loopback_host.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using varrowick::livelink::EncodeFrame;
+using varrowick::livelink::FrameBytes;
+using varrowick::livelink::PeerFrameEventArgs;
+using varrowick::livelink::PeerFrameParser;
+using varrowick::livelink::PeerFrameRecords;
+using varrowick::livelink::PeerLinkService;
+using varrowick::livelink::testing::ProbeAnswer;
+using varrowick::livelink::testing::ProbeListener;
+using varrowick::livelink::testing::StreamListener;
+using Clock = std::chrono::steady_clock;
+
+FrameBytes MakeFrame(const std::string& name, std::size_t size, std::size_t seed) {
+  FrameBytes data(size);
+  for (std::size_t i = 0; i < size; ++i) {
+    data[i] = static_cast<std::uint8_t>((i * 131 + seed) & 0xFF);
+  }
+  return EncodeFrame({.records = {{.name = name, .data = std::move(data)}}});
+}
+
+// A link service connected to a stand-in host; counts the frames applied on the main thread and keeps
+// the time of the last.
+struct ConnectedLink {
+  ConnectedLink() {
+    service = PeerLinkService::Create("127.0.0.1", {.probe = {.port = probe.Port()},
+                                                    .link_port = stream.Port(),
+                                                    .datagram_port = 0,
+                                                    .apply_frame = [this](PeerFrameRecords&) {
+                                                      ++applied;
+                                                      last_applied = Clock::now();
+                                                    }});
+    if (!loop.run_until([this] { return stream.WaitForConnections(0, 0ms); }, 10s)) {
+      throw std::runtime_error("the link did not connect");
+    }
+  }
+  void WaitForApplied(std::size_t count) {
+    if (!loop.run_until([&] { return applied >= count; }, 30s)) {
+      throw std::runtime_error("frames were lost");
+    }
+  }
+
+  platform::tasks::MainLoop loop;
+  ProbeListener probe{ProbeAnswer::Identity};
+  StreamListener stream;
+  std::shared_ptr<PeerLinkService> service;
+  std::size_t applied = 0;
+  Clock::time_point last_applied;
+};
+
+double Percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
+  return values[index];
+}
+
+void BM_LinkLatency_64KiBFrame(benchmark::State& state) {
+  ConnectedLink link;
+  // Alternate two names, so no frame repeats the one before it.
+  const FrameBytes frames[] = {MakeFrame("Varrowick.Even", 65536, 1), MakeFrame("Varrowick.Odd", 65536, 2)};
+  std::vector<double> latencies;
+  for (auto _ : state) {
+    const auto& frame = frames[latencies.size() % 2];
+    const auto sent = Clock::now();
+    link.stream.Send(frame);
+    link.WaitForApplied(latencies.size() + 1);
+    const std::chrono::duration<double> latency = link.last_applied - sent;
+    state.SetIterationTime(latency.count());
+    latencies.push_back(latency.count() * 1e6);
+  }
+  state.counters["median_us"] = Percentile(latencies, 0.5);
+  state.counters["p99_us"] = Percentile(latencies, 0.99);
+}
+
+constexpr int kMiBFrames = 16;
+
+const FrameBytes& MiBFrames() {
+  static const FrameBytes stream = [] {
+    FrameBytes bytes;
+    for (int f = 0; f < kMiBFrames; ++f) {
+      const auto frame =
+          MakeFrame("Varrowick.Page" + std::to_string(f), 1048576, static_cast<std::size_t>(f));
+      bytes.insert(bytes.end(), frame.begin(), frame.end());
+    }
+    return bytes;
+  }();
+  return stream;
+}
+
+double parser_bytes_per_second = 0;
+
+void BM_ParserFeed_MiBFrames(benchmark::State& state) {
+  const auto& bytes = MiBFrames();
+  PeerFrameParser parser;
+  std::size_t frames = 0;
+  parser.Received.Subscribe([&frames](PeerFrameParser&, PeerFrameEventArgs&) { ++frames; });
+  const auto started = Clock::now();
+  for (auto _ : state) {
+    parser.Feed(bytes, bytes.size());
+  }
+  const std::chrono::duration<double> elapsed = Clock::now() - started;
+  benchmark::DoNotOptimize(frames);
+  parser_bytes_per_second = static_cast<double>(state.iterations() * bytes.size()) / elapsed.count();
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
+
+void BM_LinkDelivery_MiBFrames(benchmark::State& state) {
+  const auto& bytes = MiBFrames();
+  ConnectedLink link;
+  double total_seconds = 0;
+  for (auto _ : state) {
+    const auto expected = link.applied + kMiBFrames;
+    const auto started = Clock::now();
+    std::thread host([&] { link.stream.Send(bytes); });
+    link.WaitForApplied(expected);
+    host.join();
+    const std::chrono::duration<double> elapsed = link.last_applied - started;
+    state.SetIterationTime(elapsed.count());
+    total_seconds += elapsed.count();
+  }
+  const double total_bytes = static_cast<double>(state.iterations() * bytes.size());
+  state.SetBytesProcessed(static_cast<std::int64_t>(total_bytes));
+  if (parser_bytes_per_second > 0) {
+    state.counters["vs_parser"] = total_bytes / total_seconds / parser_bytes_per_second;
+  }
+}
+
+BENCHMARK(BM_LinkLatency_64KiBFrame)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
+// Both throughputs by the wall clock, which is what the end-to-end figure can only be measured by.
+BENCHMARK(BM_ParserFeed_MiBFrames)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkDelivery_MiBFrames)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
