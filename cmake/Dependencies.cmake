@@ -9,6 +9,8 @@ find_package(PkgConfig REQUIRED)
 pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # The window head: SDL2 for the window and its input, Cairo and Pango for drawing and text.
 pkg_check_modules(WINDOW_LIBRARIES REQUIRED IMPORTED_TARGET sdl2 pangocairo cairo)
+find_package(SQLite3 REQUIRED)
+pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 if(VARROWICK_BUILD_TESTS)
   find_package(GTest REQUIRED)
   include(GoogleTest)

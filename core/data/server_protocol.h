@@ -4,6 +4,7 @@
 // The server's root address is a loopback demo address unless the environment variable
 // VARROWICK_SERVER_URL names another (e.g. https://stock.example.com); paths and names never change.
 
+#include <cstdint>
 #include <string>
 
 namespace varrowick::server_protocol {
@@ -27,6 +28,11 @@ inline constexpr const char* UserNameParameter = "UserName";
 
 // What a successful sign-in gives its caller.
 inline constexpr const char* SignInSuccessText = "SignedIn";
+
+// The integer result of a submit that the server took whole, and the same result as the decimal text that
+// the pages compare the service's answer with.
+inline constexpr std::int32_t SubmitAcceptedResult = 1;
+inline constexpr const char* SubmitSuccessText = "1";
 
 // Sent with every request.
 inline constexpr const char* MediaType = "application/json";
