@@ -3,7 +3,10 @@
 #include <httplib.h>
 
 #include <array>
+#include <atomic>
+#include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "core/data/server_protocol.h"
 
@@ -38,9 +41,10 @@ std::string refusal_message(const httplib::Request& request, int status, const H
   }
 }
 
-void put_answer(httplib::Response& response, const ServiceAnswer& answer) {
+void put_answer(httplib::Response& response, ServiceAnswer answer) {
   response.status = answer.status;
-  response.set_content(answer.body, protocol::MediaType);
+  response.body = std::move(answer.body);  // an item list is large: moved, not copied
+  response.set_header("Content-Type", protocol::MediaType);
 }
 
 }  // namespace
@@ -48,6 +52,12 @@ void put_answer(httplib::Response& response, const ServiceAnswer& answer) {
 struct StockHttpServer::Impl {
   httplib::Server server;
   bool bound = false;
+  // cpp-httplib's stop() does nothing until its listen loop has begun: a stop that comes between
+  // run() and that moment waits for it, and a stop before run() keeps run() from listening at all.
+  std::mutex mutex;
+  bool stopping = false;
+  bool running = false;
+  std::atomic<bool> finished = false;
 };
 
 StockHttpServer::StockHttpServer(StockService& service, HttpLimits limits) : impl_(std::make_unique<Impl>()) {
@@ -56,6 +66,7 @@ StockHttpServer::StockHttpServer(StockService& service, HttpLimits limits) : imp
   server.set_read_timeout(limits.read_timeout);
   server.set_write_timeout(limits.write_timeout);
   server.set_keep_alive_timeout(limits.keep_alive_timeout.count());
+  server.set_tcp_nodelay(true);  // answers go out whole, not held back for an acknowledgement
 
   using Operation = ServiceAnswer (StockService::*)(std::string_view);
   auto route = [&](std::string path, Operation operation) {
@@ -126,17 +137,40 @@ void StockHttpServer::run() {
   if (!impl_->bound) {
     throw std::logic_error("the stock server runs only once bound");
   }
+  {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->stopping) {
+      return;
+    }
+    impl_->running = true;
+  }
   impl_->server.listen_after_bind();
+  impl_->finished = true;
 }
 
 void StockHttpServer::stop() {
+  {
+    std::lock_guard lock(impl_->mutex);
+    impl_->stopping = true;
+    if (!impl_->running) {
+      return;
+    }
+  }
+  while (!impl_->server.is_running() && !impl_->finished) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
   impl_->server.stop();
 }
 
 std::string StockHttpServer::url(std::string_view host, int port) {
-  std::string shown =
-      host.find(':') != std::string_view::npos ? "[" + std::string(host) + "]" : std::string(host);
-  return "http://" + shown + ":" + std::to_string(port);
+  // Built by appending: an optimised build warns about inserting one text in front of another.
+  bool bracketed = host.find(':') != std::string_view::npos;
+  std::string url = "http://";
+  url += bracketed ? "[" : "";
+  url += host;
+  url += bracketed ? "]:" : ":";
+  url += std::to_string(port);
+  return url;
 }
 
 }  // namespace varrowick::server

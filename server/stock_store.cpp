@@ -91,16 +91,28 @@ void StockStore::add_session(std::string_view token_digest, std::int64_t user_id
       .bind(1, token_digest)
       .bind(2, user_id)
       .run();
+  std::unique_lock sessions(sessions_mutex_);
+  sessions_.emplace(token_digest, user_id);
 }
 
 std::optional<std::int64_t> StockStore::session_user(std::string_view token_digest) {
+  std::string key(token_digest);
+  {
+    std::shared_lock sessions(sessions_mutex_);
+    if (auto found = sessions_.find(key); found != sessions_.end()) {
+      return found->second;
+    }
+  }
   std::lock_guard lock(mutex_);
   auto query = database_.prepare("SELECT user_id FROM sessions WHERE token_digest = ?");
   query.bind(1, token_digest);
   if (!query.step()) {
     return std::nullopt;
   }
-  return query.integer(0);
+  std::int64_t user_id = query.integer(0);
+  std::unique_lock sessions(sessions_mutex_);
+  sessions_.emplace(std::move(key), user_id);
+  return user_id;
 }
 
 bool StockStore::has_items() {

@@ -7,8 +7,10 @@
 #include <filesystem>
 #include <mutex>
 #include <optional>
+#include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "core/data/item_record.h"
 #include "server/detail/sqlite.h"
@@ -65,6 +67,11 @@ class StockStore {
   std::mutex mutex_;
   detail::Database database_;
   std::atomic<std::uint64_t> revision_ = 1;
+
+  // The sessions seen so far, so that checking a request value does not wait for the database. Sessions
+  // are never taken back, so an entry never goes stale.
+  std::shared_mutex sessions_mutex_;
+  std::unordered_map<std::string, std::int64_t> sessions_;
 };
 
 }  // namespace varrowick::server

@@ -41,6 +41,14 @@ TEST(StockServerSettingsTest, CommandLineFaultsAndNonLoopbackAddressesAreRefused
   EXPECT_FALSE(std::filesystem::exists(folder.path() / "varrowick")) << "a refused start made no database";
 }
 
+TEST(StockServerSettingsTest, StopsOnSigtermEvenRightAfterItIsReady) {
+  testing::TemporaryFolder folder;
+  for (int round = 0; round < 5; ++round) {
+    ServerProcess server({"--db", (folder.path() / "stock.db").string()});
+    EXPECT_EQ(server.stop(), 0) << "round " << round;
+  }
+}
+
 TEST(StockServerSettingsTest, DatabaseGoesToTheXdgDataFolderUnlessNamed) {
   testing::TemporaryFolder folder;
   { ServerProcess server({}, {"XDG_DATA_HOME=" + folder.path().string()}); }

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <cstring>
 #include <stdexcept>
+#include <thread>
 #include <tuple>
 
 extern char** environ;
@@ -96,9 +97,18 @@ bool read_until(int fd, std::string& text, Done done) {
   return true;
 }
 
+// The exit status, or -1 when a signal ended the program; one that has not ended within the patience
+// is killed.
 int wait_for(pid_t pid) {
+  auto deadline = Clock::now() + kPatience;
   int status = 0;
-  while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+  while (::waitpid(pid, &status, WNOHANG) == 0) {
+    if (Clock::now() > deadline) {
+      ::kill(pid, SIGKILL);
+      ::waitpid(pid, &status, 0);
+      break;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
   }
   return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }

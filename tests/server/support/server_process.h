@@ -20,7 +20,8 @@ class ServerProcess {
 
   // http://127.0.0.1:<port>
   const std::string& url() const { return url_; }
-  // SIGTERM, then waits for the program to end; its exit status (-1 when a signal ended it).
+  // SIGTERM, then waits (at most 60 s) for the program to end; its exit status (-1 when a signal ended
+  // it or it had to be killed).
   int stop();
 
  private:
