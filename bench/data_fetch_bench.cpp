@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "bench/support/median_reporter.h"
 #include "core/data/record_json.h"
 #include "core/data/remote_data_service.h"
 #include "core/data/server_protocol.h"
@@ -127,20 +128,6 @@ void BM_RemoteDataServiceFetch(benchmark::State& state) {
 }
 BENCHMARK(BM_RemoteDataServiceFetch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Prints the usual table and keeps each benchmark's median time for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.aggregate_name == "median") {
-        medians[run.run_name.str()] = run.GetAdjustedRealTime();
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> medians;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -148,20 +135,13 @@ int main(int argc, char** argv) {
   auto config = std::filesystem::temp_directory_path() / ("varrowick-bench-" + std::to_string(::getpid()));
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  // Both roads share the machine with whatever else runs: interleave repetitions and compare medians.
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=7";
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::string aggregates = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
+  varrowick::bench::initialize_interleaved(argc, argv, 7);
+  varrowick::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* count : {"10000", "100000"}) {
-    auto bare = reporter.medians.find(std::string("BM_BareCurlAndParse/") + count + "/real_time");
-    auto ours = reporter.medians.find(std::string("BM_RemoteDataServiceFetch/") + count + "/real_time");
-    if (bare != reporter.medians.end() && ours != reporter.medians.end()) {
+    auto bare = reporter.real_times.find(std::string("BM_BareCurlAndParse/") + count + "/real_time");
+    auto ours = reporter.real_times.find(std::string("BM_RemoteDataServiceFetch/") + count + "/real_time");
+    if (bare != reporter.real_times.end() && ours != reporter.real_times.end()) {
       std::printf("fetch of %s records (medians): service %.2f ms, bare %.2f ms, ratio %.2f (goal <= 1.5)\n",
                   count, ours->second, bare->second, ours->second / bare->second);
     }

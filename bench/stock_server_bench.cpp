@@ -6,11 +6,10 @@
 #include <httplib.h>
 
 #include <filesystem>
-#include <map>
 #include <nlohmann/json.hpp>
 #include <thread>
-#include <vector>
 
+#include "bench/support/median_reporter.h"
 #include "core/data/server_protocol.h"
 #include "server/credentials.h"
 #include "server/stock_http_server.h"
@@ -134,41 +133,18 @@ void BM_StockServerList(benchmark::State& state) {
 }
 BENCHMARK(BM_StockServerList)->Threads(kClients)->UseRealTime()->MinTime(1.0);
 
-// Prints the usual table and keeps each benchmark's median throughput for the ratio.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const auto& run : runs) {
-      if (run.aggregate_name == "median") {
-        auto found = run.counters.find("items_per_second");
-        if (found != run.counters.end()) {
-          throughput[run.run_name.function_name] = found->second;
-        }
-      }
-    }
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> throughput;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   ::setenv("NO_PROXY", "127.0.0.1,localhost,::1", 1);
   servers();
-  // Both servers share the machine with whatever else runs: interleave repetitions and compare medians.
-  std::vector<char*> args(argv, argv + argc);
-  std::string repetitions = "--benchmark_repetitions=5";
-  std::string interleave = "--benchmark_enable_random_interleaving=true";
-  std::string aggregates = "--benchmark_report_aggregates_only=true";
-  args.insert(args.begin() + 1, {repetitions.data(), interleave.data(), aggregates.data()});
-  int count = static_cast<int>(args.size());
-  benchmark::Initialize(&count, args.data());
-  RatioReporter reporter;
+  varrowick::bench::initialize_interleaved(argc, argv, 5);
+  varrowick::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto bare = reporter.throughput.find("BM_BareHandlerList");
-  auto ours = reporter.throughput.find("BM_StockServerList");
-  if (bare != reporter.throughput.end() && ours != reporter.throughput.end()) {
+  const std::string run = "/min_time:1.000/real_time/threads:" + std::to_string(kClients);
+  auto bare = reporter.throughputs.find("BM_BareHandlerList" + run);
+  auto ours = reporter.throughputs.find("BM_StockServerList" + run);
+  if (bare != reporter.throughputs.end() && ours != reporter.throughputs.end()) {
     std::printf(
         "list of %d items, %d clients (medians): stock server %.0f/s, bare handler %.0f/s, ratio %.2f "
         "(goal >= 0.7)\n",
