@@ -7,6 +7,7 @@
 
 #include "core/data/server_protocol.h"
 #include "server/demo_data.h"
+#include "server/stock_http_server.h"
 
 namespace varrowick::server {
 namespace {
@@ -85,6 +86,7 @@ ServerOptions parse_command_line(std::span<const std::string_view> arguments) {
   if (options.help) {
     return options;
   }
+  require_loopback_host(options.host);  // before anything is made on disk
   options.database = database ? *database : default_database_path();
   if (!password) {
     password = environment(kDemoPasswordVariable);

@@ -24,6 +24,16 @@ constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kLoopback
     {"::1", "::1"},
 }};
 
+// The address bound for `host`, or null when the server does not listen there.
+const std::string_view* bound_address(std::string_view host) {
+  for (const auto& [name, bound] : kLoopbackHosts) {
+    if (host == name) {
+      return &bound;
+    }
+  }
+  return nullptr;
+}
+
 std::string refusal_message(const httplib::Request& request, int status, const HttpLimits& limits) {
   switch (status) {
     case 413:
@@ -48,6 +58,13 @@ void put_answer(httplib::Response& response, ServiceAnswer answer) {
 }
 
 }  // namespace
+
+void require_loopback_host(std::string_view host) {
+  if (bound_address(host) == nullptr) {
+    throw std::invalid_argument("refusing to listen on " + std::string(host) +
+                                ": the server listens on loopback only (127.0.0.1, ::1 or localhost)");
+  }
+}
 
 struct StockHttpServer::Impl {
   httplib::Server server;
@@ -106,16 +123,8 @@ StockHttpServer::~StockHttpServer() {
 }
 
 int StockHttpServer::bind(const std::string& host, int port) {
-  const std::string_view* address = nullptr;
-  for (const auto& [name, bound] : kLoopbackHosts) {
-    if (host == name) {
-      address = &bound;
-    }
-  }
-  if (address == nullptr) {
-    throw std::invalid_argument("refusing to listen on " + host +
-                                ": the server listens on loopback only (127.0.0.1, ::1 or localhost)");
-  }
+  require_loopback_host(host);
+  const std::string_view* address = bound_address(host);
   if (port < 0 || port > 65535) {
     throw std::invalid_argument("port " + std::to_string(port) + " is not a TCP port");
   }

@@ -20,6 +20,9 @@ struct HttpLimits {
   std::chrono::seconds keep_alive_timeout{5};
 };
 
+// Fails (std::invalid_argument) unless `host` is one the server listens on: 127.0.0.1, ::1 or localhost.
+void require_loopback_host(std::string_view host);
+
 class StockHttpServer {
  public:
   explicit StockHttpServer(StockService& service, HttpLimits limits = {});
@@ -27,8 +30,8 @@ class StockHttpServer {
   StockHttpServer(const StockHttpServer&) = delete;
   StockHttpServer& operator=(const StockHttpServer&) = delete;
 
-  // Binds `host`, which must be 127.0.0.1, ::1 or localhost (std::invalid_argument otherwise); port 0
-  // picks a free port. Gives the port; fails (std::runtime_error) when it cannot be bound.
+  // Binds `host`, which must pass require_loopback_host; port 0 picks a free port. Gives the port; fails
+  // (std::runtime_error) when it cannot be bound.
   int bind(const std::string& host, int port);
   // Serves on the bound address until stop().
   void run();

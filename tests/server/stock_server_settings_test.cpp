@@ -21,24 +21,26 @@ TEST(StockServerSettingsTest, CommandLineFaultsAndNonLoopbackAddressesAreRefused
     int exit_code;
     std::string output_part;
   };
+  testing::TemporaryFolder folder;
+  const std::string database = (folder.path() / "refused.db").string();
   const Case cases[] = {
       {{"--help"}, 0, "--demo-password"},
-      {{"--host", "0.0.0.0", "--db", "unused.db"}, 2, "loopback only"},
-      {{"--host=192.168.1.5", "--db", "unused.db"}, 2, "loopback only"},
-      {{"--host", "example.com", "--db", "unused.db"}, 2, "loopback only"},
-      {{"--port", "65536", "--db", "unused.db"}, 2, "0 to 65535"},
+      {{"--host", "0.0.0.0", "--db", database}, 2, "loopback only"},
+      {{"--host=192.168.1.5", "--db", database}, 2, "loopback only"},
+      {{"--host", "example.com", "--db", database}, 2, "loopback only"},
+      {{"--port", "65536", "--db", database}, 2, "0 to 65535"},
       {{"--port", "80x"}, 2, "0 to 65535"},
       {{"--db"}, 2, "--db needs a value"},
       {{"--verbose"}, 2, "unknown option"},
   };
-  testing::TemporaryFolder folder;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.arguments.front());
     auto run = run_program(c.arguments, {"XDG_DATA_HOME=" + folder.path().string()});
     EXPECT_EQ(run.exit_code, c.exit_code);
     EXPECT_NE(run.output.find(c.output_part), std::string::npos) << run.output;
   }
-  EXPECT_FALSE(std::filesystem::exists(folder.path() / "varrowick")) << "a refused start made no database";
+  EXPECT_FALSE(std::filesystem::exists(database)) << "a refused start makes no database";
+  EXPECT_FALSE(std::filesystem::exists(folder.path() / "varrowick")) << "a refused start makes no database";
 }
 
 TEST(StockServerSettingsTest, StopsOnSigtermEvenRightAfterItIsReady) {
