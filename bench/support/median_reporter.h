@@ -10,13 +10,18 @@
 
 namespace varrowick::bench {
 
-// Prints the usual table; keeps, by run name, the median real time and the median items per second.
+// Prints the usual table; keeps, by run name, the median real time, CPU time, items per second and
+// every counter.
 class MedianReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const auto& run : runs) {
       if (run.aggregate_name == "median") {
         real_times[run.run_name.str()] = run.GetAdjustedRealTime();
+        cpu_times[run.run_name.str()] = run.GetAdjustedCPUTime();
+        for (const auto& [name, counter] : run.counters) {
+          counters[run.run_name.str()][name] = counter.value;
+        }
         if (auto found = run.counters.find("items_per_second"); found != run.counters.end()) {
           throughputs[run.run_name.str()] = found->second;
         }
@@ -27,6 +32,8 @@ class MedianReporter : public benchmark::ConsoleReporter {
 
   std::map<std::string, double> real_times;
   std::map<std::string, double> throughputs;
+  std::map<std::string, double> cpu_times;
+  std::map<std::string, std::map<std::string, double>> counters;
 };
 
 // benchmark::Initialize with `repetitions` interleaved repetitions, reported as aggregates only; the
