@@ -1,5 +1,6 @@
 #include "livelink/sockets/socket_reader.h"
 
+#include <boost/asio/dispatch.hpp>
 #include <boost/asio/post.hpp>
 #include <stdexcept>
 
@@ -56,9 +57,10 @@ std::shared_ptr<PendingReceive> SocketReader::BeginReceive(const ReceiveBuffer& 
                       [finish] { finish(0, ReceiveFailure(boost::asio::error::not_connected)); });
     return pending;
   }
-  // A receive begun while the socket connects waits for the connection on the socket's strand.
+  // A receive begun while the socket connects waits for the connection on the socket's strand. One
+  // begun from a completion of this socket (the next receive) is already there and starts at once.
   connected.on_finished([socket, connected, receive, finish] {
-    boost::asio::post(socket->strand, [connected, receive, finish] {
+    boost::asio::dispatch(socket->strand, [connected, receive, finish] {
       if (auto failure = connected.exception()) {
         finish(0, failure);
       } else {
