@@ -72,6 +72,9 @@ class PeerLinkService : public std::enable_shared_from_this<PeerLinkService> {
   // Posts the frame's records to the main thread, where the frame is applied; returns at once.
   void OnFrameReceived(PeerFrameParser& sender, PeerFrameEventArgs& args);
 
+  // The one parser; its subscribers run on the receiving worker thread, and one that throws makes the
+  // stream link reconnect.
+  PeerFrameParser& Parser() { return parser_; }
   LinkState State() const { return state_.load(); }
   const std::vector<std::string>& Candidates() const { return candidates_; }
   // The port the datagram client is bound to; 0 before the link listens for datagrams.

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <mutex>
@@ -142,6 +143,26 @@ TEST_F(PeerLinkServiceTest, AFailingFrameApplicationIsReportedAndTheNextFrameIsA
   EXPECT_EQ(applied_->Names(), std::vector<std::string>{"Varrowick.Next"});
   EXPECT_EQ(service->State(), LinkState::Streaming);
   EXPECT_EQ(stream.AcceptTimes().size(), 1u) << "a failure on the main thread does not touch the connection";
+}
+
+TEST_F(PeerLinkServiceTest, AParserSubscriberThatThrowsMakesTheStreamReconnectAndTheLinkGoesOn) {
+  ProbeListener probe(ProbeAnswer::Identity);
+  StreamListener stream;
+  auto service = PeerLinkService::Create("127.0.0.1", Options(probe.Port(), stream.Port()));
+  auto throws = std::make_shared<std::atomic<int>>(1);
+  service->Parser().Received.Subscribe([throws](PeerFrameParser&, PeerFrameEventArgs&) {
+    if (throws->fetch_sub(1) > 0) {
+      throw std::runtime_error("a subscriber failed");
+    }
+  });
+  ASSERT_TRUE(WaitForConnections(loop, stream, 0));
+
+  stream.Send(Frame("Varrowick.Thrown"));
+  ASSERT_TRUE(WaitForConnections(loop, stream, 1));
+  stream.Send(Frame("Varrowick.AfterReconnect"));
+  ASSERT_TRUE(RunUntilApplied(2));
+  EXPECT_EQ(applied_->Names(), (std::vector<std::string>{"Varrowick.Thrown", "Varrowick.AfterReconnect"}))
+      << "the link's own delivery ran before the failing subscriber";
 }
 
 TEST_F(PeerLinkServiceTest, TheHostClosingTheStreamReconnectsOnceAfterThePause) {
