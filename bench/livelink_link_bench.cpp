@@ -1,23 +1,25 @@
 // The live link end to end over loopback TCP, against a stand-in host on a free port.
 //
 // Latency: from the host's send of a frame with 64 KiB of data to the frame's application on the main
-// thread; every iteration is one frame, timed by hand; the median and 99th percentile are reported in
-// microseconds (goal: median under 1 ms).
+// thread; every iteration is one frame, timed by hand; main prints the median and 99th percentile over
+// every frame of every repetition (goal: median under 1 ms).
 //
 // Throughput: frames of 1 MiB of data, from the host's first send to the last frame's application on
-// the main thread, against the baseline: the frame parser alone fed the same bytes from memory, in the
-// same run (BM_ParserFeed_MiBFrames runs first). vs_parser is the link's rate over the parser's (goal:
-// at least 0.8).
+// the main thread, against the baseline: the frame parser alone fed the same bytes from memory. The
+// repetitions of both are interleaved at random in one run, and main prints the ratio of their median
+// rates (goal: at least 0.8).
 
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/support/median_reporter.h"
 #include "livelink/frame_writer/frame_writer.h"
 #include "livelink/frames/peer_frame_parser.h"
 #include "livelink/service/peer_link_service.h"
@@ -81,22 +83,22 @@ double Percentile(std::vector<double> values, double fraction) {
   return values[index];
 }
 
+// Every frame's latency in microseconds, over all repetitions.
+std::vector<double> latencies;
+
 void BM_LinkLatency_64KiBFrame(benchmark::State& state) {
   ConnectedLink link;
   // Alternate two names, so no frame repeats the one before it.
   const FrameBytes frames[] = {MakeFrame("Varrowick.Even", 65536, 1), MakeFrame("Varrowick.Odd", 65536, 2)};
-  std::vector<double> latencies;
   for (auto _ : state) {
-    const auto& frame = frames[latencies.size() % 2];
+    const auto& frame = frames[link.applied % 2];
     const auto sent = Clock::now();
     link.stream.Send(frame);
-    link.WaitForApplied(latencies.size() + 1);
+    link.WaitForApplied(link.applied + 1);
     const std::chrono::duration<double> latency = link.last_applied - sent;
     state.SetIterationTime(latency.count());
     latencies.push_back(latency.count() * 1e6);
   }
-  state.counters["median_us"] = Percentile(latencies, 0.5);
-  state.counters["p99_us"] = Percentile(latencies, 0.99);
 }
 
 constexpr int kMiBFrames = 16;
@@ -114,27 +116,29 @@ const FrameBytes& MiBFrames() {
   return stream;
 }
 
-double parser_bytes_per_second = 0;
+// Both throughputs count frames (items) by the wall clock, which is all the end-to-end figure can be
+// measured by.
+void CountMiBFrames(benchmark::State& state) {
+  const auto& bytes = MiBFrames();
+  state.SetItemsProcessed(state.iterations() * kMiBFrames);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+}
 
 void BM_ParserFeed_MiBFrames(benchmark::State& state) {
   const auto& bytes = MiBFrames();
   PeerFrameParser parser;
   std::size_t frames = 0;
   parser.Received.Subscribe([&frames](PeerFrameParser&, PeerFrameEventArgs&) { ++frames; });
-  const auto started = Clock::now();
   for (auto _ : state) {
     parser.Feed(bytes, bytes.size());
   }
-  const std::chrono::duration<double> elapsed = Clock::now() - started;
   benchmark::DoNotOptimize(frames);
-  parser_bytes_per_second = static_cast<double>(state.iterations() * bytes.size()) / elapsed.count();
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  CountMiBFrames(state);
 }
 
 void BM_LinkDelivery_MiBFrames(benchmark::State& state) {
   const auto& bytes = MiBFrames();
   ConnectedLink link;
-  double total_seconds = 0;
   for (auto _ : state) {
     const auto expected = link.applied + kMiBFrames;
     const auto started = Clock::now();
@@ -143,20 +147,41 @@ void BM_LinkDelivery_MiBFrames(benchmark::State& state) {
     host.join();
     const std::chrono::duration<double> elapsed = link.last_applied - started;
     state.SetIterationTime(elapsed.count());
-    total_seconds += elapsed.count();
   }
-  const double total_bytes = static_cast<double>(state.iterations() * bytes.size());
-  state.SetBytesProcessed(static_cast<std::int64_t>(total_bytes));
-  if (parser_bytes_per_second > 0) {
-    state.counters["vs_parser"] = total_bytes / total_seconds / parser_bytes_per_second;
-  }
+  CountMiBFrames(state);
 }
 
-BENCHMARK(BM_LinkLatency_64KiBFrame)->UseManualTime()->Iterations(2000)->Unit(benchmark::kMicrosecond);
-// Both throughputs by the wall clock, which is what the end-to-end figure can only be measured by.
-BENCHMARK(BM_ParserFeed_MiBFrames)->UseRealTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinkDelivery_MiBFrames)->UseManualTime()->MinTime(2.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkLatency_64KiBFrame)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ParserFeed_MiBFrames)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LinkDelivery_MiBFrames)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  varrowick::bench::initialize_interleaved(argc, argv, 7);
+  varrowick::bench::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  if (!latencies.empty()) {
+    std::printf(
+        "64 KiB frame, host's send to the main thread, %zu frames: median %.0f us, p99 %.0f us (goal: "
+        "median < 1000 us)\n",
+        latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.99));
+  }
+  // The run names carry the options (min_time, real or manual time) after the benchmark's name.
+  auto median_rate = [&reporter](const std::string& name) {
+    auto found = reporter.throughputs.lower_bound(name);
+    return found != reporter.throughputs.end() && found->first.starts_with(name) ? found
+                                                                                 : reporter.throughputs.end();
+  };
+  auto parser = median_rate("BM_ParserFeed_MiBFrames/");
+  auto link = median_rate("BM_LinkDelivery_MiBFrames/");
+  if (parser != reporter.throughputs.end() && link != reporter.throughputs.end()) {
+    const double frame_mb = static_cast<double>(MiBFrames().size()) / kMiBFrames / 1e6;
+    std::printf(
+        "1 MiB frames (medians): link end to end %.0f MB/s, parser alone %.0f MB/s, ratio %.2f (goal >= "
+        "0.8)\n",
+        link->second * frame_mb, parser->second * frame_mb, link->second / parser->second);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
