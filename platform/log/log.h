@@ -1,5 +1,7 @@
 #pragma once
 // The process's diagnostic log: one line per entry on standard error, or to a sink that a test installs.
+// Control characters and backslashes in an entry are written as escapes (\n, \x1b, \\), so no text can
+// forge a line of its own.
 
 #include <functional>
 #include <string_view>
@@ -9,9 +11,15 @@ namespace platform::log {
 enum class Level { debug, info, warning, error };
 
 void write(Level level, std::string_view text);
-inline void error(std::string_view text) { write(Level::error, text); }
-inline void warning(std::string_view text) { write(Level::warning, text); }
-inline void info(std::string_view text) { write(Level::info, text); }
+inline void error(std::string_view text) {
+  write(Level::error, text);
+}
+inline void warning(std::string_view text) {
+  write(Level::warning, text);
+}
+inline void info(std::string_view text) {
+  write(Level::info, text);
+}
 
 // Sends every entry to `sink` instead of standard error while it lives; restores the previous sink after.
 class ScopedSink {
