@@ -1,14 +1,18 @@
 #include "platform/prefs/preferences_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <memory>
 #include <system_error>
-#include <utility>
 #include <vector>
+
+#include "platform/files/replace_file.h"
 
 namespace platform::prefs::detail {
 namespace {
@@ -17,63 +21,19 @@ namespace {
   throw std::system_error(errno, std::generic_category(), what + " " + path.string());
 }
 
-// Closes the descriptor when the scope ends, unless it was closed (and checked) already.
-class Descriptor {
- public:
-  explicit Descriptor(int fd) : fd_(fd) {}
-  ~Descriptor() {
-    if (fd_ >= 0) {
-      ::close(fd_);
-    }
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return fd_; }
-  bool close() { return ::close(std::exchange(fd_, -1)) == 0; }
+files::FileDescriptor open_folder(const std::filesystem::path& folder) {
+  return files::FileDescriptor(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+}
 
- private:
-  int fd_;
+struct FolderListingClose {
+  void operator()(DIR* listing) const { ::closedir(listing); }
 };
-
-void write_all(int fd, const std::string& text, const std::filesystem::path& path) {
-  size_t written = 0;
-  while (written < text.size()) {
-    ssize_t n = ::write(fd, text.data() + written, text.size() - written);
-    if (n < 0) {
-      if (errno == EINTR) {
-        continue;
-      }
-      fail("cannot write", path);
-    }
-    written += static_cast<size_t>(n);
-  }
-}
-
-void sync_folder(const std::filesystem::path& folder) {
-  // The rename itself is durable only once the folder's entry is on disk.
-  Descriptor fd(::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-  if (fd.get() < 0 || ::fsync(fd.get()) != 0) {
-    fail("cannot flush the folder", folder);
-  }
-}
-
-void make_folder(const std::filesystem::path& folder) {
-  std::error_code error;
-  if (folder.empty() || std::filesystem::is_directory(folder, error)) {
-    return;
-  }
-  make_folder(folder.parent_path());
-  // Private to the user: the settings name who signed in.
-  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
-    fail("cannot create the folder", folder);
-  }
-}
 
 }  // namespace
 
 bool read_file(const std::filesystem::path& file, std::string& text) {
-  Descriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
-  if (fd.get() < 0) {
+  files::FileDescriptor fd(::open(file.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!fd.valid()) {
     if (errno == ENOENT) {
       return false;
     }
@@ -82,7 +42,7 @@ bool read_file(const std::filesystem::path& file, std::string& text) {
   text.clear();
   std::vector<char> buffer(16 * 1024);
   for (;;) {
-    ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
+    const ssize_t n = ::read(fd.get(), buffer.data(), buffer.size());
     if (n < 0) {
       if (errno == EINTR) {
         continue;
@@ -92,7 +52,7 @@ bool read_file(const std::filesystem::path& file, std::string& text) {
     if (n == 0) {
       return true;
     }
-    text.append(buffer.data(), static_cast<size_t>(n));
+    text.append(buffer.data(), static_cast<std::size_t>(n));
   }
 }
 
@@ -110,29 +70,54 @@ std::filesystem::path keep_aside(const std::filesystem::path& file) {
   }
 }
 
-void replace_file(const std::filesystem::path& file, const std::string& text) {
-  make_folder(file.parent_path());
-  std::string temporary = file.string() + ".tmp-XXXXXX";
-  Descriptor fd(::mkstemp(temporary.data()));  // created with mode 0600
-  if (fd.get() < 0) {
-    fail("cannot create a temporary file beside", file);
+void make_folder(const std::filesystem::path& folder) {
+  std::error_code error;
+  if (folder.empty() || std::filesystem::is_directory(folder, error)) {
+    return;
   }
-  try {
-    write_all(fd.get(), text, temporary);
-    if (::fsync(fd.get()) != 0) {
-      fail("cannot flush", temporary);
-    }
-    if (!fd.close()) {
-      fail("cannot close", temporary);
-    }
-    if (::rename(temporary.c_str(), file.c_str()) != 0) {
-      fail("cannot replace", file);
-    }
-  } catch (...) {
-    ::unlink(temporary.c_str());
-    throw;
+  make_folder(folder.parent_path());
+  // Private to the user: the settings name who signed in.
+  if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) {
+    fail("cannot create the folder", folder);
   }
-  sync_folder(file.parent_path());
+}
+
+FolderLock::FolderLock(const std::filesystem::path& folder) : folder_(open_folder(folder)) {
+  if (!folder_.valid()) {
+    fail("cannot open the folder", folder);
+  }
+  while (::flock(folder_.get(), LOCK_EX) != 0) {
+    if (errno != EINTR) {
+      fail("cannot lock the folder", folder);
+    }
+  }
+}
+
+void remove_stale_temporary_files(const std::filesystem::path& file) {
+  files::FileDescriptor folder = open_folder(file.parent_path());
+  // A change that runs now holds the lock and owns its temporary file; then the sweep waits for another
+  // day. Otherwise every temporary file of the store is left over from a write that never finished.
+  if (!folder.valid() || ::flock(folder.get(), LOCK_EX | LOCK_NB) != 0) {
+    return;
+  }
+  files::FileDescriptor listed(::dup(folder.get()));
+  std::unique_ptr<DIR, FolderListingClose> listing(listed.valid() ? ::fdopendir(listed.get()) : nullptr);
+  if (!listing) {
+    return;
+  }
+  static_cast<void>(listed.release());  // the listing owns it now
+  const std::string file_name = file.filename().string();
+  std::vector<std::string> stale;
+  while (const dirent* entry = ::readdir(listing.get())) {
+    struct stat info {};
+    if (files::is_temporary_file_of(file_name, entry->d_name) &&
+        ::fstatat(folder.get(), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) == 0 && S_ISREG(info.st_mode)) {
+      stale.emplace_back(entry->d_name);
+    }
+  }
+  for (const auto& name : stale) {
+    ::unlinkat(folder.get(), name.c_str(), 0);
+  }
 }
 
 }  // namespace platform::prefs::detail

@@ -8,6 +8,7 @@
 #include <stdexcept>
 #include <system_error>
 
+#include "platform/files/replace_file.h"
 #include "platform/log/log.h"
 #include "platform/prefs/preferences_file.h"
 
@@ -16,7 +17,8 @@ namespace {
 
 using Values = nlohmann::json;  // one JSON object: key -> flag or text
 
-// The stored values; an unreadable file is moved aside (and logged) and reads as no values at all.
+// The stored values, or none when the file holds no store; a file that is not a store is moved aside (and
+// logged) first. Throws std::system_error when the file cannot be read or moved aside.
 Values load(const std::filesystem::path& file) {
   std::string text;
   if (!detail::read_file(file, text)) {
@@ -32,6 +34,17 @@ Values load(const std::filesystem::path& file) {
   return Values::object();
 }
 
+// For reads: a file that cannot be read (or, not being a store, cannot be moved aside) reads as defaults,
+// so that the application starts; the next change reports the failure.
+Values load_for_reading(const std::filesystem::path& file) {
+  try {
+    return load(file);
+  } catch (const std::system_error& e) {
+    log::warning(std::string("preferences unavailable, defaults apply: ") + e.what());
+    return Values::object();
+  }
+}
+
 void save(const std::filesystem::path& file, const Values& values) {
   std::string text;
   try {
@@ -39,39 +52,50 @@ void save(const std::filesystem::path& file, const Values& values) {
   } catch (const nlohmann::json::type_error&) {
     throw std::invalid_argument("a preference text is not valid UTF-8");
   }
-  detail::replace_file(file, text);
+  files::replace_file(file, text, files::Durability::Synced);
+}
+
+// Reads, changes and writes the store under the folder's lock, so that a change made at the same time by
+// another process is kept too.
+template <class Change>
+void update(const std::filesystem::path& file, Change change) {
+  detail::make_folder(file.parent_path());
+  detail::FolderLock lock(file.parent_path());
+  Values values = load(file);
+  change(values);
+  save(file, values);
 }
 
 }  // namespace
 
-PreferencesStore::PreferencesStore(std::filesystem::path file) : file_(std::filesystem::absolute(file)) {}
+PreferencesStore::PreferencesStore(std::filesystem::path file) : file_(std::filesystem::absolute(file)) {
+  detail::remove_stale_temporary_files(file_);
+}
 
 bool PreferencesStore::get_flag(std::string_view key, bool default_value) const {
-  Values values = load(file_);
+  Values values = load_for_reading(file_);
   auto found = values.find(key);
   return found != values.end() && found->is_boolean() ? found->get<bool>() : default_value;
 }
 
 std::string PreferencesStore::get_text(std::string_view key, std::string_view default_value) const {
-  Values values = load(file_);
+  Values values = load_for_reading(file_);
   auto found = values.find(key);
   return found != values.end() && found->is_string() ? found->get<std::string>() : std::string(default_value);
 }
 
 void PreferencesStore::set_flag(std::string_view key, bool value) {
-  Values values = load(file_);
-  values[std::string(key)] = value;
-  save(file_, values);
+  update(file_, [&](Values& values) { values[std::string(key)] = value; });
 }
 
 void PreferencesStore::set_text(std::string_view key, std::optional<std::string_view> value) {
-  Values values = load(file_);
-  if (value) {
-    values[std::string(key)] = std::string(*value);
-  } else {
-    values.erase(std::string(key));
-  }
-  save(file_, values);
+  update(file_, [&](Values& values) {
+    if (value) {
+      values[std::string(key)] = std::string(*value);
+    } else {
+      values.erase(std::string(key));
+    }
+  });
 }
 
 std::filesystem::path default_preferences_file() {

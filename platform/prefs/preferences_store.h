@@ -1,7 +1,9 @@
 #pragma once
 // The key-value preferences store: flags and texts read with a default, kept in one file. Every change is
-// on disk when the call returns, so it survives a crash or a restart; a file that cannot be read as a
-// store reads as defaults and is kept aside, never overwritten.
+// on disk when the call returns, so it survives a crash or a restart, and changes made by several
+// processes at once are all kept. A file that is not a store reads as defaults and is kept aside, never
+// overwritten; a file that cannot be read at all reads as defaults with a warning, and changes then fail.
+// Opening a store removes the temporary files that writes cut short by a crash left beside it.
 
 #include <filesystem>
 #include <optional>
@@ -20,8 +22,8 @@ class PreferencesStore {
   bool get_flag(std::string_view key, bool default_value) const;
   std::string get_text(std::string_view key, std::string_view default_value) const;
 
-  // Throw std::system_error when the file cannot be written and std::invalid_argument for a text that is
-  // not UTF-8; the earlier file then stays as it was.
+  // Throw std::system_error when the file cannot be read or written and std::invalid_argument for a text
+  // that is not UTF-8; the earlier file then stays as it was.
   void set_flag(std::string_view key, bool value);
   // An absent text removes the key, so later reads give their default.
   void set_text(std::string_view key, std::optional<std::string_view> value);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "navigation/pages/login_page.h"
 #include "navigation/pages/main_master_detail_page.h"
 #include "platform/files/embedded_resources.h"
+#include "platform/log/log.h"
 #include "platform/markup/testing/tree_comparison.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/ui/elements/resource_dictionary.h"
@@ -53,6 +55,19 @@ TEST_F(AppTest, AStoredSignedInFlagOpensTheMainPageEvenWithoutAStoredUserName) {
   preferences.set_flag(SignedInFlagKey, false);
   App signed_out;
   EXPECT_TRUE(std::dynamic_pointer_cast<LoginPage>(signed_out.main_page()));
+}
+
+TEST_F(AppTest, AnUnreadableSettingsFileStartsTheApplicationOnDefaultsWithOneWarning) {
+  std::filesystem::create_directories(platform::prefs::default_preferences_file());  // a folder in its place
+  std::vector<std::string> warnings;
+  platform::log::ScopedSink sink([&](platform::log::Level level, std::string_view text) {
+    if (level == platform::log::Level::warning) {
+      warnings.emplace_back(text);
+    }
+  });
+  App app;
+  EXPECT_TRUE(std::dynamic_pointer_cast<LoginPage>(app.main_page()));
+  EXPECT_EQ(warnings.size(), 1u);
 }
 
 TEST_F(AppTest, TheItemStoreIsRegisteredWithTheServiceLocator) {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <csignal>
 #include <cstdlib>
@@ -118,6 +120,93 @@ TEST_F(PreferencesTest, FailedWriteLeavesTheEarlierFileAsItWas) {
   EXPECT_EQ(read_text(store.file()), before);
   EXPECT_EQ(store.get_text("name", ""), "kept");
   EXPECT_EQ(std::distance(fs::directory_iterator(store.file().parent_path()), fs::directory_iterator()), 1);
+}
+
+TEST_F(PreferencesTest, AFileThatCannotBeReadReadsAsDefaultsAndChangesFail) {
+  std::vector<std::string> warnings;
+  log::ScopedSink sink([&](log::Level, std::string_view text) { warnings.emplace_back(text); });
+  auto store = application_preferences();
+  fs::create_directories(store.file());  // a folder where the file should be
+
+  EXPECT_TRUE(store.get_flag("signed", true));
+  EXPECT_EQ(store.get_text("name", "d"), "d");
+  EXPECT_EQ(warnings.size(), 2u);
+  EXPECT_NE(warnings.front().find(store.file().string()), std::string::npos) << warnings.front();
+  EXPECT_THROW(store.set_flag("signed", true), std::system_error);
+  EXPECT_TRUE(fs::is_directory(store.file()));
+}
+
+TEST_F(PreferencesTest, ACorruptFileThatCannotBeKeptAsideReadsAsDefaultsAndIsNeverOverwritten) {
+  log::ScopedSink quiet([](log::Level, std::string_view) {});
+  auto store = application_preferences();
+  write_text(store.file(), "{broken");
+  const auto settings_folder = store.file().parent_path();
+  fs::permissions(settings_folder, fs::perms::owner_read | fs::perms::owner_exec);
+  if (::access(settings_folder.c_str(), W_OK) == 0) {
+    fs::permissions(settings_folder, fs::perms::owner_all);
+    GTEST_SKIP() << "this user writes into read-only folders";
+  }
+  EXPECT_TRUE(store.get_flag("signed", true));
+  EXPECT_THROW(store.set_flag("signed", true), std::system_error);
+  fs::permissions(settings_folder, fs::perms::owner_all);
+  EXPECT_EQ(read_text(store.file()), "{broken");
+}
+
+TEST_F(PreferencesTest, OpeningTheStoreRemovesOnlyItsOwnStaleTemporaryFiles) {
+  auto store = application_preferences();
+  store.set_text("name", "kept");
+  const auto settings_folder = store.file().parent_path();
+  const auto outside = folder / "outside.txt";
+  write_text(outside, "outside");
+  write_text(settings_folder / "preferences.json.tmp-a1B2c3", "{\"half");  // left by a crash
+  write_text(settings_folder / "preferences.json.tmp-toolong", "not ours");
+  write_text(settings_folder / "other.json.tmp-a1B2c3", "not ours");
+  fs::create_symlink(outside, settings_folder / "preferences.json.tmp-link01");
+  fs::create_directory(settings_folder / "preferences.json.tmp-fold01");
+
+  auto reopened = application_preferences();
+  EXPECT_FALSE(fs::exists(settings_folder / "preferences.json.tmp-a1B2c3"));
+  for (const char* kept : {"preferences.json.tmp-toolong", "other.json.tmp-a1B2c3",
+                           "preferences.json.tmp-link01", "preferences.json.tmp-fold01"}) {
+    EXPECT_TRUE(fs::exists(fs::symlink_status(settings_folder / kept))) << kept;
+  }
+  EXPECT_EQ(read_text(outside), "outside");
+  EXPECT_EQ(reopened.get_text("name", ""), "kept");
+}
+
+TEST_F(PreferencesTest, TwoProcessesChangingTheStoreAtOnceKeepEachOthersKeys) {
+  constexpr int kKeysEach = 40;
+  application_preferences().set_text("before", "yes");
+  std::vector<pid_t> writers;
+  for (const char* prefix : {"first-", "second-"}) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      int status = 0;
+      try {
+        auto store = application_preferences();
+        for (int i = 0; i < kKeysEach; ++i) {
+          store.set_text(prefix + std::to_string(i), "v");
+        }
+      } catch (...) {
+        status = 1;
+      }
+      ::_exit(status);
+    }
+    writers.push_back(pid);
+  }
+  for (pid_t pid : writers) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+  auto store = application_preferences();
+  EXPECT_EQ(store.get_text("before", ""), "yes");
+  for (const char* prefix : {"first-", "second-"}) {
+    for (int i = 0; i < kKeysEach; ++i) {
+      EXPECT_EQ(store.get_text(prefix + std::to_string(i), "lost"), "v") << prefix << i;
+    }
+  }
 }
 
 }  // namespace
