@@ -1,14 +1,12 @@
 #include "core/resources/resource_source_provider.h"
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string_view>
-#include <system_error>
 
 #include "core/resources/local_data_folder.h"
 #include "core/resources/shared_module.h"
 #include "platform/files/embedded_resources.h"
+#include "platform/files/replace_file.h"
 #include "platform/log/log.h"
 
 namespace varrowick {
@@ -16,22 +14,26 @@ namespace {
 
 using platform::ui::ImageSource;
 
-// Sources that start with this are web addresses (both http and https).
-constexpr std::string_view WebAddressMarker = "http";
+// A web address is a scheme followed by this (http://..., https://...).
+constexpr std::string_view kSchemeSeparator = "://";
+
+bool is_scheme(std::string_view text) {
+  const auto is_alpha = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  const auto is_scheme_char = [&](char c) {
+    return is_alpha(c) || (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+  };
+  return !text.empty() && is_alpha(text.front()) && std::all_of(text.begin(), text.end(), is_scheme_char);
+}
 
 bool is_web_address(std::string_view source) {
-  return source.starts_with(WebAddressMarker);
+  const auto separator = source.find(kSchemeSeparator);
+  return separator != std::string_view::npos && is_scheme(source.substr(0, separator));
 }
 
 // A name that stays inside the folder it is joined to: no folder part, not "." or "..".
 bool is_plain_file_name(std::string_view name) {
   return !name.empty() && name != "." && name != ".." &&
          name.find_first_of("/\\") == std::string_view::npos && name.find('\0') == std::string_view::npos;
-}
-
-[[noreturn]] void throw_write_failure(const std::filesystem::path& path) {
-  throw std::system_error(std::make_error_code(std::errc::io_error),
-                          "cannot write the image file " + path.string());
 }
 
 }  // namespace
@@ -55,22 +57,16 @@ std::shared_ptr<ImageSource> ResourceSourceProvider::CopyToLocalFile() const {
     platform::log::warning("image source refused for a local copy: not a plain file name: " + source_);
     return nullptr;
   }
+  // Only what the program carries is written into the data folder, so markup cannot make files of its own.
+  const auto resource = platform::files::find_embedded_resource(SharedModuleName, source_);
+  if (!resource) {
+    platform::log::warning("image source refused for a local copy: no embedded image is named " + source_);
+    return nullptr;
+  }
   const auto path = local_data_folder() / source_;
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  if (!file) {
-    throw_write_failure(path);
-  }
-  if (auto resource = platform::files::open_embedded_resource(SharedModuleName, source_)) {
-    auto end = std::copy(std::istreambuf_iterator<char>(*resource), std::istreambuf_iterator<char>(),
-                         std::ostreambuf_iterator<char>(file));
-    if (end.failed()) {
-      throw_write_failure(path);
-    }
-  }
-  file.close();
-  if (!file) {
-    throw_write_failure(path);
-  }
+  platform::files::replace_file(
+      path, std::string_view(reinterpret_cast<const char*>(resource->data()), resource->size()),
+      platform::files::Durability::Cached);
   return ImageSource::from_file(path.string());
 }
 

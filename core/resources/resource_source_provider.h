@@ -30,9 +30,10 @@ class ResourceSourceProvider : public platform::rtti::Object, public platform::m
   }
 
   // Writes the embedded resource named by Source into a file of the same name in the local data folder
-  // (again on every call; an unknown resource gives an empty file) and gives an image source reading that
-  // file. Only a plain file name is taken: a source with a folder part, "." or ".." gives null and writes
-  // nothing. A file that cannot be written fails with the file system's error.
+  // (again on every call) and gives an image source reading that file. Only the name of an embedded
+  // resource is copied, and only a plain file name: any other source gives null and writes nothing. The
+  // file is replaced whole, never written through a link that stands in its place. A file that cannot be
+  // written fails with the file system's error.
   std::shared_ptr<platform::ui::ImageSource> CopyToLocalFile() const;
 
  private:

@@ -115,12 +115,30 @@ TEST_F(ResourceSourceProviderTest, TheCopyFlagWritesTheResourceIntoTheDataFolder
   EXPECT_EQ(read_file(path), source_image("logo.png"));
 }
 
-TEST_F(ResourceSourceProviderTest, TheCopyOfAnUnknownResourceIsAnEmptyFile) {
-  auto source =
-      std::dynamic_pointer_cast<FileImageSource>(provider("missing.png", true).ProvideSource(services()));
-  ASSERT_TRUE(source);
-  EXPECT_TRUE(fs::exists(folder() / "missing.png"));
-  EXPECT_EQ(fs::file_size(folder() / "missing.png"), 0u);
+TEST_F(ResourceSourceProviderTest, OnlyEmbeddedResourcesAreCopied) {
+  EXPECT_EQ(provider("missing.png", true).ProvideSource(services()), nullptr);
+  EXPECT_FALSE(fs::exists(folder() / "missing.png"));
+  EXPECT_EQ(files_written(), 0u);
+}
+
+TEST_F(ResourceSourceProviderTest, TheCopyReplacesLinksInsteadOfWritingThroughThem) {
+  const auto outside = root_ / "outside";
+  fs::create_directories(outside);
+  fs::create_directories(folder());
+  std::ofstream(outside / "precious.txt") << "precious";
+  fs::create_symlink(outside / "precious.txt", folder() / "logo.png");
+  fs::create_symlink(outside / "created.txt", folder() / "plus.png");  // dangling
+  fs::create_hard_link(outside / "precious.txt", folder() / "items.png");
+
+  for (const char* name : {"logo.png", "plus.png", "items.png"}) {
+    SCOPED_TRACE(name);
+    ASSERT_TRUE(provider(name, true).ProvideSource(services()));
+    EXPECT_FALSE(fs::is_symlink(folder() / name));
+    EXPECT_EQ(read_file(folder() / name), source_image(name));
+  }
+  EXPECT_EQ(read_file(outside / "precious.txt"), "precious");
+  EXPECT_FALSE(fs::exists(outside / "created.txt"));
+  EXPECT_EQ(files_written(), 4u) << "the three copies and the untouched file, no temporary file";
 }
 
 TEST_F(ResourceSourceProviderTest, AWebAddressLoadsFromThatAddressUnlessTheCopyFlagIsSet) {
@@ -128,12 +146,23 @@ TEST_F(ResourceSourceProviderTest, AWebAddressLoadsFromThatAddressUnlessTheCopyF
       provider("http://127.0.0.1:5080/items.png", false).ProvideSource(services()));
   ASSERT_TRUE(source);
   EXPECT_EQ(source->uri(), "http://127.0.0.1:5080/items.png");
-  // A source that starts with the marker is an address even where an embedded name would match.
-  EXPECT_TRUE(
-      std::dynamic_pointer_cast<UriImageSource>(provider("https-logo.png", false).ProvideSource(services())));
-  EXPECT_TRUE(
-      std::dynamic_pointer_cast<FileImageSource>(provider("https-logo.png", true).ProvideSource(services())));
-  EXPECT_EQ(files_written(), 1u);
+  EXPECT_EQ(files_written(), 0u);
+}
+
+TEST_F(ResourceSourceProviderTest, AWebAddressIsASchemeFollowedBySeparator) {
+  struct Case {
+    const char* source;
+    bool web_address;
+  };
+  for (const Case& c :
+       {Case{"http://127.0.0.1:5080/items.png", true}, Case{"HTTPS://127.0.0.1/a.png", true},
+        Case{"svn+ssh://127.0.0.1/a.png", true}, Case{"httpfoo.png", false}, Case{"https-logo.png", false},
+        Case{"://a.png", false}, Case{"1http://a.png", false}, Case{"my file://a.png", false}}) {
+    SCOPED_TRACE(c.source);
+    auto source = provider(c.source, false).ProvideSource(services());
+    EXPECT_EQ(std::dynamic_pointer_cast<UriImageSource>(source) != nullptr, c.web_address);
+    EXPECT_EQ(std::dynamic_pointer_cast<EmbeddedImageSource>(source) != nullptr, !c.web_address);
+  }
 }
 
 TEST_F(ResourceSourceProviderTest, ACopyIsMadeOnlyUnderAPlainFileName) {
