@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <mutex>
+#include <string>
 
 #include "platform/http/security.h"
 
@@ -39,30 +40,36 @@ void append(HeaderList& list, const std::string& line) {
   list.reset(grown);
 }
 
-// The answer's body as it arrives; sized once from the announced length, so a large answer is not
-// copied again and again while it grows.
+// The answer's body as it arrives, up to the order's limit; sized once from the announced length, so a
+// large answer is not copied again and again while it grows.
 struct BodySink {
   CURL* handle;
   std::string* body;
+  std::size_t limit;
   bool sized = false;
+  bool too_large = false;
 };
 
 size_t collect_body(char* data, size_t size, size_t count, void* target) {
   auto* sink = static_cast<BodySink*>(target);
+  const size_t bytes = size * count;
+  if (bytes > sink->limit - sink->body->size()) {
+    sink->too_large = true;
+    return 0;  // curl ends the transfer with a write error
+  }
   try {
     if (!sink->sized) {
       sink->sized = true;
       curl_off_t length = -1;
-      constexpr curl_off_t reserve_limit = curl_off_t{1} << 30;
       if (curl_easy_getinfo(sink->handle, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &length) == CURLE_OK &&
-          length > 0 && length < reserve_limit) {
+          length > 0 && static_cast<curl_off_t>(sink->limit) >= length) {
         sink->body->reserve(static_cast<size_t>(length));
       }
     }
-    sink->body->append(data, size * count);
-    return size * count;
+    sink->body->append(data, bytes);
+    return bytes;
   } catch (...) {
-    return 0;  // curl ends the transfer with a write error
+    return 0;
   }
 }
 
@@ -100,7 +107,7 @@ Response perform_transfer(const TransferOrder& order) {
   CURL* h = handle.get();
   char error_text[CURL_ERROR_SIZE] = {};
   Response response;
-  BodySink sink{h, &response.body};
+  BodySink sink{h, &response.body, order.max_answer_size};
 
   set(h, CURLOPT_ERRORBUFFER, error_text);
   set(h, CURLOPT_URL, order.url.c_str());
@@ -110,6 +117,8 @@ Response perform_transfer(const TransferOrder& order) {
   set(h, CURLOPT_TIMEOUT_MS, static_cast<long>(order.timeout.count()));
   set(h, CURLOPT_WRITEFUNCTION, &collect_body);
   set(h, CURLOPT_WRITEDATA, &sink);
+  // An answer that announces a larger body is refused before any of it is read.
+  set(h, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(order.max_answer_size));
   if (tls12_required()) {
     set(h, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
   }
@@ -126,8 +135,8 @@ Response perform_transfer(const TransferOrder& order) {
     set(h, CURLOPT_POSTFIELDS, body);
     set(h, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(body_size));
     // Without content no type is claimed (curl would otherwise claim a form).
-    append(headers,
-           order.content ? "Content-Type: " + order.content->media_type + "; charset=utf-8" : "Content-Type:");
+    append(headers, order.content ? "Content-Type: " + order.content->media_type + "; charset=utf-8"
+                                  : "Content-Type:");
     append(headers, "Expect:");  // send the body at once instead of waiting for a go-ahead
   } else {
     set(h, CURLOPT_HTTPGET, 1L);
@@ -135,6 +144,10 @@ Response perform_transfer(const TransferOrder& order) {
   set(h, CURLOPT_HTTPHEADER, headers.get());
 
   if (CURLcode code = curl_easy_perform(h); code != CURLE_OK) {
+    if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
+      throw HttpError(HttpError::Kind::transfer, "HTTP answer refused: larger than the limit of " +
+                                                     std::to_string(order.max_answer_size) + " bytes");
+    }
     std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);
     throw HttpError(kind_of(code), "HTTP request failed: " + detail);
   }

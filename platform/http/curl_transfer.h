@@ -2,6 +2,7 @@
 // One blocking HTTP transfer on a curl handle made for it and released with it. Internal to this layer.
 
 #include <chrono>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,6 +17,7 @@ struct TransferOrder {
   std::vector<Header> headers;
   std::optional<Content> content;
   std::chrono::milliseconds timeout{0};
+  std::size_t max_answer_size = 0;  // bytes of the answer's body
 };
 
 Response perform_transfer(const TransferOrder& order);

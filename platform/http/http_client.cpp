@@ -46,11 +46,13 @@ void HttpClient::add_default_header(std::string name, std::string value) {
 }
 
 tasks::Task<Response> HttpClient::get_async(std::string url) const {
-  return send(detail::TransferOrder{"GET", std::move(url), default_headers_, std::nullopt, timeout_});
+  return send(detail::TransferOrder{"GET", std::move(url), default_headers_, std::nullopt, timeout_,
+                                    max_answer_size_});
 }
 
 tasks::Task<Response> HttpClient::post_async(std::string url, std::optional<Content> content) const {
-  return send(detail::TransferOrder{"POST", std::move(url), default_headers_, std::move(content), timeout_});
+  return send(detail::TransferOrder{"POST", std::move(url), default_headers_, std::move(content), timeout_,
+                                    max_answer_size_});
 }
 
 }  // namespace platform::http

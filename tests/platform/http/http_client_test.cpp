@@ -78,6 +78,30 @@ TEST_F(HttpClientTest, LargeBodiesTravelWholeBothWays) {
   EXPECT_EQ(server.requests().at(0).body.size(), large.size());
 }
 
+TEST_F(HttpClientTest, AnswersAboveTheSizeLimitFailTheRequest) {
+  EXPECT_GT(kDefaultMaxAnswerSize, std::size_t{100} << 20);
+  client.set_max_answer_size(64 * 1024);
+  for (bool chunked : {false, true}) {
+    SCOPED_TRACE(chunked ? "chunked" : "announced length");
+    for (const auto& [size, taken] : {std::pair{std::size_t{64 * 1024}, true}, {64 * 1024 + 1, false}}) {
+      LoopbackServer server([&](const RecordedRequest&) {
+        return Answer{200, std::string(size, 'x'), "text/plain", chunked};
+      });
+      auto task = client.get_async(server.base_url() + "/big");
+      if (taken) {
+        EXPECT_EQ(loop.run_until_complete(task).body.size(), size);
+        continue;
+      }
+      try {
+        loop.run_until_complete(task);
+        ADD_FAILURE() << "an answer above the limit was taken";
+      } catch (const HttpError& e) {
+        EXPECT_NE(std::string(e.what()).find("limit of 65536 bytes"), std::string::npos) << e.what();
+      }
+    }
+  }
+}
+
 TEST_F(HttpClientTest, PostWithoutContentHasNoBodyAndClaimsNoType) {
   LoopbackServer server;
   loop.run_until_complete(client.post_async(server.base_url() + "/p", std::nullopt));

@@ -80,7 +80,20 @@ LoopbackServer::LoopbackServer(Handler handler) : impl_(std::make_unique<Impl>()
     }
     Answer answer = handler ? handler(recorded) : Answer{};
     response.status = answer.status;
-    response.set_content(answer.body, answer.content_type.c_str());
+    if (!answer.chunked) {
+      response.set_content(answer.body, answer.content_type.c_str());
+      return;
+    }
+    response.set_chunked_content_provider(
+        answer.content_type, [body = answer.body](size_t offset, httplib::DataSink& sink) {
+          constexpr size_t kPiece = 4096;
+          if (offset < body.size()) {
+            sink.write(body.data() + offset, std::min(kPiece, body.size() - offset));
+          } else {
+            sink.done();
+          }
+          return true;
+        });
   };
   impl_->server.Get(".*", serve);
   impl_->server.Post(".*", serve);

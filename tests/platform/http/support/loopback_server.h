@@ -24,6 +24,7 @@ struct Answer {
   int status = 200;
   std::string body;
   std::string content_type = "application/json";
+  bool chunked = false;  // sent in pieces without announcing its length
 };
 
 class LoopbackServer {
