@@ -5,7 +5,8 @@
 // A Task is a shared handle: copies refer to the same operation, which may be awaited any number of times.
 // Awaiting a finished task does not suspend; awaiting a faulted one rethrows its failure. A coroutine that
 // suspends on the main thread resumes on the main thread, whichever thread finished the awaited work;
-// one that suspends elsewhere resumes on the thread that finished it.
+// one that suspends elsewhere resumes on the thread that finished it. `co_await std::move(task)` on the
+// last Task of an operation moves its value out; while other Tasks of it remain, each await copies.
 
 #include <atomic>
 #include <cassert>
@@ -44,6 +45,9 @@ void resume_in(ResumeContext context, std::coroutine_handle<> handle);
 
 template <class T>
 using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
+
+template <class T>
+class Reader;
 
 // The shared state of one operation: its outcome and the continuations waiting for it.
 template <class T>
@@ -109,11 +113,49 @@ class TaskState {
     return true;
   }
 
+  friend class Reader<T>;
+
   mutable std::mutex mutex_;
   std::atomic<bool> done_{false};
   std::optional<Value> value_;
   std::exception_ptr error_;
   std::vector<std::function<void()>> continuations_;
+  // The Task handles (and the awaiters that took one over) that can still read the value. The producer's
+  // own references do not count: it never reads the value, so the last reader may take it.
+  std::atomic<long> readers_{0};
+};
+
+// A reference to an operation's state that counts as one of its readers while it lives.
+template <class T>
+class Reader {
+ public:
+  Reader() = default;
+  explicit Reader(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {
+    if (state_) {
+      state_->readers_.fetch_add(1, std::memory_order_relaxed);
+    }
+  }
+  Reader(const Reader& other) : Reader(other.state_) {}
+  Reader(Reader&& other) noexcept = default;
+  Reader& operator=(Reader other) noexcept {
+    state_.swap(other.state_);
+    return *this;
+  }
+  ~Reader() {
+    if (state_) {
+      state_->readers_.fetch_sub(1, std::memory_order_acq_rel);
+    }
+  }
+
+  explicit operator bool() const noexcept { return state_ != nullptr; }
+  TaskState<T>* operator->() const noexcept { return state_.get(); }
+  // The state itself, kept alive without counting as a reader.
+  std::shared_ptr<TaskState<T>> shared() const noexcept { return state_; }
+  // True when no other reader is left, so the value may move out.
+  bool sole() const noexcept { return state_->readers_.load(std::memory_order_acquire) == 1; }
+
+ private:
+  std::shared_ptr<TaskState<T>> state_;
 };
 
 template <class T>
@@ -130,7 +172,7 @@ class [[nodiscard]] Task {
   Task() = default;
   explicit Task(std::shared_ptr<State> state) : state_(std::move(state)) {}
 
-  bool valid() const noexcept { return state_ != nullptr; }
+  bool valid() const noexcept { return static_cast<bool>(state_); }
   bool is_completed() const { return state_->done(); }
   bool is_faulted() const { return state_->done() && state_->error() != nullptr; }
   bool is_canceled() const {
@@ -167,20 +209,20 @@ class [[nodiscard]] Task {
   }
 
   struct Awaiter {
-    std::shared_ptr<State> state;
+    detail::Reader<T> state;
     bool take;
 
     bool await_ready() const { return state->done(); }
     bool await_suspend(std::coroutine_handle<> handle) {
       // The awaiter lives in the suspended frame, which may resume (and end) on another thread before
       // add_continuation returns: touch nothing of `this` after the call.
-      auto keep = state;
+      auto keep = state.shared();
       auto context = detail::current_context();
       return keep->add_continuation([context, handle] { detail::resume_in(context, handle); });
     }
     T await_resume() {
-      // The value moves out only when nobody else can still read it.
-      bool sole_owner = take && state.use_count() == 1;
+      // The value moves out only when no other Task can still read it.
+      bool sole_owner = take && state.sole();
       if constexpr (std::is_void_v<T>) {
         state->result(sole_owner);
       } else {
@@ -193,7 +235,7 @@ class [[nodiscard]] Task {
   Awaiter operator co_await() && { return Awaiter{std::move(state_), true}; }
 
  private:
-  std::shared_ptr<State> state_;
+  detail::Reader<T> state_;
 };
 
 namespace detail {

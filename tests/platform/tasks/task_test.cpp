@@ -217,5 +217,53 @@ TEST(TaskTest, MoveOnlyResultsMoveOut) {
   EXPECT_EQ(outer.get(), 5);
 }
 
+// Counts the copies made of it; moves are free.
+struct CopyCounted {
+  static inline std::atomic<int> copies{0};
+  CopyCounted() = default;
+  explicit CopyCounted(std::string t) : text(std::move(t)) {}
+  CopyCounted(const CopyCounted& other) : text(other.text) { ++copies; }
+  CopyCounted(CopyCounted&&) noexcept = default;
+  CopyCounted& operator=(const CopyCounted& other) {
+    text = other.text;
+    ++copies;
+    return *this;
+  }
+  CopyCounted& operator=(CopyCounted&&) noexcept = default;
+  std::string text;
+};
+
+Task<CopyCounted> answer_from_worker() {
+  CopyCounted answer = co_await run_on_worker([] { return CopyCounted("body"); });
+  co_return answer;
+}
+
+Task<std::size_t> size_of_answer() {
+  CopyCounted answer = co_await answer_from_worker();
+  co_return answer.text.size();
+}
+
+TEST_F(TasksTest, TheLastTaskOfAnOperationMovesItsValueOutThroughEveryHop) {
+  CopyCounted::copies = 0;
+  EXPECT_EQ(loop.run_until_complete(size_of_answer()), 4u);
+  TaskCompletionSource<CopyCounted> source;
+  auto awaited = [](Task<CopyCounted> task) -> Task<std::string> {
+    co_return (co_await std::move(task)).text;
+  }(source.task());
+  std::thread([&] { source.try_set_result(CopyCounted("from a thread")); }).join();
+  EXPECT_EQ(loop.run_until_complete(awaited), "from a thread");
+  EXPECT_EQ(CopyCounted::copies, 0);
+
+  // Another Task of the same operation can still read the value, so awaiting copies it.
+  auto finished = completed_task(CopyCounted("shared"));
+  auto kept = finished;
+  auto copied = [](Task<CopyCounted> task) -> Task<std::string> {
+    co_return (co_await std::move(task)).text;
+  }(std::move(finished));
+  EXPECT_EQ(copied.get(), "shared");
+  EXPECT_EQ(CopyCounted::copies, 1);
+  EXPECT_EQ(kept.get().text, "shared");
+}
+
 }  // namespace
 }  // namespace platform::tasks
