@@ -26,6 +26,10 @@ const std::optional<std::string>& Required(const RequestParameters& parameters, 
 // The submit path sends a SubmitItemsBody made from two parameters, never the parameters themselves.
 std::string SubmitBody(const RequestParameters& parameters) {
   const auto& records = Required(parameters, protocol::ItemsParameter);
+  if (records && parameters.HoldsWrittenRecords(protocol::ItemsParameter)) {
+    // The writer's own text: read back and written again it would come out unchanged.
+    return SubmitItemsBodyText(Required(parameters, protocol::RequestValueParameter), *records);
+  }
   ItemListPtr items = records ? ItemListFromJsonText(*records) : nullptr;
   if (!items) {
     throw DataFormatError("submit request whose records are not a list of item records");

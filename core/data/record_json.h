@@ -22,6 +22,11 @@ std::string ToJsonText(const SignInResponse& response);
 std::string ToJsonText(const SmallRecord1& answer);
 std::string ToJsonText(const DataRecord2& answer);
 
+// The JSON text of SubmitItemsBody{request_value, records} from the records' own text as ToJsonText wrote
+// it, without reading it back.
+std::string SubmitItemsBodyText(const std::optional<std::string>& request_value,
+                                std::string_view written_records);
+
 // The record in `text`; no record when the text is the JSON literal null or blank.
 // Made for ItemRecord, SubmitItemsBody, SignInResponse, SmallRecord1 and DataRecord2.
 template <class Record>

@@ -16,6 +16,9 @@ Writer Value(const std::optional<T>& value) {
 Writer Value(std::int32_t value) {
   return Writer(value);
 }
+Writer Value(const std::string& text) {
+  return Writer(text);
+}
 Writer Value(const ItemList& records);
 Writer Value(const ItemListPtr& records) {
   return records ? Value(*records) : Writer(nullptr);
@@ -33,7 +36,11 @@ Writer Value(const R& record) {
 Writer Value(const ItemList& records) {
   Writer list = Writer::array();
   for (const auto& record : records) {
-    list.push_back(record ? Value(*record) : Writer(nullptr));
+    // The reader takes no null entry, so writing one would only make text that cannot be read back.
+    if (!record) {
+      throw DataFormatError("a list of item records holds a null record");
+    }
+    list.push_back(Value(*record));
   }
   return list;
 }
@@ -57,6 +64,17 @@ std::string ToJsonText(const ItemList& records) {
 }
 std::string ToJsonText(const SubmitItemsBody& body) {
   return Text(body);
+}
+
+std::string SubmitItemsBodyText(const std::optional<std::string>& request_value,
+                                std::string_view written_records) {
+  // What Text(SubmitItemsBody) writes: its two members in order, the list written as it stands.
+  const auto& [request_value_field, items_field] = json_fields::Fields<SubmitItemsBody>::table;
+  std::string text = "{" + Text(std::string(request_value_field.name)) + ":" + Text(request_value) + "," +
+                     Text(std::string(items_field.name)) + ":";
+  text.append(written_records);
+  text += "}";
+  return text;
 }
 std::string ToJsonText(const SignInResponse& response) {
   return Text(response);

@@ -5,6 +5,7 @@
 #include "core/data/record_json.h"
 #include "core/data/stored_settings.h"
 #include "platform/prefs/preferences_store.h"
+#include "platform/tasks/worker.h"
 
 namespace varrowick {
 namespace {
@@ -14,6 +15,18 @@ using platform::tasks::Task;
 
 std::string StoredRequestValue() {
   return platform::prefs::application_preferences().get_text(RequestValueKey, "");
+}
+
+// Reads an answer into its record on a worker thread, so that a long item list never holds up the main
+// thread; the awaiting operation resumes where it was, and uses the record there. No record for the empty
+// answer. (Not a coroutine: g++ 12 mishandles a coroutine parameter moved into a lambda.)
+template <class Record>
+Task<std::optional<Record>> ReadAnswerAsync(std::string answer) {
+  if (answer.empty()) {
+    return platform::tasks::completed_task(std::optional<Record>());
+  }
+  return platform::tasks::run_on_worker(
+      [answer = std::move(answer)] { return FromJsonText<Record>(answer); });
 }
 
 }  // namespace
@@ -29,7 +42,7 @@ Task<ItemListPtr> RemoteDataService::FetchItemsAsync() {
                                                            std::move(parameters));
   auto result = std::make_shared<ItemList>();
   if (!answer.empty()) {
-    auto record = FromJsonText<SmallRecord1>(answer);
+    auto record = co_await ReadAnswerAsync<SmallRecord1>(std::move(answer));
     if (!record) {
       throw DataFormatError("the item list answer holds no record");
     }
@@ -41,21 +54,22 @@ Task<ItemListPtr> RemoteDataService::FetchItemsAsync() {
 }
 
 Task<std::string> RemoteDataService::SubmitItemsAsync(ItemList records) {
-  RequestParameters parameters{{protocol::RequestValueParameter, StoredRequestValue()},
-                               {protocol::ItemsParameter, ToJsonText(records)}};
+  RequestParameters parameters{{protocol::RequestValueParameter, StoredRequestValue()}};
+  parameters.SetRecords(protocol::ItemsParameter, records);
   std::string answer = co_await client_->SendVariant2Async(addresses_.ItemBaseAddress, protocol::SubmitPath,
                                                            std::move(parameters));
   std::string result;
-  if (!answer.empty()) {
-    if (auto record = FromJsonText<SmallRecord1>(answer)) {
-      result = std::to_string(record->Result);
-    }
+  if (auto record = co_await ReadAnswerAsync<SmallRecord1>(std::move(answer))) {
+    result = std::to_string(record->Result);
   }
   co_return result;
 }
 
 Task<std::optional<std::string>> RemoteDataService::SignInAsync(std::optional<std::string> userName,
                                                                 std::optional<std::string> password) {
+  if (!protocol::KeepsPasswordsPrivate(addresses_.SignInBaseAddress)) {
+    throw protocol::InsecureSignInError(addresses_.SignInBaseAddress);
+  }
   // The password goes into the request body and nowhere else.
   RequestParameters parameters{{protocol::PasswordParameter, std::move(password)},
                                {protocol::UserNameParameter, userName}};
@@ -63,7 +77,7 @@ Task<std::optional<std::string>> RemoteDataService::SignInAsync(std::optional<st
                                                            std::move(parameters));
   std::optional<std::string> result;
   if (!answer.empty()) {
-    auto response = FromJsonText<SignInResponse>(answer);
+    auto response = co_await ReadAnswerAsync<SignInResponse>(std::move(answer));
     if (!response) {
       throw DataFormatError("the sign-in answer holds no record");
     }

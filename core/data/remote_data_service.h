@@ -24,7 +24,9 @@ class RemoteDataService {
   platform::tasks::Task<ItemListPtr> FetchItemsAsync();
   // The server's integer result as decimal text, or the empty text when the answer gives none.
   platform::tasks::Task<std::string> SubmitItemsAsync(ItemList records);
-  // server_protocol::SignInSuccessText once signed in (and the sign-in is stored), else no text.
+  // server_protocol::SignInSuccessText once signed in (and the sign-in is stored), else no text. Fails
+  // with server_protocol::InsecureSignInError, sending nothing, when the sign-in address is plain http
+  // to another machine.
   platform::tasks::Task<std::optional<std::string>> SignInAsync(std::optional<std::string> userName,
                                                                 std::optional<std::string> password);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "core/data/record_json.h"
+
 namespace varrowick {
 
 RequestParameters::RequestParameters(std::initializer_list<Entry> entries) {
@@ -11,6 +13,7 @@ RequestParameters::RequestParameters(std::initializer_list<Entry> entries) {
 }
 
 void RequestParameters::Set(std::string name, std::optional<std::string> value) {
+  std::erase(written_records_, name);
   auto found =
       std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) { return e.first == name; });
   if (found != entries_.end()) {
@@ -18,6 +21,16 @@ void RequestParameters::Set(std::string name, std::optional<std::string> value) 
   } else {
     entries_.emplace_back(std::move(name), std::move(value));
   }
+}
+
+void RequestParameters::SetRecords(std::string name, const ItemList& records) {
+  std::string text = ToJsonText(records);
+  Set(name, std::move(text));
+  written_records_.push_back(std::move(name));
+}
+
+bool RequestParameters::HoldsWrittenRecords(std::string_view name) const {
+  return std::find(written_records_.begin(), written_records_.end(), name) != written_records_.end();
 }
 
 const std::optional<std::string>* RequestParameters::Find(std::string_view name) const {

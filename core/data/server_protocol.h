@@ -5,7 +5,9 @@
 // VARROWICK_SERVER_URL names another (e.g. https://stock.example.com); paths and names never change.
 
 #include <cstdint>
+#include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace varrowick::server_protocol {
 
@@ -41,6 +43,16 @@ inline constexpr const char* ClientHeaderValue = "Varrowick";
 
 // A base address starting with this text makes every later request of the process require TLS 1.2.
 inline constexpr const char* SecureAddressPrefix = "https://";
+
+// True when a password may go to `base_address`: over TLS (https), or over plain http only to this
+// machine (127.0.0.0/8, ::1, localhost), where it never crosses a network.
+bool KeepsPasswordsPrivate(std::string_view base_address);
+
+// A sign-in that would send the password unencrypted to another machine; nothing was sent.
+class InsecureSignInError : public std::runtime_error {
+ public:
+  explicit InsecureSignInError(const std::string& base_address);
+};
 
 struct ServerAddresses {
   std::string ItemBaseAddress;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "core/data/data_format_error.h"
+#include "core/data/record_json.h"
 #include "core/data/server_protocol.h"
 #include "platform/http/http_types.h"
 #include "platform/http/security.h"
@@ -73,6 +74,37 @@ TEST_F(ApiClientTest, SubmitPathSendsASubmitBodyOfExactlyTwoMembers) {
       R"("Details":null,"Quantity":2.0,"WholeQuantity":null,"ModifiedAt":null,"AuxText":null,"Barcode":null}]})");
 }
 
+TEST_F(ApiClientTest, SubmitOfWrittenRecordsSendsWhatReadingThemBackWouldSend) {
+  auto record = std::make_shared<ItemRecord>();
+  record->Id = 4;
+  record->Title = "Schraube \"M6\" ✓";
+  record->Quantity = 0.1;
+  const ItemList records{record, std::make_shared<ItemRecord>()};
+  for (const std::optional<std::string>& request_value :
+       {std::optional<std::string>("t\u00f6ken"), std::optional<std::string>()}) {
+    RequestParameters written{{protocol::RequestValueParameter, request_value}};
+    written.SetRecords(protocol::ItemsParameter, records);
+    EXPECT_TRUE(written.HoldsWrittenRecords(protocol::ItemsParameter));
+    RequestParameters as_text{{protocol::RequestValueParameter, request_value},
+                              {protocol::ItemsParameter, ToJsonText(records)}};
+    Send(protocol::SubmitPath, written, ApiClient::BodyKind);
+    Send(protocol::SubmitPath, as_text, ApiClient::BodyKind);
+    auto requests = server.requests();
+    ASSERT_GE(requests.size(), 2u);
+    EXPECT_EQ(requests[requests.size() - 2].body,
+              ToJsonText(SubmitItemsBody{request_value, std::make_shared<ItemList>(records)}));
+    EXPECT_EQ(requests[requests.size() - 2].body, requests.back().body);
+  }
+
+  // Text set in its place is read as any other.
+  RequestParameters replaced{{protocol::RequestValueParameter, "t"}};
+  replaced.SetRecords(protocol::ItemsParameter, records);
+  replaced.Set(protocol::ItemsParameter, "{}");
+  EXPECT_FALSE(replaced.HoldsWrittenRecords(protocol::ItemsParameter));
+  auto task = client.SendAsync(server.base_url(), protocol::SubmitPath, replaced, ApiClient::BodyKind);
+  EXPECT_THROW(task.get(), DataFormatError);
+}
+
 TEST_F(ApiClientTest, SubmitWithoutItsParametersOrWithUnreadableRecordsSendsNothing) {
   struct Case {
     RequestParameters parameters;
@@ -108,9 +140,12 @@ TEST_F(ApiClientTest, BodylessKindSendsAGetWithoutTheParameters) {
 }
 
 TEST_F(ApiClientTest, OtherKindsSendNothingButStillSwitchTheSecurityProtocol) {
+  // The protocol is process-wide and never switched back, so an earlier test (or repetition) may have
+  // switched it already: a plain address must leave it as it found it.
+  const bool before = platform::http::tls12_required();
   EXPECT_EQ(loop.run_until_complete(client.SendVariant3Async(server.base_url(), "/x", std::nullopt)), "");
   EXPECT_EQ(loop.run_until_complete(client.SendAsync(server.base_url(), "/x", std::nullopt, "PATCH")), "");
-  EXPECT_FALSE(platform::http::tls12_required()) << "a plain address leaves the protocol as it was";
+  EXPECT_EQ(platform::http::tls12_required(), before) << "a plain address leaves the protocol as it was";
   EXPECT_EQ(loop.run_until_complete(client.SendVariant4Async("https://127.0.0.1:1", "/x", std::nullopt)), "");
   EXPECT_TRUE(platform::http::tls12_required());
   EXPECT_TRUE(server.requests().empty());

@@ -141,6 +141,14 @@ TEST(RecordJsonTest, TextsThatDoNotFitTheRecordAreRefused) {
   EXPECT_THROW(ItemListFromJsonText(R"({"Id":1})"), DataFormatError);
 }
 
+TEST(RecordJsonTest, ANullRecordInAListIsRefusedByTheWriterAsByTheReader) {
+  ItemList records{std::make_shared<ItemRecord>(), nullptr};
+  EXPECT_THROW(ToJsonText(records), DataFormatError);
+  EXPECT_THROW(ToJsonText(SubmitItemsBody{"token", std::make_shared<ItemList>(records)}), DataFormatError);
+  EXPECT_THROW(ToJsonText(SmallRecord1{"ok", std::make_shared<ItemList>(records), 0, std::nullopt}),
+               DataFormatError);
+}
+
 TEST(RecordJsonTest, IntegersAtTheLimitsAndWholeFloatsFit) {
   auto record = FromJsonText<ItemRecord>(R"({"Id":2147483647,"ReferenceId":-2147483648,"AuxNumber":4.0})");
   ASSERT_TRUE(record);

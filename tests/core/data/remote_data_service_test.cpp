@@ -143,6 +143,13 @@ TEST_F(RemoteDataServiceTest, SubmitSendsTheRequestValueAndTheRecordsAndGivesThe
   EXPECT_THROW(Run(service->SubmitItemsAsync({record})), DataFormatError);
 }
 
+TEST_F(RemoteDataServiceTest, SubmitOfANullRecordFaultsBeforeAnythingIsSent) {
+  auto task = service->SubmitItemsAsync({std::make_shared<ItemRecord>(), nullptr});
+  ASSERT_TRUE(task.is_faulted());
+  EXPECT_THROW(task.get(), DataFormatError);
+  EXPECT_TRUE(server.requests().empty());
+}
+
 TEST_F(RemoteDataServiceTest, SuccessfulSignInStoresTheAnswerButNeverThePassword) {
   Answering(R"({"AccountId":"a1","RequestValue":"token-9","Status":1,"ResultValue":"welcome"})");
   auto result = Run(service->SignInAsync(" Ada ", "s3cret-pw"));
@@ -189,6 +196,51 @@ TEST_F(RemoteDataServiceTest, SignInWithAbsentTextsInTheAnswerStoresThemAsEmpty)
   EXPECT_EQ(Run(service->SignInAsync("user", "pw")), protocol::SignInSuccessText);
   EXPECT_EQ(application_preferences().get_text(RequestValueKey, "default"), "default");
   EXPECT_EQ(application_preferences().get_text(SignInResultKey, "default"), "default");
+}
+
+TEST(SignInAddressTest, OnlyTlsOrThisMachineKeepsThePasswordPrivate) {
+  struct Case {
+    const char* address;
+    bool keeps_private;
+  };
+  for (const Case& c : {
+           Case{"https://stock.example/api/account", true},
+           Case{"HTTPS://stock.example", true},
+           Case{"http://127.0.0.1:5080/api/account", true},
+           Case{"http://127.1.2.3/api", true},
+           Case{"http://localhost:5080", true},
+           Case{"http://LocalHost/api", true},
+           Case{"http://[::1]:5080/api", true},
+           Case{"http://user:pw@127.0.0.1/api", true},
+           Case{"http://stock.example/api/account", false},
+           Case{"http://10.0.0.7:5080", false},
+           Case{"http://0.0.0.0:5080", false},
+           Case{"http://127.0.0.1.stock.example/api", false},
+           Case{"http://localhost.stock.example", false},
+           Case{"http://127.0.0.1@stock.example/api", false},
+           Case{"http://[::ffff:10.0.0.7]/api", false},
+           Case{"ftp://127.0.0.1/api", false},
+           Case{"127.0.0.1:5080/api", false},
+       }) {
+    EXPECT_EQ(protocol::KeepsPasswordsPrivate(c.address), c.keeps_private) << c.address;
+  }
+}
+
+TEST_F(RemoteDataServiceTest, SignInOverPlainHttpToAnotherMachineIsRefusedBeforeAnythingIsSent) {
+  // 0.0.0.0 is not a loopback address, yet a connection to it would reach this machine: should the
+  // refusal fail, the request lands on the test's own server instead of leaving the machine.
+  const std::string port = server.base_url().substr(server.base_url().rfind(':'));
+  ::setenv(protocol::ServerUrlVariable, ("http://0.0.0.0" + port).c_str(), 1);
+  RemoteDataService elsewhere;
+  Answering(R"({"Status":1,"RequestValue":"t"})");
+  try {
+    Run(elsewhere.SignInAsync("user", "pw"));
+    ADD_FAILURE() << "the sign-in went out in the clear";
+  } catch (const protocol::InsecureSignInError& e) {
+    EXPECT_NE(std::string(e.what()).find("https://"), std::string::npos) << e.what();
+  }
+  EXPECT_TRUE(server.requests().empty());
+  EXPECT_FALSE(fs::exists(platform::prefs::default_preferences_file()));
 }
 
 }  // namespace
