@@ -14,6 +14,14 @@ constexpr std::uint8_t kStartMarker1 = 0xBE;
 constexpr std::uint8_t kStartMarker2 = 0xEF;
 constexpr std::uint8_t kEndMarker = 0xFF;
 
+std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes) {
+  std::uint32_t value = 0;
+  for (std::size_t i = bytes.size(); i-- > 0;) {
+    value = (value << 8) | bytes[i];
+  }
+  return value;
+}
+
 }  // namespace
 
 PeerFrameParser::PeerFrameParser() : PeerFrameParser([] { return std::chrono::steady_clock::now(); }) {}
@@ -27,23 +35,20 @@ void PeerFrameParser::Feed(std::span<const std::uint8_t> data, std::size_t count
     DropFrame();
   }
   last_input_ = now;
-  const std::size_t available = std::min(count, data.size());
-  std::size_t at = 0;
-  while (at < available) {
-    // Inside a name, data or extra text no byte can change the state until the field's last one:
-    // append such a run to the collection buffer at once and let ProcessByte take the last byte.
-    const std::size_t missing = MissingFieldBytes();
-    if (missing > 1) {
-      const std::size_t run = std::min(missing - 1, available - at);
-      buffer_.reserve(buffer_.size() + missing);
-      buffer_.insert(buffer_.end(), data.begin() + static_cast<std::ptrdiff_t>(at),
-                     data.begin() + static_cast<std::ptrdiff_t>(at + run));
-      at += run;
-      if (at == available) {
-        break;
-      }
+  std::span<const std::uint8_t> left = data.first(std::min(count, data.size()));
+  while (!left.empty()) {
+    // Inside a name, data or extra text no byte can change the state until the field is whole, and a
+    // number whose bytes are all here is read at once: only marker bytes go one at a time.
+    if (MissingFieldBytes() != 0) {
+      left = left.subspan(TakeFieldBytes(left));
+    } else if (const std::size_t size = NumberSize(); size != 0 && buffer_.empty() && left.size() >= size) {
+      const std::uint32_t value = LittleEndian(left.first(size));
+      left = left.subspan(size);
+      OnNumber(value);
+    } else {
+      ProcessByte(left.front());
+      left = left.subspan(1);
     }
-    ProcessByte(data[at++]);
   }
   if (count > data.size()) {
     throw std::out_of_range("PeerFrameParser::Feed: count exceeds the data");
@@ -65,60 +70,24 @@ void PeerFrameParser::ProcessByte(std::uint8_t byte) {
       break;
     case ParserState::RecordCount:
       records_left_ = byte;
+      records_.reserve(std::max<std::size_t>(byte, 1));
       state_ = ParserState::NameLength;
       break;
     case ParserState::NameLength:
-      if (const auto length = CollectNumber(byte, 4)) {
-        name_length_ = static_cast<std::int32_t>(*length);
-        GoOnIf(name_length_ >= 1 && name_length_ <= kMaxNameLength, ParserState::Name);
+    case ParserState::DataLength:
+    case ParserState::Checksum:
+    case ParserState::ExtraLength:
+      buffer_.push_back(byte);
+      if (buffer_.size() == NumberSize()) {
+        const std::uint32_t value = LittleEndian(buffer_);
+        buffer_.clear();
+        OnNumber(value);
       }
       break;
     case ParserState::Name:
-      if (auto name = CollectText(byte, static_cast<std::size_t>(name_length_))) {
-        current_name_ = std::move(*name);
-        state_ = ParserState::DataLength;
-      }
-      break;
-    case ParserState::DataLength:
-      if (const auto length = CollectNumber(byte, 4)) {
-        data_length_ = static_cast<std::int32_t>(*length);
-        GoOnIf(data_length_ >= 1 && data_length_ <= kMaxDataLength, ParserState::Data);
-      }
-      break;
     case ParserState::Data:
-      if (Collect(byte, static_cast<std::size_t>(data_length_))) {
-        current_data_.assign(buffer_.begin(), buffer_.end());
-        buffer_.clear();
-        checksum_ = Fletcher16(current_data_);
-        state_ = ParserState::Checksum;
-      }
-      break;
-    case ParserState::Checksum:
-      if (const auto received = CollectNumber(byte, 2)) {
-        if (*received == checksum_) {
-          PeerFrameRecord& record = records_.emplace_back();
-          record.Name = current_name_;
-          record.Data = std::move(current_data_);
-          current_data_.clear();
-        }
-        GoOnIf(*received == checksum_, ParserState::ExtraLength);
-      }
-      break;
-    case ParserState::ExtraLength:
-      if (const auto length = CollectNumber(byte, 2)) {
-        extra_length_ = static_cast<std::uint16_t>(*length);
-        if (extra_length_ != 0) {
-          state_ = ParserState::ExtraText;
-        } else {
-          FinishRecord();
-        }
-      }
-      break;
     case ParserState::ExtraText:
-      if (auto text = CollectText(byte, extra_length_)) {
-        records_.back().ExtraText = std::move(*text);
-        FinishRecord();
-      }
+      TakeFieldBytes(std::span(&byte, 1));
       break;
     case ParserState::WaitEnd:
       EndFrame(byte);
@@ -128,45 +97,104 @@ void PeerFrameParser::ProcessByte(std::uint8_t byte) {
   }
 }
 
-std::size_t PeerFrameParser::MissingFieldBytes() const {
+std::size_t PeerFrameParser::NumberSize() const {
   switch (state_) {
-    case ParserState::Name:
-      return static_cast<std::size_t>(name_length_) - buffer_.size();
-    case ParserState::Data:
-      return static_cast<std::size_t>(data_length_) - buffer_.size();
-    case ParserState::ExtraText:
-      return extra_length_ - buffer_.size();
+    case ParserState::NameLength:
+    case ParserState::DataLength:
+      return 4;
+    case ParserState::Checksum:
+    case ParserState::ExtraLength:
+      return 2;
     default:
       return 0;
   }
 }
 
-// The buffer is sized to the field it reads, never beyond: its growth would otherwise double.
-bool PeerFrameParser::Collect(std::uint8_t byte, std::size_t size) {
-  buffer_.reserve(size);
-  buffer_.push_back(byte);
-  return buffer_.size() == size;
+std::size_t PeerFrameParser::MissingFieldBytes() const {
+  switch (state_) {
+    case ParserState::Name:
+      return static_cast<std::size_t>(name_length_) - buffer_.size();
+    case ParserState::Data:
+      return static_cast<std::size_t>(data_length_) - current_data_.size();
+    case ParserState::ExtraText:
+      return std::size_t{extra_length_} - buffer_.size();
+    default:
+      return 0;
+  }
 }
 
-std::optional<std::uint32_t> PeerFrameParser::CollectNumber(std::uint8_t byte, std::size_t size) {
-  if (!Collect(byte, size)) {
-    return std::nullopt;
+std::size_t PeerFrameParser::TakeFieldBytes(std::span<const std::uint8_t> run) {
+  const std::size_t missing = MissingFieldBytes();
+  const std::size_t taken = std::min(missing, run.size());
+  run = run.first(taken);
+  if (state_ == ParserState::Data) {
+    current_data_.insert(current_data_.end(), run.begin(), run.end());
+    data_sums_.add(run);
+    if (taken == missing) {
+      OnData();
+    }
+  } else {
+    if (buffer_.empty()) {
+      buffer_.reserve(missing);  // sized to the field, so it never grows by doubling
+    }
+    buffer_.insert(buffer_.end(), run.begin(), run.end());
+    if (taken == missing) {
+      OnText(buffer_);
+      buffer_.clear();
+    }
   }
-  std::uint32_t value = 0;
-  for (std::size_t i = size; i-- > 0;) {
-    value = (value << 8) | buffer_[i];
-  }
-  buffer_.clear();
-  return value;
+  return taken;
 }
 
-std::optional<std::string> PeerFrameParser::CollectText(std::uint8_t byte, std::size_t size) {
-  if (!Collect(byte, size)) {
-    return std::nullopt;
+void PeerFrameParser::OnNumber(std::uint32_t value) {
+  switch (state_) {
+    case ParserState::NameLength:
+      name_length_ = static_cast<std::int32_t>(value);
+      GoOnIf(name_length_ >= 1 && name_length_ <= kMaxNameLength, ParserState::Name);
+      break;
+    case ParserState::DataLength:
+      data_length_ = static_cast<std::int32_t>(value);
+      GoOnIf(data_length_ >= 1 && data_length_ <= kMaxDataLength, ParserState::Data);
+      if (state_ == ParserState::Data) {
+        current_data_.reserve(static_cast<std::size_t>(data_length_));
+        data_sums_ = {};
+      }
+      break;
+    case ParserState::Checksum:
+      if (value == checksum_) {
+        PeerFrameRecord& record = records_.emplace_back();
+        record.Name = std::move(current_name_);
+        record.Data = std::move(current_data_);
+        current_data_ = {};
+      }
+      GoOnIf(value == checksum_, ParserState::ExtraLength);
+      break;
+    case ParserState::ExtraLength:
+      extra_length_ = static_cast<std::uint16_t>(value);
+      if (extra_length_ != 0) {
+        state_ = ParserState::ExtraText;
+      } else {
+        FinishRecord();
+      }
+      break;
+    default:
+      break;
   }
-  std::string text = DecodeUtf8(buffer_);
-  buffer_.clear();
-  return text;
+}
+
+void PeerFrameParser::OnText(std::span<const std::uint8_t> bytes) {
+  if (state_ == ParserState::Name) {
+    current_name_ = DecodeUtf8(bytes);
+    state_ = ParserState::DataLength;
+  } else {
+    records_.back().ExtraText = DecodeUtf8(bytes);
+    FinishRecord();
+  }
+}
+
+void PeerFrameParser::OnData() {
+  checksum_ = data_sums_.value();
+  state_ = ParserState::Checksum;
 }
 
 void PeerFrameParser::GoOnIf(bool valid, ParserState next) {
@@ -192,9 +220,11 @@ void PeerFrameParser::EndFrame(std::uint8_t byte) {
     DropFrame();
     return;
   }
-  const bool repeat = previous_name_ == current_name_ && previous_checksum_ == checksum_;
+  // The frame's last record holds the current name: a frame reaches its end only through it.
+  const std::string& current_name = records_.back().Name;
+  const bool repeat = previous_name_ == current_name && previous_checksum_ == checksum_;
   previous_checksum_ = checksum_;
-  previous_name_ = current_name_;
+  previous_name_ = current_name;
   PeerFrameEventArgs args{std::make_shared<PeerFrameRecords>(std::move(records_))};
   records_.clear();
   // Back to the start before any subscriber runs, so that one that throws leaves a parser ready

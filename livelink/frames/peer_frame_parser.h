@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "livelink/frames/detail/fletcher16_sums.h"
 #include "livelink/frames/parser_state.h"
 #include "livelink/frames/peer_frame_event_args.h"
 #include "livelink/frames/peer_frame_record.h"
@@ -52,22 +53,26 @@ class PeerFrameParser {
   ReceivedEvent Received;
 
  private:
-  // Appends `byte` to the collection buffer; true once the buffer holds `size` bytes.
-  bool Collect(std::uint8_t byte, std::size_t size);
-  // Collect, then, once the field is complete, its little-endian number or UTF-8 text (emptying
-  // the buffer).
-  std::optional<std::uint32_t> CollectNumber(std::uint8_t byte, std::size_t size);
-  std::optional<std::string> CollectText(std::uint8_t byte, std::size_t size);
-  // Moves on to `next`, or drops the frame when the field just read is not valid.
-  void GoOnIf(bool valid, ParserState next);
+  // The completion of each field, whether its bytes came one at a time or in a run.
+  void OnNumber(std::uint32_t value);
+  void OnText(std::span<const std::uint8_t> bytes);
+  void OnData();
+  // Appends `run` to the name, data or extra text being read (at most the bytes it still misses) and
+  // completes the field when it is whole; gives how many bytes it took.
+  std::size_t TakeFieldBytes(std::span<const std::uint8_t> run);
+  // The size of the number being read in this state; 0 in a state that reads no number.
+  std::size_t NumberSize() const;
   // Bytes still to come of the name, data or extra text being read; 0 in any other state.
   std::size_t MissingFieldBytes() const;
+  // Moves on to `next`, or drops the frame when the field just read is not valid.
+  void GoOnIf(bool valid, ParserState next);
   void FinishRecord();
   void EndFrame(std::uint8_t byte);
   void DropFrame();
 
+  // The bytes of a number, name or extra text being read. Data is collected straight into
+  // current_data_, sized once to its length, and handed to its record without another copy.
   std::vector<std::uint8_t> buffer_;
-  std::string current_name_;
   std::vector<std::uint8_t> current_data_;
   PeerFrameRecords records_;
   std::optional<std::string> previous_name_;
@@ -75,9 +80,11 @@ class PeerFrameParser {
   std::int32_t name_length_ = 0;
   std::int32_t data_length_ = 0;
   std::uint16_t checksum_ = 0;
+  detail::Fletcher16Sums data_sums_;  // over the data collected so far
   std::uint8_t records_left_ = 0;
   std::uint16_t extra_length_ = 0;
   std::uint16_t previous_checksum_ = 0;
+  std::string current_name_;
   Clock clock_;
   std::chrono::steady_clock::time_point last_input_;
 };

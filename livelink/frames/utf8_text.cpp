@@ -1,5 +1,6 @@
 #include "livelink/frames/utf8_text.h"
 
+#include <algorithm>
 #include <string_view>
 
 namespace varrowick::livelink {
@@ -42,8 +43,12 @@ std::string DecodeUtf8(std::span<const std::uint8_t> bytes) {
   while (at < bytes.size()) {
     const std::uint8_t lead = bytes[at];
     if (lead < 0x80) {
-      text.push_back(static_cast<char>(lead));
-      ++at;
+      // A run of ASCII goes over as it is.
+      const auto run_end = std::find_if(bytes.begin() + static_cast<std::ptrdiff_t>(at), bytes.end(),
+                                        [](std::uint8_t byte) { return byte >= 0x80; });
+      const auto run = static_cast<std::size_t>(run_end - bytes.begin()) - at;
+      text.append(reinterpret_cast<const char*>(bytes.data() + at), run);
+      at += run;
       continue;
     }
     const LeadByte kind = Classify(lead);

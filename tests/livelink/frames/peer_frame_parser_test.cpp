@@ -76,9 +76,52 @@ TEST(Fletcher16Test, MatchesKnownValues) {
   }
 }
 
+// The checksum as defined: both sums reduced after every byte.
+std::uint16_t Fletcher16ByTheBook(const Bytes& data) {
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+  for (const std::uint8_t byte : data) {
+    first = (first + byte) % 255;
+    second = (second + first) % 255;
+  }
+  return static_cast<std::uint16_t>((second << 8) | first);
+}
+
+Bytes Noise(std::size_t size, std::uint32_t seed) {
+  Bytes data(size);
+  for (auto& byte : data) {
+    seed = seed * 1103515245u + 12345u;
+    byte = static_cast<std::uint8_t>(seed >> 16);
+  }
+  return data;
+}
+
+TEST(Fletcher16Test, LongDataMatchesTheSumsReducedAfterEveryByte) {
+  for (const Bytes& data : {Bytes(5802, 0xFF), Bytes(5803, 0xFE), Bytes(11605, 0xFE), Bytes(1048576, 0xFE),
+                            Noise(1048576, 7), Noise(5801, 8)}) {
+    EXPECT_EQ(PeerFrameParser::Fletcher16(data), Fletcher16ByTheBook(data)) << data.size() << " bytes";
+  }
+}
+
+TEST_F(PeerFrameParserTest, ChecksLargeRecordsWhateverTheChunking) {
+  const Bytes data = Noise(PeerFrameParser::kMaxDataLength, 3);
+  const Bytes frame = Frame({{.name = "large", .data = data}});
+  for (const std::size_t chunk : {std::size_t{1}, std::size_t{4096}, std::size_t{5803}, frame.size()}) {
+    frames.clear();
+    for (std::size_t at = 0; at < frame.size(); at += chunk) {
+      const std::size_t n = std::min(chunk, frame.size() - at);
+      parser.Feed(std::span(frame).subspan(at, n), n);
+    }
+    Feed(Frame({Record("other", std::to_string(chunk))}));
+    ASSERT_EQ(frames.size(), 2u) << "chunk " << chunk;
+    EXPECT_EQ(frames[0]->front().Data, data);
+  }
+}
+
 TEST_F(PeerFrameParserTest, DeliversRecordsWhateverTheChunking) {
   const Bytes frame = Frame({Record("first", "one\xBE\xEF\xFF"), Record("second", "two", "Text,Color")});
-  for (const std::size_t chunk : {std::size_t{1}, std::size_t{7}, frame.size()}) {
+  for (const std::size_t chunk :
+       {std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{7}, frame.size()}) {
     frames.clear();
     for (std::size_t at = 0; at < frame.size(); at += chunk) {
       const std::size_t n = std::min(chunk, frame.size() - at);
