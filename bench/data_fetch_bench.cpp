@@ -1,28 +1,40 @@
-// The item-list fetch through RemoteDataService (HTTP client on a worker, JSON into records, resumed on the
-// main loop) against the bare road: one curl handle downloading the same answer and nlohmann parsing it,
-// both from one loopback server in the same run. Prints the ratio per record count at the end.
+// The item-list fetch through RemoteDataService (HTTP client and JSON reading on workers, resumed on the
+// main loop) against the bare road: one curl handle downloading the same answer and the same streaming
+// reader filling the same records, both from one loopback server in the same run. Also measures, for a
+// fetch of 100 000 items, the longest gap of a 1 ms ticker on the main loop (how long the main thread is
+// held up) and the peak memory of each road, each in a fresh process of its own.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
+#include <sys/resource.h>
+#include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "bench/support/fresh_process.h"
 #include "bench/support/median_reporter.h"
 #include "core/data/record_json.h"
 #include "core/data/remote_data_service.h"
 #include "core/data/server_protocol.h"
+#include "platform/tasks/delay.h"
 #include "platform/tasks/main_loop.h"
 
 namespace {
 
 namespace protocol = varrowick::server_protocol;
+using Clock = std::chrono::steady_clock;
+using platform::tasks::Task;
+
+constexpr int kLargeList = 100'000;
 
 std::string AnswerWith(int count) {
   auto records = std::make_shared<varrowick::ItemList>();
@@ -46,7 +58,7 @@ std::string AnswerWith(int count) {
 class BenchServer {
  public:
   BenchServer() {
-    for (int count : {10'000, 100'000}) {
+    for (int count : {10'000, kLargeList}) {
       answers_[count] = AnswerWith(count);
     }
     auto serve = [this](const httplib::Request& request, httplib::Response& response) {
@@ -89,29 +101,39 @@ size_t Collect(char* data, size_t size, size_t count, void* target) {
   return size * count;
 }
 
-void BM_BareCurlAndParse(benchmark::State& state) {
-  std::string url = Server().Root(state.range(0)) + protocol::ItemBaseSuffix + protocol::FetchPath;
+// The bare road: one curl download of the answer, read by the same streaming reader into the same
+// records. Gives the number of records read, or -1 when the download failed.
+long BareFetch(const std::string& root) {
+  const std::string url = root + protocol::ItemBaseSuffix + protocol::FetchPath;
   const std::string request = R"({"RequestValue":""})";
+  CURL* handle = curl_easy_init();
+  std::string body;
+  curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json; charset=utf-8");
+  curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
+  curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.c_str());
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
+  const bool downloaded = curl_easy_perform(handle) == CURLE_OK;
+  curl_slist_free_all(headers);
+  curl_easy_cleanup(handle);
+  if (!downloaded) {
+    return -1;
+  }
+  auto answer = varrowick::FromJsonText<varrowick::SmallRecord1>(body);
+  return answer && answer->Items ? static_cast<long>(answer->Items->size()) : 0;
+}
+
+void BM_BareCurlAndRead(benchmark::State& state) {
+  const std::string root = Server().Root(state.range(0));
   for (auto _ : state) {
-    CURL* handle = curl_easy_init();
-    std::string body;
-    curl_slist* headers = curl_slist_append(nullptr, "Content-Type: application/json; charset=utf-8");
-    curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
-    curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
-    curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.c_str());
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Collect);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
-    if (curl_easy_perform(handle) != CURLE_OK) {
-      state.SkipWithError("download failed");
+    if (BareFetch(root) != state.range(0)) {
+      state.SkipWithError("wrong record count");
     }
-    curl_slist_free_all(headers);
-    curl_easy_cleanup(handle);
-    auto json = nlohmann::json::parse(body);
-    benchmark::DoNotOptimize(json["Items"].size());
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BareCurlAndParse)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_BareCurlAndRead)->Arg(10'000)->Arg(kLargeList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_RemoteDataServiceFetch(benchmark::State& state) {
   ::setenv(protocol::ServerUrlVariable, Server().Root(state.range(0)).c_str(), 1);
@@ -126,7 +148,69 @@ void BM_RemoteDataServiceFetch(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RemoteDataServiceFetch)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_RemoteDataServiceFetch)
+    ->Arg(10'000)
+    ->Arg(kLargeList)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
+
+// Ticks every millisecond on the main loop until `stop`, noting the longest time between two ticks.
+Task<void> Ticker(const bool& stop, Clock::duration& longest) {
+  auto last = Clock::now();
+  while (!stop) {
+    co_await platform::tasks::delay(std::chrono::milliseconds(1));
+    const auto now = Clock::now();
+    longest = std::max(longest, now - last);
+    last = now;
+  }
+}
+
+void BM_MainThreadLongestGapDuringFetch(benchmark::State& state) {
+  ::setenv(protocol::ServerUrlVariable, Server().Root(kLargeList).c_str(), 1);
+  platform::tasks::MainLoop loop;
+  varrowick::RemoteDataService service;
+  Clock::duration longest{};
+  for (auto _ : state) {
+    bool stop = false;
+    Clock::duration gap{};
+    auto ticker = Ticker(stop, gap);
+    loop.run_until_complete(service.FetchItemsAsync());
+    stop = true;
+    loop.run_until_complete(ticker);
+    longest = std::max(longest, gap);
+  }
+  state.counters["longest_gap_ms"] = std::chrono::duration<double, std::milli>(longest).count();
+}
+BENCHMARK(BM_MainThreadLongestGapDuringFetch)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// One fetch of `road` ("service" or "bare") from the server root, in this process; prints its record count
+// and this process's peak resident memory in KiB.
+int FetchOnce(const std::string& road, const std::string& root) {
+  long count = -1;
+  if (road == "service") {
+    ::setenv(protocol::ServerUrlVariable, root.c_str(), 1);
+    platform::tasks::MainLoop loop;
+    varrowick::RemoteDataService service;
+    count = static_cast<long>(loop.run_until_complete(service.FetchItemsAsync())->size());
+  } else {
+    count = BareFetch(root);
+  }
+  rusage usage{};
+  ::getrusage(RUSAGE_SELF, &usage);
+  std::printf("%ld %ld\n", count, usage.ru_maxrss);
+  return count == kLargeList ? 0 : 1;
+}
+
+// The peak memory (MiB) of a fresh process of this program that makes one 100 000-item fetch by `road`.
+double PeakMemoryOf(const char* road) {
+  const auto printed = varrowick::bench::run_fresh_process({"--fetch_once", road, Server().Root(kLargeList)});
+  long count = 0;
+  long peak_kib = 0;
+  if (!printed || std::sscanf(printed->c_str(), "%ld %ld", &count, &peak_kib) != 2) {
+    return -1;
+  }
+  return static_cast<double>(peak_kib) / 1024.0;
+}
 
 }  // namespace
 
@@ -135,17 +219,21 @@ int main(int argc, char** argv) {
   auto config = std::filesystem::temp_directory_path() / ("varrowick-bench-" + std::to_string(::getpid()));
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   curl_global_init(CURL_GLOBAL_DEFAULT);
+  if (argc == 4 && std::string(argv[1]) == "--fetch_once") {
+    return FetchOnce(argv[2], argv[3]);
+  }
+  // Both roads share the machine with whatever else runs: interleave repetitions and compare medians.
   varrowick::bench::initialize_interleaved(argc, argv, 7);
   varrowick::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* count : {"10000", "100000"}) {
-    auto bare = reporter.real_times.find(std::string("BM_BareCurlAndParse/") + count + "/real_time");
-    auto ours = reporter.real_times.find(std::string("BM_RemoteDataServiceFetch/") + count + "/real_time");
-    if (bare != reporter.real_times.end() && ours != reporter.real_times.end()) {
-      std::printf("fetch of %s records (medians): service %.2f ms, bare %.2f ms, ratio %.2f (goal <= 1.5)\n",
-                  count, ours->second, bare->second, ours->second / bare->second);
-    }
+    reporter.print_time_ratio(std::string("fetch of ") + count + " records, ms",
+                              std::string("BM_RemoteDataServiceFetch/") + count + "/real_time",
+                              std::string("BM_BareCurlAndRead/") + count + "/real_time",
+                              varrowick::bench::TimeKind::Real, "goal <= 1.5");
   }
+  std::printf("peak memory of one fetch of %d records in a fresh process: service %.1f MiB, bare %.1f MiB\n",
+              kLargeList, PeakMemoryOf("service"), PeakMemoryOf("bare"));
   benchmark::Shutdown();
   std::filesystem::remove_all(config);
   return 0;

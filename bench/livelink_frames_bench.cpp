@@ -1,14 +1,18 @@
-// The frame parser's throughput against the bare Fletcher-16 loop (both sums modulo 255 after every
-// byte) over the same bytes, in one run: a stream of frames with one 1 MiB record each, and a stream
-// of frames of small records. The parser reads every byte, copies each field out once and checks every
-// record, so the checksum loop is the floor of what it can cost; compare bytes_per_second.
+// The frame parser's throughput against a competent Fletcher-16 loop over the same bytes (both sums kept
+// in 32 bits and reduced every 5802 bytes), in one run: a stream of frames with one 1 MiB record each, and
+// a stream of frames of small records. The parser reads every byte, copies each field out once and checks
+// every record, so the checksum loop is the floor of what it can cost. Prints the parser's throughput as a
+// share of the loop's at the end (goals: at least 0.5 on 1 MiB records, 0.3 on small ones).
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
+#include "bench/support/median_reporter.h"
 #include "livelink/frame_writer/frame_writer.h"
 #include "livelink/frames/peer_frame_parser.h"
 
@@ -52,9 +56,27 @@ const FrameBytes& SmallRecords() {
   return stream;
 }
 
+// The baseline, written here on its own: the sums grow in 32 bits and are reduced only when another block
+// of 5802 bytes could overflow them.
+[[gnu::noinline]] std::uint16_t CompetentFletcher16(const FrameBytes& bytes) {
+  std::uint32_t first = 0;
+  std::uint32_t second = 0;
+  std::size_t at = 0;
+  while (at < bytes.size()) {
+    const std::size_t end = std::min(bytes.size(), at + 5802);
+    for (; at < end; ++at) {
+      first += bytes[at];
+      second += first;
+    }
+    first %= 255;
+    second %= 255;
+  }
+  return static_cast<std::uint16_t>((second << 8) | first);
+}
+
 void Fletcher16Loop(benchmark::State& state, const FrameBytes& stream) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(PeerFrameParser::Fletcher16(stream));
+    benchmark::DoNotOptimize(CompetentFletcher16(stream));
   }
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
 }
@@ -92,4 +114,21 @@ BENCHMARK(BM_ParserFeed_SmallRecords)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using varrowick::bench::TimeKind;
+  varrowick::bench::initialize_interleaved(argc, argv, 5);
+  varrowick::bench::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  for (const char* records : {"LargeRecords", "SmallRecords"}) {
+    const double loop = reporter.median(std::string("BM_Fletcher16Loop_") + records, TimeKind::Cpu);
+    const double parser = reporter.median(std::string("BM_ParserFeed_") + records, TimeKind::Cpu);
+    if (loop > 0 && parser > 0) {
+      std::printf(
+          "%s (median CPU time): parser %.3f ms, Fletcher-16 loop %.3f ms: parser at %.2fx the loop's "
+          "throughput\n",
+          records, parser, loop, loop / parser);
+    }
+  }
+  benchmark::Shutdown();
+  return 0;
+}

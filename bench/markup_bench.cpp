@@ -1,15 +1,23 @@
 // Constructing the markup tests' sample page (a list with a cell template, resources with styles,
 // bindings, handlers and named elements) by its compiled BuildLayout and by run-time loading of the same
 // markup, in one run. BM_CompiledAgainstLoaded builds one page each way per iteration and reports the
-// mean time of each and their ratio (loaded / compiled); the goal is a ratio of at least 5.
+// mean time of each and their ratio (loaded / compiled); the goal is a ratio of at least 5. The first
+// build of a process pays for what later builds find done (the compiled page resolves its steps once), so
+// it is timed too, each road in fresh processes of its own: the goal there is a ratio of at least 3.
 
 #include <benchmark/benchmark.h>
 
+#include <time.h>
+#include <algorithm>
+
 #include <chrono>
+#include <cstdio>
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "bench/support/fresh_process.h"
 #include "platform/files/embedded_resources.h"
 #include "platform/markup/markup_loader.h"
 #include "tests/platform/markup/sample/sample_page.h"
@@ -81,6 +89,61 @@ BENCHMARK(BM_CompiledPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadedPage)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CompiledAgainstLoaded)->Unit(benchmark::kMicrosecond);
 
+// The CPU time of this process so far (all threads, user and system: a first build's page faults and
+// symbol bindings count), in microseconds.
+double process_cpu_us() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) * 1e6 + static_cast<double>(now.tv_nsec) / 1e3;
+}
+
+// The first page build of this process by `road` ("compiled" or "loaded"); prints its CPU microseconds
+// (wall time on a shared machine mostly measures the other processes).
+int FirstBuildOnce(const std::string& road) {
+  sample_markup();  // what the page's markup is, known before the clock starts, as an embedded file would be
+  std::optional<RunTimeMarkup> markup;
+  if (road == "loaded") {
+    markup.emplace();
+  }
+  const double start = process_cpu_us();
+  auto page = std::make_shared<SamplePage>();
+  const double used = process_cpu_us() - start;
+  benchmark::DoNotOptimize(page.get());
+  std::printf("%.1f\n", used);
+  return 0;
+}
+
+// The median microseconds of a first build by `road` over `runs` fresh processes.
+double MedianFirstBuild(const char* road, int runs) {
+  std::vector<double> times;
+  for (int run = 0; run < runs; ++run) {
+    if (auto printed = varrowick::bench::run_fresh_process({"--first_build", road})) {
+      times.push_back(std::stod(*printed));
+    }
+  }
+  if (times.empty()) {
+    return -1;
+  }
+  std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
+  return times[times.size() / 2];
+}
+
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--first_build") {
+    return FirstBuildOnce(argv[2]);
+  }
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  constexpr int kRuns = 21;
+  const double compiled = MedianFirstBuild("compiled", kRuns);
+  const double loaded = MedianFirstBuild("loaded", kRuns);
+  std::printf(
+      "first build in a fresh process (median CPU time of %d each): compiled %.0f us, loaded %.0f us, ratio "
+      "%.2f "
+      "(goal >= 3)\n",
+      kRuns, compiled, loaded, compiled > 0 ? loaded / compiled : 0.0);
+  benchmark::Shutdown();
+  return 0;
+}

@@ -1,12 +1,15 @@
 // The cost of the task layer's two hot paths, each against the plain C++ it replaces, in one run:
 // awaiting a finished task against a plain function call, and a post-and-run round trip through the
-// main loop against a plain queue of std::function.
+// main loop against a queue of std::function behind a mutex (a post may come from any thread, so the
+// plain road needs the lock too). Prints both ratios at the end.
 
 #include <benchmark/benchmark.h>
 
 #include <deque>
 #include <functional>
+#include <mutex>
 
+#include "bench/support/median_reporter.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/tasks/task.h"
 
@@ -14,7 +17,9 @@ namespace {
 
 using platform::tasks::Task;
 
-[[gnu::noinline]] int plain_value(int x) { return x + 1; }
+[[gnu::noinline]] int plain_value(int x) {
+  return x + 1;
+}
 
 void BM_PlainCall(benchmark::State& state) {
   int x = 0;
@@ -52,18 +57,45 @@ void BM_AwaitFinishedTaskInLoop(benchmark::State& state) {
 }
 BENCHMARK(BM_AwaitFinishedTaskInLoop);
 
-void BM_PlainFunctionQueue(benchmark::State& state) {
-  std::deque<std::function<void()>> queue;
+// A queue that any thread may post to and one thread runs.
+class LockedFunctionQueue {
+ public:
+  void post(std::function<void()> action) {
+    std::lock_guard lock(mutex_);
+    queue_.push_back(std::move(action));
+  }
+  std::size_t run_pending() {
+    std::size_t ran = 0;
+    for (;;) {
+      std::function<void()> action;
+      {
+        std::lock_guard lock(mutex_);
+        if (queue_.empty()) {
+          return ran;
+        }
+        action = std::move(queue_.front());
+        queue_.pop_front();
+      }
+      action();
+      ++ran;
+    }
+  }
+
+ private:
+  std::mutex mutex_;
+  std::deque<std::function<void()>> queue_;
+};
+
+void BM_LockedFunctionQueue(benchmark::State& state) {
+  LockedFunctionQueue queue;
   int ran = 0;
   for (auto _ : state) {
-    queue.emplace_back([&ran] { ++ran; });
-    auto action = std::move(queue.front());
-    queue.pop_front();
-    action();
+    queue.post([&ran] { ++ran; });
+    queue.run_pending();
   }
   benchmark::DoNotOptimize(ran);
 }
-BENCHMARK(BM_PlainFunctionQueue);
+BENCHMARK(BM_LockedFunctionQueue);
 
 void BM_MainLoopPostAndRun(benchmark::State& state) {
   platform::tasks::MainLoop loop;
@@ -78,4 +110,15 @@ BENCHMARK(BM_MainLoopPostAndRun);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  varrowick::bench::initialize_interleaved(argc, argv, 5);
+  varrowick::bench::MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  using varrowick::bench::TimeKind;
+  reporter.print_time_ratio("await of a finished task, ns", "BM_AwaitFinishedTask", "BM_PlainCall",
+                            TimeKind::Cpu, "reported");
+  reporter.print_time_ratio("main-loop post and run, ns", "BM_MainLoopPostAndRun", "BM_LockedFunctionQueue",
+                            TimeKind::Cpu, "reported");
+  benchmark::Shutdown();
+  return 0;
+}

@@ -4,11 +4,15 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace varrowick::bench {
+
+enum class TimeKind { Real, Cpu };
 
 // Prints the usual table; keeps, by run name, the median real time, CPU time, items per second and
 // every counter.
@@ -28,6 +32,28 @@ class MedianReporter : public benchmark::ConsoleReporter {
       }
     }
     ConsoleReporter::ReportRuns(runs);
+  }
+
+  // The median time of the run of that name (e.g. "BM_Fetch/100000/real_time"), or a negative value when
+  // it did not run. Real time where work spreads over threads; the calling thread's CPU time where it runs
+  // on that thread alone (less disturbed by whatever else the machine runs).
+  double median(const std::string& name, TimeKind kind) const {
+    const auto& times = kind == TimeKind::Real ? real_times : cpu_times;
+    auto found = times.find(name);
+    return found != times.end() ? found->second : -1.0;
+  }
+
+  // Prints the medians of two runs and the time ratio of `ours` over `baseline`.
+  void print_time_ratio(std::string_view what, const std::string& ours, const std::string& baseline,
+                        TimeKind kind, std::string_view goal) const {
+    const double ours_time = median(ours, kind);
+    const double baseline_time = median(baseline, kind);
+    if (ours_time > 0 && baseline_time > 0) {
+      std::printf("%.*s (median %s time): %.4g against a baseline of %.4g, time ratio %.2f (%.*s)\n",
+                  static_cast<int>(what.size()), what.data(), kind == TimeKind::Real ? "real" : "CPU",
+                  ours_time, baseline_time, ours_time / baseline_time, static_cast<int>(goal.size()),
+                  goal.data());
+    }
   }
 
   std::map<std::string, double> real_times;
