@@ -39,11 +39,14 @@ void PeerFrameParser::Feed(std::span<const std::uint8_t> data, std::size_t count
   while (!left.empty()) {
     // Inside a name, data or extra text no byte can change the state until the field is whole, and a
     // number whose bytes are all here is read at once: only marker bytes go one at a time.
-    if (MissingFieldBytes() != 0) {
+    if (state_ == ParserState::Name || state_ == ParserState::Data || state_ == ParserState::ExtraText) {
       left = left.subspan(TakeFieldBytes(left));
-    } else if (const std::size_t size = NumberSize(); size != 0 && buffer_.empty() && left.size() >= size) {
-      const std::uint32_t value = LittleEndian(left.first(size));
-      left = left.subspan(size);
+      continue;
+    }
+    const std::size_t number_size = NumberSize();
+    if (number_size != 0 && buffer_.empty() && left.size() >= number_size) {
+      const std::uint32_t value = LittleEndian(left.first(number_size));
+      left = left.subspan(number_size);
       OnNumber(value);
     } else {
       ProcessByte(left.front());
@@ -133,6 +136,8 @@ std::size_t PeerFrameParser::TakeFieldBytes(std::span<const std::uint8_t> run) {
     if (taken == missing) {
       OnData();
     }
+  } else if (buffer_.empty() && taken == missing) {
+    OnText(run);  // the whole text is at hand: decoded without collecting it first
   } else {
     if (buffer_.empty()) {
       buffer_.reserve(missing);  // sized to the field, so it never grows by doubling
@@ -162,9 +167,12 @@ void PeerFrameParser::OnNumber(std::uint32_t value) {
       break;
     case ParserState::Checksum:
       if (value == checksum_) {
-        PeerFrameRecord& record = records_.emplace_back();
-        record.Name = std::move(current_name_);
-        record.Data = std::move(current_data_);
+        // Made from its fields: emplace_back() would clear the whole record first.
+        records_.push_back(PeerFrameRecord{.Name = std::move(current_name_),
+                                           .Data = std::move(current_data_),
+                                           .ExtraText = std::nullopt,
+                                           .ReceivedName = std::nullopt,
+                                           .Payload = nullptr});
         current_data_ = {};
       }
       GoOnIf(value == checksum_, ParserState::ExtraLength);
