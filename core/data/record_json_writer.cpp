@@ -68,12 +68,13 @@ std::string ToJsonText(const SubmitItemsBody& body) {
 
 std::string SubmitItemsBodyText(const std::optional<std::string>& request_value,
                                 std::string_view written_records) {
-  // What Text(SubmitItemsBody) writes: its two members in order, the list written as it stands.
+  // What Text(SubmitItemsBody) writes: its two members in order, the list written as it stands. (Built
+  // by appending: an optimised build warns about inserting one text into another.)
   const auto& [request_value_field, items_field] = json_fields::Fields<SubmitItemsBody>::table;
-  std::string text = "{" + Text(std::string(request_value_field.name)) + ":" + Text(request_value) + "," +
-                     Text(std::string(items_field.name)) + ":";
-  text.append(written_records);
-  text += "}";
+  std::string text = "{";
+  text.append(Text(std::string(request_value_field.name))).append(":").append(Text(request_value));
+  text.append(",").append(Text(std::string(items_field.name))).append(":").append(written_records);
+  text.append("}");
   return text;
 }
 std::string ToJsonText(const SignInResponse& response) {
