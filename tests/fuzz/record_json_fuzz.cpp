@@ -1,6 +1,6 @@
-// Reads arbitrary text with every JSON reader of the data layer. A reader either refuses the text with
-// DataFormatError or gives a record that writes without error, reads back and writes again to the same
-// text (the submit path relies on that).
+// Reads arbitrary text with one of the JSON readers of the data layer, chosen by the input's last byte
+// (the text is the rest). A reader either refuses the text with DataFormatError or gives a record that
+// writes without error, reads back and writes again to the same text (the submit path relies on that).
 
 #include <cstdint>
 #include <cstdlib>
@@ -59,12 +59,29 @@ void CheckListReader(std::string_view text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const std::string_view text(reinterpret_cast<const char*>(data), size);
-  CheckReader<ItemRecord>(text);
-  CheckReader<SubmitItemsBody>(text);
-  CheckReader<SignInResponse>(text);
-  CheckReader<SmallRecord1>(text);
-  CheckReader<DataRecord2>(text);
-  CheckListReader(text);
+  if (size == 0) {
+    return 0;
+  }
+  const std::string_view text(reinterpret_cast<const char*>(data), size - 1);
+  switch (data[size - 1] % 6) {
+    case 0:
+      CheckReader<ItemRecord>(text);
+      break;
+    case 1:
+      CheckReader<SubmitItemsBody>(text);
+      break;
+    case 2:
+      CheckReader<SignInResponse>(text);
+      break;
+    case 3:
+      CheckReader<SmallRecord1>(text);
+      break;
+    case 4:
+      CheckReader<DataRecord2>(text);
+      break;
+    default:
+      CheckListReader(text);
+      break;
+  }
   return 0;
 }
