@@ -9,10 +9,14 @@ namespace {
 
 constexpr std::string_view kPropertyFieldSuffix = "Property";
 
+// The first public instance property of that name in the run-time's listing order (the type's own, then
+// each base type's, nearest first), found without building the listing.
 const rtti::PropertyInfo* find_property(const rtti::Type& type, std::string_view name) {
-  for (const rtti::PropertyInfo* property : type.properties()) {
-    if (property->name == name && !property->is_static && property->is_public()) {
-      return property;
+  for (const rtti::Type* level = &type; level != nullptr; level = level->base_type()) {
+    for (const auto& property : level->declared_properties()) {
+      if (property->name == name && !property->is_static && property->is_public()) {
+        return property.get();
+      }
     }
   }
   return nullptr;
