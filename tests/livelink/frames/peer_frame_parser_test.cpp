@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -38,6 +40,13 @@ class PeerFrameParserTest : public ::testing::Test {
   }
 
   void Feed(const Bytes& bytes) { parser.Feed(bytes, bytes.size()); }
+
+  void FeedInChunks(const Bytes& bytes, std::size_t chunk) {
+    for (std::size_t at = 0; at < bytes.size(); at += chunk) {
+      const std::size_t n = std::min(chunk, bytes.size() - at);
+      parser.Feed(std::span(bytes).subspan(at, n), n);
+    }
+  }
 
   // The names of every delivered frame's records, one text per frame ("a,b").
   std::vector<std::string> Delivered() const {
@@ -108,10 +117,7 @@ TEST_F(PeerFrameParserTest, ChecksLargeRecordsWhateverTheChunking) {
   const Bytes frame = Frame({{.name = "large", .data = data}});
   for (const std::size_t chunk : {std::size_t{1}, std::size_t{4096}, std::size_t{5803}, frame.size()}) {
     frames.clear();
-    for (std::size_t at = 0; at < frame.size(); at += chunk) {
-      const std::size_t n = std::min(chunk, frame.size() - at);
-      parser.Feed(std::span(frame).subspan(at, n), n);
-    }
+    FeedInChunks(frame, chunk);
     Feed(Frame({Record("other", std::to_string(chunk))}));
     ASSERT_EQ(frames.size(), 2u) << "chunk " << chunk;
     EXPECT_EQ(frames[0]->front().Data, data);
@@ -123,10 +129,7 @@ TEST_F(PeerFrameParserTest, DeliversRecordsWhateverTheChunking) {
   for (const std::size_t chunk :
        {std::size_t{1}, std::size_t{3}, std::size_t{5}, std::size_t{7}, frame.size()}) {
     frames.clear();
-    for (std::size_t at = 0; at < frame.size(); at += chunk) {
-      const std::size_t n = std::min(chunk, frame.size() - at);
-      parser.Feed(std::span(frame).subspan(at, n), n);
-    }
+    FeedInChunks(frame, chunk);
     // Alternate the last record so that no frame repeats the one before it.
     Feed(Frame({Record("other", std::to_string(chunk))}));
     ASSERT_EQ(frames.size(), 2u) << "chunk " << chunk;
