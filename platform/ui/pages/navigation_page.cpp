@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/core/names.h"
+#include "platform/ui/elements/content_property_attribute.h"
 
 namespace platform::ui {
 
@@ -20,6 +21,13 @@ NavigationPage::NavigationPage(std::shared_ptr<Page> root) {
 }
 
 NavigationPage::~NavigationPage() = default;
+
+void NavigationPage::set_root_page(std::shared_ptr<Page> root) {
+  if (!stack_.empty()) {
+    throw InvalidOperationError("the navigation page has its root already");
+  }
+  add_to_stack(root);
+}
 
 void NavigationPage::add_to_stack(const std::shared_ptr<Page>& page) {
   ensure_pushable(page);
@@ -87,11 +95,12 @@ void NavigationPage::arrange_content(const Rect& bounds) {
 }
 
 PLATFORM_UI_REGISTER(NavigationPage) {
+  PLATFORM_UI_CONTENT_PROPERTY("RootPage");
   type.base<Page>()
       .constructor()
       .constructor_with<std::shared_ptr<Page>>()
       .property("CurrentPage", &NavigationPage::current_page)
-      .property("RootPage", &NavigationPage::root_page)
+      .property("RootPage", &NavigationPage::root_page, &NavigationPage::set_root_page)
       .property("Pages", &NavigationPage::page_stack);
 }
 

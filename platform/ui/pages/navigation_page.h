@@ -29,6 +29,9 @@ class NavigationPage : public Page, public NavigationHost {
   // The shown page (the top of the stack), the root, and the whole stack (root first).
   std::shared_ptr<Page> current_page() const { return stack_.empty() ? nullptr : stack_.back(); }
   std::shared_ptr<Page> root_page() const { return stack_.empty() ? nullptr : stack_.front(); }
+  // Gives an empty stack its root, as the constructor does (markup writes the root as the element's
+  // content). InvalidOperationError once the stack has a page; ArgumentNullError for none.
+  void set_root_page(std::shared_ptr<Page> root);
   const std::vector<std::shared_ptr<Page>>& pages() const { return stack_; }
 
   tasks::Task<void> push_async(std::shared_ptr<Page> page, bool animated = true) {

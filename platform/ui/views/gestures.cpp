@@ -10,6 +10,9 @@ const BindablePropertyPtr TapGestureRecognizer::CommandParameterProperty =
     bindable<TapGestureRecognizer, rtti::Value>("CommandParameter", rtti::Value());
 
 void TapGestureRecognizer::send_tapped() {
+  // A handler may drop the page that holds this recognizer (signing out does): it stays until the tap
+  // is handled.
+  auto keep = weak_from_this().lock();
   tapped.raise(*this, TappedEventArgs(command_parameter()));
   try_execute(command(), command_parameter());
 }

@@ -18,6 +18,8 @@ void MenuItem::activate() {
   if (!is_enabled()) {
     return;
   }
+  // A handler may drop the page that holds this item: it stays until the choice is handled.
+  auto keep = weak_from_this().lock();
   clicked.raise(*this, EventArgs());
   try_execute(command(), command_parameter());
 }

@@ -149,6 +149,8 @@ void Button::send_clicked() {
   if (!can_click()) {
     return;
   }
+  // A handler may drop the page that holds this button: it stays until the click is handled.
+  auto keep = weak_from_this().lock();
   clicked.raise(*this, EventArgs());
   try_execute(command(), command_parameter());
 }

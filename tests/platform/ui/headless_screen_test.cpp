@@ -82,6 +82,66 @@ TEST_F(HeadlessScreenTest, TypingTappingAndTheDumpOfAForm) {
   EXPECT_GT(static_cast<VisualElement*>(go)->width(), 0);
 }
 
+TEST_F(HeadlessScreenTest, AHandlerThatDropsItsPageLetsTheTapEndCleanly) {
+  // Signing out replaces the main page from inside a tap: the tapped element's page goes while its
+  // handler runs, and the element still runs its command after the handler.
+  int commands = 0;
+  auto command = std::make_shared<Command>([&commands] { ++commands; });
+  auto replace_main_page = [&](rtti::Object&, const auto&) {
+    app->set_main_page(std::make_shared<ContentPage>());
+  };
+  auto page_with = [](std::shared_ptr<View> view) {
+    auto page = std::make_shared<ContentPage>();
+    page->set_content(std::move(view));
+    return page;
+  };
+  std::weak_ptr<Page> dropped;
+
+  auto frame = std::make_shared<Frame>();
+  auto label = std::make_shared<Label>();
+  label->set_text("Tap");
+  frame->set_content(label);
+  auto gesture = std::make_shared<TapGestureRecognizer>();
+  gesture->set_command(command);
+  gesture->tapped.subscribe(replace_main_page);
+  frame->gesture_recognizers().add(gesture);
+  auto page = page_with(frame);
+  dropped = page;
+  screen.show(page);
+  page.reset();
+  frame.reset();
+  label.reset();
+  gesture.reset();
+  EXPECT_TRUE(screen.tap_text("Tap"));
+  EXPECT_TRUE(dropped.expired());
+
+  auto button = std::make_shared<Button>();
+  button->set_text("Click");
+  button->set_command(command);
+  button->clicked.subscribe(replace_main_page);
+  page = page_with(button);
+  dropped = page;
+  screen.show(page);
+  page.reset();
+  button.reset();
+  EXPECT_TRUE(screen.tap_text("Click"));
+  EXPECT_TRUE(dropped.expired());
+
+  auto item = std::make_shared<ToolbarItem>();
+  item->set_text("Choose");
+  item->set_command(command);
+  item->clicked.subscribe(replace_main_page);
+  page = std::make_shared<ContentPage>();
+  page->toolbar_items().add(item);
+  dropped = page;
+  screen.show(page);
+  page.reset();
+  item.reset();
+  EXPECT_TRUE(screen.tap_toolbar_item("Choose"));
+  EXPECT_TRUE(dropped.expired());
+  EXPECT_EQ(commands, 3);
+}
+
 TEST_F(HeadlessScreenTest, AlertsBlockInputUntilAnsweredAndTheLoadingIndicatorShows) {
   auto page = std::make_shared<ContentPage>();
   auto button = std::make_shared<Button>();
