@@ -14,7 +14,11 @@ inline constexpr std::string_view Header = "header.png";
 inline constexpr std::string_view Plus = "plus.png";
 inline constexpr std::string_view Minus = "minus.png";
 inline constexpr std::string_view Logo = "logo.png";
+inline constexpr std::string_view SignOut = "signout.png";
+inline constexpr std::string_view Link = "link.png";
+inline constexpr std::string_view Page = "page.png";
 
-inline constexpr std::array<std::string_view, 7> All = {Items, Scan, About, Header, Plus, Minus, Logo};
+inline constexpr std::array<std::string_view, 10> All = {Items, Scan, About,   Header, Plus,
+                                                         Minus, Logo, SignOut, Link,   Page};
 
 }  // namespace varrowick::images

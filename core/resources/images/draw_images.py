@@ -93,6 +93,38 @@ def logo():
     return p
 
 
+def signout():
+    p = canvas(24, 24)
+    # A door frame with an arrow leaving it to the right.
+    rect(p, 3, 3, 5, 21, DARK)
+    rect(p, 3, 3, 13, 5, DARK)
+    rect(p, 3, 19, 13, 21, DARK)
+    rect(p, 8, 11, 19, 13, GREEN)
+    for step in range(4):
+        rect(p, 15 + step, 8 + step, 17 + step, 9 + step, GREEN)
+        rect(p, 15 + step, 15 - step, 17 + step, 16 - step, GREEN)
+    return p
+
+
+def link():
+    p = canvas(24, 24)
+    # Two chain links side by side.
+    for cx in (8, 16):
+        disc(p, cx, 12, 6.5, DARK)
+        disc(p, cx, 12, 4.5, CLEAR)
+    rect(p, 9, 11, 15, 13, GREEN)
+    return p
+
+
+def page():
+    p = canvas(24, 24)
+    rect(p, 5, 2, 19, 22, DARK)
+    rect(p, 7, 4, 17, 20, WHITE)
+    for top in (7, 11, 15):
+        rect(p, 9, top, 15, top + 2, GREEN)
+    return p
+
+
 def header():
     width, height = 120, 40
     p = canvas(width, height)
@@ -106,5 +138,6 @@ def header():
 
 if __name__ == "__main__":
     for name, draw in (("items.png", items), ("scan.png", scan), ("about.png", about), ("plus.png", plus),
-                       ("minus.png", minus), ("logo.png", logo), ("header.png", header)):
+                       ("minus.png", minus), ("logo.png", logo), ("header.png", header),
+                       ("signout.png", signout), ("link.png", link), ("page.png", page)):
         write_png(name, draw())
