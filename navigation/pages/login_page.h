@@ -1,7 +1,14 @@
 #pragma once
-// The sign-in page: the first page while nobody is signed in. For now a plain titled page; its form and
-// view model come with the sign-in work.
+// The sign-in page: the first page while nobody is signed in, and the page every sign-out opens. It
+// makes its own view model, which signs in with what the two entries hold.
 
+#include <memory>
+
+#include "core/views/text_box.h"
+#include "navigation/viewmodels/login_view_model.h"
+#include "platform/ui/core/event_args.h"
+#include "platform/ui/layouts/grid.h"
+#include "platform/ui/layouts/stack_layout.h"
 #include "platform/ui/pages/page.h"
 
 namespace varrowick {
@@ -10,6 +17,24 @@ class LoginPage : public platform::ui::ContentPage {
   PLATFORM_RTTI_OBJECT(LoginPage)
  public:
   LoginPage();
+
+  void BuildLayout();
+  void LoadLayoutAtRunTime();
+
+  const std::shared_ptr<LoginViewModel>& view_model() const { return view_model_; }
+
+  // Named elements, in markup order.
+  std::shared_ptr<platform::ui::Grid> RootGrid;
+  std::shared_ptr<platform::ui::StackLayout> FormStack;
+  std::shared_ptr<TextBox> UserNameEntry;
+  std::shared_ptr<TextBox> PasswordEntry;
+
+  // Shows a new overlay dialog above the page, without waiting for it. The page's own markup does not
+  // hook it; markup loaded at run time may.
+  void OnOpenOverlayClicked(platform::rtti::ObjectPtr sender, std::shared_ptr<platform::ui::EventArgs> args);
+
+ private:
+  std::shared_ptr<LoginViewModel> view_model_;
 };
 
 }  // namespace varrowick

@@ -1,0 +1,42 @@
+#pragma once
+// What the navigation tests start from: an empty settings folder, the main loop, a headless screen and
+// the stock server that the process's data service talks to, emptied for each test; the application is
+// started by the test, as a head would start it.
+
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/app/app.h"
+#include "platform/tasks/main_loop.h"
+#include "platform/ui/headless/headless_screen.h"
+#include "tests/core/app/app_fixture.h"
+#include "tests/navigation/stock_server.h"
+
+namespace varrowick::testing {
+
+class NavigationFixture : public AppFixture {
+ protected:
+  NavigationFixture() { server.reset(); }
+
+  // A new application (its first page from the stored flag), shown on the screen.
+  void start_app() {
+    app = std::make_shared<App>();
+    screen.start();
+  }
+  template <class P>
+  std::shared_ptr<P> main_page_as() const {
+    return std::dynamic_pointer_cast<P>(app->main_page());
+  }
+  // Runs the main loop until `done` or a few seconds have passed; the last answer of `done`.
+  bool run_until(const std::function<bool()>& done) { return loop.run_until(done, std::chrono::seconds(5)); }
+
+  platform::tasks::MainLoop loop;
+  StockServer& server = StockServer::instance();
+  std::shared_ptr<App> app;
+  platform::ui::headless::HeadlessScreen screen;
+};
+
+}  // namespace varrowick::testing
