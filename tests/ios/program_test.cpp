@@ -53,7 +53,17 @@ class ProgramTest : public ::testing::Test {
 TEST_F(ProgramTest, WithoutADisplayItSaysSoInOneLineThenPrintsItsFirstPage) {
   auto result = run("");
   EXPECT_EQ(result.status, 0);
-  EXPECT_EQ(result.out, "No display found: the application runs headless.\npage LoginPage \"Sign in\"\n");
+  EXPECT_EQ(result.out,
+            "No display found: the application runs headless.\n"
+            "page LoginPage \"\"\n"
+            "  image resource:Varrowick/header.png\n"
+            "  label \"Varrowick\"\n"
+            "  image resource:Varrowick/logo.png\n"
+            "  entry \"\" placeholder \"User name\"\n"
+            "  label \"\"\n"
+            "  entry \"\" placeholder \"Password\" password\n"
+            "  label \"\"\n"
+            "  label \"Sign in\"\n");
 }
 
 TEST_F(ProgramTest, ASnapshotDrawsTheFirstScreenAtTheGivenSizeWithNoDisplay) {
