@@ -6,6 +6,7 @@
 #include "navigation/pages/login_page.h"
 #include "platform/errors/errors.h"
 #include "platform/prefs/preferences_store.h"
+#include "platform/tasks/detached.h"
 #include "platform/ui/pages/application.h"
 
 namespace varrowick {
@@ -20,6 +21,14 @@ void sign_out() {
   settings.set_flag(SignedInFlagKey, false);
   settings.set_text(UserNameKey, "");
   settings.set_text(SignInResultKey, "");
+}
+
+void sign_out_or_log(const char* what) {
+  try {
+    sign_out();
+  } catch (...) {
+    platform::tasks::log_detached_failure(what, std::current_exception());
+  }
 }
 
 }  // namespace varrowick

@@ -9,4 +9,7 @@ namespace varrowick {
 // after the page has changed.
 void sign_out();
 
+// The sign-out of a tap or a command, which nobody awaits: a failure is logged with `what` naming it.
+void sign_out_or_log(const char* what);
+
 }  // namespace varrowick

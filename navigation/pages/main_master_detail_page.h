@@ -1,15 +1,30 @@
 #pragma once
-// The main page: the first page once signed in. For now a plain titled content page; the side menu with
-// its master and detail pages comes with the main-page work, which also makes it a master-detail page.
+// The main page while a user is signed in: the side menu beside a detail navigation stack, first rooted
+// at the item list. Choosing a menu entry makes a new stack rooted at a fresh page of the entry's type
+// the detail, and hides the menu.
 
-#include "platform/ui/pages/page.h"
+#include <memory>
+
+#include "navigation/pages/menu_page.h"
+#include "platform/ui/core/event_args.h"
+#include "platform/ui/pages/master_detail_page.h"
 
 namespace varrowick {
 
-class MainMasterDetailPage : public platform::ui::ContentPage {
+class MainMasterDetailPage : public platform::ui::MasterDetailPage {
   PLATFORM_RTTI_OBJECT(MainMasterDetailPage)
  public:
   MainMasterDetailPage();
+
+  void BuildLayout();
+  void LoadLayoutAtRunTime();
+
+  // The master page (a named element).
+  std::shared_ptr<MenuPage> Menu;
+
+  // Opens the chosen entry's page; anything that is no menu entry (a cleared selection) does nothing.
+  void OnMenuItemSelected(platform::rtti::Object& sender,
+                          const platform::ui::SelectedItemChangedEventArgs& args);
 };
 
 }  // namespace varrowick

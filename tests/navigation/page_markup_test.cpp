@@ -9,8 +9,12 @@
 #include <string>
 
 #include "core/resources/shared_module.h"
+#include "navigation/pages/list_menu_page.h"
 #include "navigation/pages/login_page.h"
+#include "navigation/pages/main_master_detail_page.h"
+#include "navigation/pages/menu_page.h"
 #include "navigation/pages/overlay_dialog_page.h"
+#include "navigation/pages/shell_root_page.h"
 #include "navigation/pages/static_pages.h"
 #include "platform/files/embedded_resources.h"
 #include "platform/markup/markup_loader.h"
@@ -37,10 +41,14 @@ class PageMarkupTest : public testing::NavigationFixture {};
 
 TEST_F(PageMarkupTest, CompiledAndRunTimeBuildsGiveTheSameTrees) {
   start_app();
-  for (const auto& c : {page_case<LoginPage>("Navigation/LoginPage.xml"),
-                        page_case<OverlayDialogPage>("Navigation/OverlayDialogPage.xml"),
-                        page_case<StaticPage1>("Navigation/StaticPage1.xml"),
-                        page_case<StaticPage2>("Navigation/StaticPage2.xml")}) {
+  for (const auto& c :
+       {page_case<LoginPage>("Navigation/LoginPage.xml"),
+        page_case<OverlayDialogPage>("Navigation/OverlayDialogPage.xml"),
+        page_case<StaticPage1>("Navigation/StaticPage1.xml"),
+        page_case<StaticPage2>("Navigation/StaticPage2.xml"), page_case<MenuPage>("Navigation/MenuPage.xml"),
+        page_case<MainMasterDetailPage>("Navigation/MainMasterDetailPage.xml"),
+        page_case<ListMenuPage>("Navigation/ListMenuPage.xml"),
+        page_case<ShellRootPage>("Navigation/ShellRootPage.xml")}) {
     auto bytes = platform::files::find_embedded_resource(SharedModuleName, c.resource);
     ASSERT_TRUE(bytes) << c.resource;
     std::string markup(reinterpret_cast<const char*>(bytes->data()), bytes->size());

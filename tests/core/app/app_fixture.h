@@ -1,7 +1,8 @@
 #pragma once
 // What every application test starts from: an empty preferences folder of its own, the running platform
-// iOS, no item store registration and no markup provider; the live link's start is counted instead of
-// started, with what the application held at that moment.
+// iOS, no item store registration and no markup provider, stand-ins for the pages of other libraries that
+// the program does not hold; the live link's start is counted instead of started, with what the
+// application held at that moment.
 
 #include <memory>
 #include <optional>
@@ -12,6 +13,7 @@
 #include "platform/ui/pages/application.h"
 #include "platform/ui/services/dependency_service.h"
 #include "platform/ui/services/device.h"
+#include "tests/core/app/stand_in_pages.h"
 #include "tests/platform/prefs/support/temporary_config_folder.h"
 
 namespace varrowick::testing {
@@ -25,6 +27,7 @@ struct SeenAtLinkStart {
 class AppFixture : public ::testing::Test {
  protected:
   AppFixture() {
+    provide_stand_in_pages();
     link_starts().clear();
     platform::ui::Device::set_runtime_platform(std::string(platform::ui::Device::iOS));
     platform::ui::DependencyService::reset();
