@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "core/data/api_client.h"
 #include "core/data/in_memory_item_store.h"
 #include "core/data/stored_settings.h"
 #include "navigation/pages/login_page.h"
@@ -25,8 +24,7 @@ App::App() {
 }
 
 RemoteDataService& App::RemoteService() {
-  static RemoteDataService service(std::make_shared<ApiClient>());
-  return service;
+  return process_remote_service();
 }
 
 PLATFORM_RTTI_REGISTER(App, "Varrowick.App", "Varrowick") {

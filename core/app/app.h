@@ -13,8 +13,8 @@ class App : public platform::ui::Application {
  public:
   App();
 
-  // The process's data service over its own ApiClient, made on first use; making it sends nothing and
-  // reads no setting.
+  // The process's one data service (process_remote_service()), made on first use; making it sends
+  // nothing and reads no setting.
   static RemoteDataService& RemoteService();
 
   void BuildLayout();

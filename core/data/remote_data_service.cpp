@@ -31,6 +31,11 @@ Task<std::optional<Record>> ReadAnswerAsync(std::string answer) {
 
 }  // namespace
 
+RemoteDataService& process_remote_service() {
+  static RemoteDataService service;
+  return service;
+}
+
 RemoteDataService::RemoteDataService() : RemoteDataService(std::make_shared<ApiClient>()) {}
 
 RemoteDataService::RemoteDataService(std::shared_ptr<IApiClient> client)

@@ -35,4 +35,9 @@ class RemoteDataService {
   server_protocol::ServerAddresses addresses_;
 };
 
+// The one service of the process, over its own ApiClient, made on first use (the application object hands
+// it out as App::RemoteService; the view models below the application reach it here). Making it sends
+// nothing and reads no setting; it takes the server's address from the environment then.
+RemoteDataService& process_remote_service();
+
 }  // namespace varrowick
