@@ -70,6 +70,19 @@ TEST_F(StyleTest, BasedOnSettersComeFirstAndTheOwnOnesOverride) {
   EXPECT_THROW(std::make_shared<Button>()->set_style(derived), std::invalid_argument);
 }
 
+// Applying a style walks its chain (recursively), so the chain is bounded where it is made.
+TEST_F(StyleTest, AStyleIsBasedOnAChainOfBoundedLength) {
+  auto chain = std::make_shared<Style>(rtti::type_of<Label>());
+  for (int i = 1; i < Style::kMostBasedOn; ++i) {
+    auto next = std::make_shared<Style>(rtti::type_of<Label>());
+    next->set_based_on(chain);
+    chain = next;
+  }
+  auto last = std::make_shared<Style>(rtti::type_of<Label>());
+  last->set_based_on(chain);
+  EXPECT_THROW(std::make_shared<Style>(rtti::type_of<Label>())->set_based_on(last), InvalidOperationError);
+}
+
 TEST_F(StyleTest, ImplicitStylesApplyToExactlyTheirTypeOnceInTheTree) {
   auto bar_style = std::make_shared<Style>(rtti::type_of<NavigationPage>());
   bar_style->add_setter(NavigationPage::BarTextColorProperty, Color::White)
@@ -148,6 +161,16 @@ TEST_F(StyleTest, MergedDictionariesAreSearchedAfterTheOwnEntries) {
   EXPECT_THROW(dictionary->at("Nowhere"), KeyNotFoundError);
   EXPECT_THROW(dictionary->add("Shared", 1.0), InvalidOperationError);
   EXPECT_THROW(dictionary->set_merged_with(&rtti::type_of<Label>()), InvalidOperationError);
+  // Entries keep their order and their keys after one goes.
+  dictionary->add("Next", std::string("next"));
+  dictionary->add("Last", std::string("last"));
+  EXPECT_TRUE(dictionary->remove("Next"));
+  EXPECT_EQ(dictionary->keys(), (std::vector<std::string>{"Shared", "Last"}));
+  EXPECT_EQ(dictionary->at("Last").as<std::string>(), "last");
+  EXPECT_FALSE(dictionary->contains_key("Next"));
+  dictionary->set("Last", std::string("changed"));
+  EXPECT_EQ(dictionary->at("Last").as<std::string>(), "changed");
+  EXPECT_TRUE(dictionary->remove("Last"));
 
   // The names the live link reaches: MergedWith, the private merged instance, the merged collection.
   const rtti::Type& type = rtti::type_of<ResourceDictionary>();
