@@ -150,7 +150,7 @@ class TypeBuilder {
  public:
   TypeBuilder(std::string full_name, std::string_view assembly)
       : type_(Registry::instance().type_for(typeid(T))) {
-    Registry::instance().define(type_, std::move(full_name), assembly, default_kind());
+    Registry::instance().define(type_, typeid(T), std::move(full_name), assembly, default_kind());
   }
 
   // Adds members to T without defining it: for declarations that register their own members (a

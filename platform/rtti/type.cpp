@@ -1,6 +1,9 @@
 #include "platform/rtti/type.h"
 
+#include <cxxabi.h>
+
 #include <algorithm>
+#include <cstdlib>
 
 #include "platform/rtti/builder.h"
 
@@ -291,8 +294,37 @@ std::shared_ptr<Assembly> Registry::assembly_named(std::string_view name) {
   return assembly;
 }
 
-void Registry::define(Type& type, std::string full_name, std::string_view assembly_name, TypeKind kind) {
+namespace {
+
+std::string cpp_name(std::type_index type) {
+  int status = 0;
+  std::unique_ptr<char, decltype(&std::free)> demangled(
+      abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), &std::free);
+  return status == 0 && demangled ? std::string(demangled.get()) : std::string(type.name());
+}
+
+}  // namespace
+
+void Registry::define(Type& type, std::type_index cpp_type, std::string full_name,
+                      std::string_view assembly_name, TypeKind kind) {
   std::lock_guard lock(mutex_);
+  const Type* named = find_type(full_name);
+  if (named != nullptr && named->assembly()->name() != assembly_name) {
+    named = nullptr;  // another module's type of that name: each module names its own types
+  }
+  if (named != nullptr || type.is_registered()) {
+    const Type& first = named != nullptr ? *named : type;
+    std::string first_cpp = "?";
+    for (const auto& [key, held] : by_cpp_type_) {
+      if (held.get() == &first) {
+        first_cpp = cpp_name(key);
+      }
+    }
+    throw InvalidOperationError("the type '" + full_name + "' (C++ " + cpp_name(cpp_type) + ", module '" +
+                                std::string(assembly_name) + "') is registered twice: it is already '" +
+                                first.full_name() + "' (C++ " + first_cpp + ", module '" +
+                                first.assembly()->name() + "')");
+  }
   auto assembly = assembly_named(assembly_name);
   auto generic = full_name.find('<');
   auto dot = full_name.rfind('.', generic == std::string::npos ? std::string::npos : generic);

@@ -191,7 +191,8 @@ class Registry {
   // The modules in the order they were first registered.
   std::vector<std::shared_ptr<Assembly>> assemblies() const;
   std::shared_ptr<Assembly> find_assembly(std::string_view name) const;
-  // The registered type with this full name (the last registered wins), or null.
+  // The registered type with this full name (of two modules' types of one name, the one registered
+  // last), or null.
   const Type* find_type(std::string_view full_name) const;
   // A type by "Full.Name, Module"; null when the module or the type is unknown.
   const Type* resolve_qualified(std::string_view qualified_name) const;
@@ -201,7 +202,11 @@ class Registry {
   // For registration and type_of only.
   Type& type_for(std::type_index key);
   std::shared_ptr<Assembly> assembly_named(std::string_view name);
-  void define(Type& type, std::string full_name, std::string_view assembly_name, TypeKind kind);
+  // InvalidOperationError, naming both registrations, when the module has a type of that full name
+  // already or the C++ type is registered already: a second registration would silently replace the
+  // first for every look-up by name. Two modules may each have a type of one full name.
+  void define(Type& type, std::type_index cpp_type, std::string full_name, std::string_view assembly_name,
+              TypeKind kind);
   const Type& array_of(const Type& element);
   const Type& nullable_of(const Type& underlying);
   void add_assembly_attribute(std::string_view assembly, CustomAttribute attribute);

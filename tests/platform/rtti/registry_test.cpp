@@ -71,6 +71,32 @@ PLATFORM_RTTI_REGISTER(Circle, "Tests.Circle", "Tests.Shapes") {
               [](const Circle&, std::int32_t times) { return "circle x" + std::to_string(times); });
 }
 
+// Registered by the test itself: the second registration under a name (or of a class) must be refused.
+class Twice final : public Object {
+  PLATFORM_RTTI_OBJECT(Twice)
+};
+class Again final : public Object {
+  PLATFORM_RTTI_OBJECT(Again)
+};
+
+TEST(RegistryTest, ANameInAModuleOrAClassIsRegisteredOnceAndASecondTimeIsRefusedNamingBoth) {
+  TypeBuilder<Twice>("Tests.Twice", "Tests.First");
+  try {
+    TypeBuilder<Again>("Tests.Twice", "Tests.First");
+    ADD_FAILURE() << "a second type under one name is accepted";
+  } catch (const InvalidOperationError& error) {
+    const std::string message = error.what();
+    for (const char* part : {"'Tests.Twice'", "platform::rtti::(anonymous namespace)::Again",
+                             "platform::rtti::(anonymous namespace)::Twice", "'Tests.First'"}) {
+      EXPECT_NE(message.find(part), std::string::npos) << part << " in: " << message;
+    }
+  }
+  EXPECT_THROW(TypeBuilder<Twice>("Tests.Twice.Renamed", "Tests.Second"), InvalidOperationError);
+  EXPECT_EQ(Registry::instance().find_type("Tests.Twice"), &type_of<Twice>());
+  EXPECT_EQ(Registry::instance().find_type("Tests.Twice.Renamed"), nullptr);
+  EXPECT_FALSE(type_of<Again>().is_registered());
+}
+
 TEST(RegistryTest, TypesHaveNamesModulesAndBases) {
   const Type& circle = type_of<Circle>();
   EXPECT_EQ(circle.full_name(), "Tests.Circle");
