@@ -99,6 +99,14 @@ bool BindableObject::is_set(const BindableProperty& property) const {
   return find_context(property) != nullptr;
 }
 
+std::optional<rtti::Value> BindableObject::local_value(const BindableProperty& property) const {
+  const BindablePropertyContext* context = find_context(property);
+  if (context == nullptr || !context->local) {
+    return std::nullopt;
+  }
+  return effective_value(*context);
+}
+
 std::vector<std::shared_ptr<BindableProperty>> BindableObject::set_properties() const {
   std::vector<std::shared_ptr<BindableProperty>> out;
   for (const auto& context : properties_) {

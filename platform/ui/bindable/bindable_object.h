@@ -61,6 +61,8 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   void clear_value(const std::shared_ptr<BindableProperty>& property);
   // Whether the property has a value in the store (own, from a style, or a binding).
   bool is_set(const BindableProperty& property) const;
+  // The object's own value of the property (set by code, markup or a binding), when it has one.
+  std::optional<rtti::Value> local_value(const BindableProperty& property) const;
   // The properties with an entry in the store, in the order they were first set.
   std::vector<std::shared_ptr<BindableProperty>> set_properties() const;
 

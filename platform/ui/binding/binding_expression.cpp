@@ -7,9 +7,10 @@
 namespace platform::ui {
 namespace {
 
+// A binding path (it may come from markup from outside) reaches public instance properties only.
 const rtti::PropertyInfo* find_property(const rtti::Type& type, const std::string& name) {
   for (const rtti::PropertyInfo* property : type.properties()) {
-    if (property->name == name && !property->is_static) {
+    if (property->name == name && !property->is_static && property->is_public()) {
       return property;
     }
   }

@@ -31,8 +31,8 @@ typename Map::mapped_type find_in(Map& map, const rtti::Type* type) {
 
 const rtti::MethodInfo* to_string_method(const rtti::Type& type) {
   for (const rtti::MethodInfo* method : type.methods()) {
-    if (method->name == "ToString" && !method->is_static && method->parameter_types.empty() &&
-        method->return_type == &rtti::type_of<std::string>()) {
+    if (method->name == "ToString" && !method->is_static && method->is_public() &&
+        method->parameter_types.empty() && method->return_type == &rtti::type_of<std::string>()) {
       return method;
     }
   }

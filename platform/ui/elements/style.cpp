@@ -14,9 +14,14 @@ Style::Style(const rtti::Type* target_type)
     : Style(target_type != nullptr ? *target_type : throw ArgumentNullError("target_type")) {}
 
 void Style::set_based_on(std::shared_ptr<Style> style) {
+  int depth = 0;
   for (auto* s = style.get(); s != nullptr; s = s->based_on_.get()) {
     if (s == this) {
       throw InvalidOperationError("a style cannot be based on itself");
+    }
+    if (++depth > kMostBasedOn) {
+      throw InvalidOperationError("a style can be based on " + std::to_string(kMostBasedOn) +
+                                  " styles in a chain at most");
     }
   }
   based_on_ = std::move(style);

@@ -39,7 +39,12 @@ class Style final : public rtti::Object {
   explicit Style(const rtti::Type* target_type);
 
   const rtti::Type& target_type() const { return *target_type_; }
+  // The most styles one style may be based on, in a chain: far more than any page needs, and few enough
+  // that applying a style stays cheap.
+  static constexpr int kMostBasedOn = 64;
+
   const std::shared_ptr<Style>& based_on() const { return based_on_; }
+  // InvalidOperationError when the style would be based on itself or on a chain longer than kMostBasedOn.
   void set_based_on(std::shared_ptr<Style> style);
   ObservableCollection<Setter>& setters() { return *setters_; }
   const std::shared_ptr<ObservableCollection<Setter>>& setters_collection() const { return setters_; }

@@ -45,8 +45,19 @@ void reparent_content(BindableObject& owner, const rtti::Value& old_value, const
   }
 }
 
+bool accepts_content(BindableObject& owner, const rtti::Value& value) {
+  auto content = value_as<std::shared_ptr<Element>>(value);
+  for (const Element* at = &static_cast<const Element&>(owner); content && at != nullptr; at = at->parent()) {
+    if (at == content.get()) {
+      throw InvalidOperationError("an element cannot be its own ancestor");
+    }
+  }
+  return true;
+}
+
 const BindablePropertyPtr ContentView::ContentProperty = bindable<ContentView, std::shared_ptr<View>>(
-    "Content", nullptr, BindablePropertyOptions().with_changed(&reparent_content));
+    "Content", nullptr,
+    BindablePropertyOptions().with_changed(&reparent_content).with_validate(&accepts_content));
 const BindablePropertyPtr ContentView::PaddingProperty = bindable<ContentView, Thickness>(
     "Padding", Thickness(),
     BindablePropertyOptions().with_default_creator([](const BindableObject& bindable) -> rtti::Value {
@@ -74,7 +85,8 @@ const BindablePropertyPtr Frame::HasShadowProperty = bindable<Frame, bool>("HasS
 Frame::Frame() = default;
 
 const BindablePropertyPtr ScrollView::ContentProperty = bindable<ScrollView, std::shared_ptr<View>>(
-    "Content", nullptr, BindablePropertyOptions().with_changed(&reparent_content));
+    "Content", nullptr,
+    BindablePropertyOptions().with_changed(&reparent_content).with_validate(&accepts_content));
 const BindablePropertyPtr ScrollView::OrientationProperty =
     bindable<ScrollView, ScrollOrientation>("Orientation", ScrollOrientation::Vertical);
 const BindablePropertyPtr ScrollView::PaddingProperty =

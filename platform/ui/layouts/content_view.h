@@ -52,5 +52,8 @@ class ScrollView final : public View {
 // The change callback of content properties: the old content leaves, the new one gets the owner as
 // parent.
 void reparent_content(BindableObject& owner, const rtti::Value& old_value, const rtti::Value& new_value);
+// The validation of content properties, run before a value is stored: content that is the owner or one
+// of its ancestors would make the owner its own ancestor (InvalidOperationError).
+bool accepts_content(BindableObject& owner, const rtti::Value& value);
 
 }  // namespace platform::ui

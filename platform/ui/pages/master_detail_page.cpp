@@ -19,11 +19,15 @@ void MasterDetailPage::page_changed(BindableObject& bindable, const rtti::Value&
 }
 
 const BindablePropertyPtr MasterDetailPage::MasterProperty =
-    bindable<MasterDetailPage, std::shared_ptr<Page>>(
-        "Master", nullptr, BindablePropertyOptions().with_changed(&MasterDetailPage::page_changed));
+    bindable<MasterDetailPage, std::shared_ptr<Page>>("Master", nullptr,
+                                                      BindablePropertyOptions()
+                                                          .with_changed(&MasterDetailPage::page_changed)
+                                                          .with_validate(&accepts_content));
 const BindablePropertyPtr MasterDetailPage::DetailProperty =
-    bindable<MasterDetailPage, std::shared_ptr<Page>>(
-        "Detail", nullptr, BindablePropertyOptions().with_changed(&MasterDetailPage::page_changed));
+    bindable<MasterDetailPage, std::shared_ptr<Page>>("Detail", nullptr,
+                                                      BindablePropertyOptions()
+                                                          .with_changed(&MasterDetailPage::page_changed)
+                                                          .with_validate(&accepts_content));
 const BindablePropertyPtr MasterDetailPage::IsPresentedProperty = bindable<MasterDetailPage, bool>(
     "IsPresented", false,
     BindablePropertyOptions()

@@ -7,6 +7,7 @@
 #include "platform/ui/layouts/content_view.h"
 #include "platform/ui/layouts/grid.h"
 #include "platform/ui/layouts/stack_layout.h"
+#include "platform/ui/pages/master_detail_page.h"
 #include "platform/ui/pages/navigation_page.h"
 #include "platform/ui/views/image_and_box.h"
 #include "platform/ui/views/text_views.h"
@@ -20,6 +21,26 @@ std::shared_ptr<T> sized(double width, double height) {
   view->set_width_request(width);
   view->set_height_request(height);
   return view;
+}
+
+// Content that holds its owner is refused before it is stored, so the tree keeps no cycle and still lays
+// out (a cycle would make the layout pass recurse until the stack is gone).
+TEST(LayoutTest, AnElementCannotBecomeItsOwnAncestor) {
+  auto outer = std::make_shared<ContentView>();
+  auto inner = std::make_shared<ScrollView>();
+  outer->set_content(inner);
+  EXPECT_THROW(inner->set_content(outer), InvalidOperationError);
+  EXPECT_THROW(outer->set_content(outer), InvalidOperationError);
+  EXPECT_EQ(inner->content(), nullptr);
+  EXPECT_EQ(outer->content(), inner);
+  EXPECT_EQ(inner->parent(), outer.get());
+  lay_out(*outer, {100, 100});
+  EXPECT_EQ(inner->width(), 100);
+
+  auto main = std::make_shared<MasterDetailPage>();
+  auto stack = std::make_shared<NavigationPage>(main);
+  EXPECT_THROW(main->set_detail(stack), InvalidOperationError);
+  EXPECT_EQ(main->detail(), nullptr);
 }
 
 TEST(LayoutTest, EveryVisualElementGetsBoundsFromTheScreenSize) {

@@ -70,6 +70,19 @@ TEST_F(StyleTest, BasedOnSettersComeFirstAndTheOwnOnesOverride) {
   EXPECT_THROW(std::make_shared<Button>()->set_style(derived), std::invalid_argument);
 }
 
+// Applying a style walks its chain (recursively), so the chain is bounded where it is made.
+TEST_F(StyleTest, AStyleIsBasedOnAChainOfBoundedLength) {
+  auto chain = std::make_shared<Style>(rtti::type_of<Label>());
+  for (int i = 1; i < Style::kMostBasedOn; ++i) {
+    auto next = std::make_shared<Style>(rtti::type_of<Label>());
+    next->set_based_on(chain);
+    chain = next;
+  }
+  auto last = std::make_shared<Style>(rtti::type_of<Label>());
+  last->set_based_on(chain);
+  EXPECT_THROW(std::make_shared<Style>(rtti::type_of<Label>())->set_based_on(last), InvalidOperationError);
+}
+
 TEST_F(StyleTest, ImplicitStylesApplyToExactlyTheirTypeOnceInTheTree) {
   auto bar_style = std::make_shared<Style>(rtti::type_of<NavigationPage>());
   bar_style->add_setter(NavigationPage::BarTextColorProperty, Color::White)
