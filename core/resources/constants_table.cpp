@@ -1,5 +1,6 @@
 #include "core/resources/constants_table.h"
 
+#include "platform/markup/markup_constants.h"
 #include "platform/uikit/class_handle.h"
 
 namespace varrowick {
@@ -14,12 +15,17 @@ VARROWICK_UIKIT_CLASS_HANDLES(VARROWICK_DEFINE_HANDLE)
 VARROWICK_QUARTZ_CLASS_HANDLES(VARROWICK_DEFINE_HANDLE)
 #undef VARROWICK_DEFINE_HANDLE
 
+// Each member is a static field, and a constant that markup may read ({x:Static local:ConstantsTable.Name}).
 PLATFORM_RTTI_REGISTER(ConstantsTable, "Varrowick.ConstantsTable", "Varrowick") {
-#define VARROWICK_REGISTER_HANDLE(Name, ClassName) type.static_field(#Name, &ConstantsTable::Name);
-  type.static_field("MarkupPrefix", &ConstantsTable::MarkupPrefix);
-  type.static_field("UIKitFramework", &ConstantsTable::UIKitFramework);
+  auto member = [&type](const char* name, const auto* address) {
+    type.static_field(name, address);
+    platform::markup::register_constant<ConstantsTable>(name, address);
+  };
+#define VARROWICK_REGISTER_HANDLE(Name, ClassName) member(#Name, &ConstantsTable::Name);
+  member("MarkupPrefix", &ConstantsTable::MarkupPrefix);
+  member("UIKitFramework", &ConstantsTable::UIKitFramework);
   VARROWICK_UIKIT_CLASS_HANDLES(VARROWICK_REGISTER_HANDLE)
-  type.static_field("QuartzFramework", &ConstantsTable::QuartzFramework);
+  member("QuartzFramework", &ConstantsTable::QuartzFramework);
   VARROWICK_QUARTZ_CLASS_HANDLES(VARROWICK_REGISTER_HANDLE)
 #undef VARROWICK_REGISTER_HANDLE
 }

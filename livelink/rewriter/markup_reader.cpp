@@ -3,10 +3,13 @@
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
-#include <climits>
+#include <algorithm>
+#include <cstring>
 #include <mutex>
 
 #include "livelink/rewriter/markup_error.h"
+#include "platform/markup/syntax/markup_error.h"
+#include "platform/markup/syntax/markup_limits.h"
 
 namespace varrowick::livelink {
 namespace {
@@ -36,17 +39,32 @@ MarkupReader::MarkupReader(std::string_view text) : text_(text) {
   if (const auto nul = text_.find('\0'); nul != std::string::npos) {
     throw MarkupError("markup is not well-formed: a NUL character at byte " + std::to_string(nul));
   }
-  if (text_.size() > static_cast<std::size_t>(INT_MAX)) {
-    throw MarkupError("markup is too long to read");
+  // The loader's limits hold here too: libxml2 takes time quadratic in the attributes of one element.
+  try {
+    ::platform::markup::check_markup_limits(text_);
+  } catch (const ::platform::markup::MarkupError& error) {
+    throw MarkupError(std::string("markup is too large: ") + error.what());
   }
   // The text is already decoded: an encoding named in its XML declaration is ignored. Nothing is
   // fetched from the network for a document type or an entity.
-  reader_.reset(xmlReaderForMemory(text_.data(), static_cast<int>(text_.size()), nullptr, "UTF-8",
-                                   XML_PARSE_IGNORE_ENC | XML_PARSE_NONET));
+  reader_.reset(xmlReaderForIO(&MarkupReader::Feed, nullptr, this, nullptr, "UTF-8",
+                               XML_PARSE_IGNORE_ENC | XML_PARSE_NONET));
   if (!reader_) {
     throw MarkupError("the XML reader could not be created");
   }
   xmlTextReaderSetStructuredErrorHandler(reader_.get(), &MarkupReader::OnError, this);
+}
+
+int MarkupReader::Feed(void* self, char* buffer, int length) {
+  auto& reader = *static_cast<MarkupReader*>(self);
+  const std::string_view rest = std::string_view(reader.text_).substr(reader.fed_);
+  std::size_t size = std::min(rest.size(), static_cast<std::size_t>(std::max(length, 0)));
+  if (const auto close = rest.substr(0, size).find('>'); close != std::string_view::npos) {
+    size = close + 1;
+  }
+  std::memcpy(buffer, rest.data(), size);
+  reader.fed_ += size;
+  return static_cast<int>(size);
 }
 
 void MarkupReader::OnError(void* self, xmlErrorPtr error) {

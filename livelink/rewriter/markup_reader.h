@@ -1,6 +1,8 @@
 #pragma once
 // Internal to the rewriter: libxml2's streaming reader over a markup text, with its errors turned
-// into MarkupError. Names and values are copied out, as they are only valid until the next read.
+// into MarkupError. Names and values are copied out, as they are only valid until the next read. The
+// parser is given the text one tag at a time, so it runs no further ahead of the node being read than
+// the reader needs: a fault is reported after the nodes before it have been read.
 
 #include <libxml/xmlreader.h>
 
@@ -40,12 +42,15 @@ class MarkupReader {
 
  private:
   static void OnError(void* self, xmlErrorPtr error);
+  // The parser's input: the text up to the end of the next tag, at most `length` bytes.
+  static int Feed(void* self, char* buffer, int length);
 
   struct Free {
     void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
   };
 
-  std::string text_;  // the parser reads it in place
+  std::string text_;
+  std::size_t fed_ = 0;  // bytes of the text given to the parser
   std::unique_ptr<xmlTextReader, Free> reader_;
   std::optional<std::string> error_;  // the first error the parser reported
   xmlDocPtr document_ = nullptr;      // the document being read, owned by the reader

@@ -63,8 +63,16 @@ void MarkupWriter::Text(const std::string& text) {
   Check(xmlTextWriterWriteString(writer_.get(), Chars(text)), "text");
 }
 
+// A section cannot hold "]]>" (the reader gives adjacent sections as one value): the text is split
+// after each "]]" that a ">" follows, into sections that read back as the one text.
 void MarkupWriter::CData(const std::string& text) {
-  Check(xmlTextWriterWriteCDATA(writer_.get(), Chars(text)), "a CDATA section");
+  std::size_t start = 0;
+  for (auto end = text.find("]]>"); end != std::string::npos; end = text.find("]]>", end + 1)) {
+    Check(xmlTextWriterWriteCDATA(writer_.get(), Chars(text.substr(start, end + 2 - start))),
+          "a CDATA section");
+    start = end + 2;
+  }
+  Check(xmlTextWriterWriteCDATA(writer_.get(), Chars(text.substr(start))), "a CDATA section");
 }
 
 // The writer has no call for entity references.

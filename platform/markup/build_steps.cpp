@@ -1,8 +1,9 @@
 #include "platform/markup/build_steps.h"
 
 #include "platform/markup/cell_template.h"
-#include "platform/markup/enumerations.h"
+#include "platform/markup/detail/undo_log.h"
 #include "platform/markup/handlers.h"
+#include "platform/markup/markup_constants.h"
 #include "platform/markup/markup_extension.h"
 #include "platform/markup/member_lookup.h"
 #include "platform/markup/type_lookup.h"
@@ -27,8 +28,8 @@ std::string describe_type(const rtti::Value& value) {
   return type != nullptr ? type->full_name() : "none";
 }
 
-// The item as the collection's element type takes it: as it is, or through the element type's static
-// conversion from the item's type (a shell content becomes a shell section).
+// The item as the collection's element type takes it: as it is, or through the element type's public
+// static conversion from the item's type (a shell content becomes a shell section).
 rtti::Value collection_item(const ui::ObservableCollectionBase& collection, const rtti::Value& item,
                             SourcePosition position) {
   const rtti::Type& element = collection.element_type();
@@ -36,7 +37,8 @@ rtti::Value collection_item(const ui::ObservableCollectionBase& collection, cons
     return item;
   }
   for (const rtti::MethodInfo* method : element.methods()) {
-    if (method->is_static && method->parameter_types.size() == 1 && method->return_type != nullptr &&
+    if (method->is_static && method->is_public() && method->parameter_types.size() == 1 &&
+        method->return_type != nullptr && !method->is_generic_definition() &&
         method->parameter_types.front()->is_assignable_from(*item.type()) &&
         element.is_assignable_from(*method->return_type)) {
       return method->invoke({}, {item});
@@ -50,20 +52,38 @@ rtti::Value collection_item(const ui::ObservableCollectionBase& collection, cons
 
 // --- Build ---
 
-Build Build::for_page(rtti::Object& page, int object_count) {
+Build Build::for_page(rtti::Object& page, std::span<const int> objects) {
   Build build;
-  build.objects_.resize(static_cast<std::size_t>(object_count));
+  build.parents_of_ = objects;
+  build.objects_.resize(objects.size());
   build.objects_.front() = unowned(page);
   build.page_ = &page;
   return build;
 }
 
-Build Build::for_cell(int object_count, std::vector<ObjectRef> parents, ObjectRef page) {
+Build Build::for_load(rtti::Object& page, std::span<const int> objects) {
+  Build build = for_page(page, objects);
+  build.undo_ = std::make_unique<detail::UndoLog>();
+  return build;
+}
+
+Build Build::for_cell(std::span<const int> objects, std::vector<ObjectRef> parents, ObjectRef page) {
   Build build;
-  build.objects_.resize(static_cast<std::size_t>(object_count));
+  build.parents_of_ = objects;
+  build.objects_.resize(objects.size());
   build.parents_ = std::move(parents);
   build.handler_target_ = std::move(page);
   return build;
+}
+
+Build::Build(Build&&) noexcept = default;
+Build& Build::operator=(Build&&) noexcept = default;
+Build::~Build() = default;
+
+void Build::roll_back() {
+  if (undo_) {
+    undo_->roll_back();
+  }
 }
 
 const ObjectRef& Build::handler_target() const {
@@ -81,11 +101,18 @@ rtti::Object& Build::object_at(int index) const {
   return *held;
 }
 
-std::vector<rtti::Object*> Build::chain(const std::vector<int>& indices) const {
+std::vector<int> Build::ancestors(int index) const {
+  std::vector<int> out;
+  for (int at = index; at >= 0; at = parents_of_[static_cast<std::size_t>(at)]) {
+    out.push_back(at);
+  }
+  return out;
+}
+
+std::vector<rtti::Object*> Build::chain(int index) const {
   std::vector<rtti::Object*> out;
-  out.reserve(indices.size() + parents_.size());
-  for (int index : indices) {
-    if (auto held = object(index).object()) {
+  for (int at : ancestors(index)) {
+    if (auto held = object(at).object()) {
       out.push_back(held.get());
     }
   }
@@ -100,6 +127,9 @@ std::vector<rtti::Object*> Build::chain(const std::vector<int>& indices) const {
 void Build::attach_name_scope() {
   scope_ = std::make_shared<ui::NameScope>();
   if (auto* root = dynamic_cast<ui::BindableObject*>(objects_.front().object().get())) {
+    if (undo_) {
+      undo_->note_bindable(*root, ui::NameScope::NameScopeProperty);
+    }
     ui::NameScope::set_name_scope(*root, scope_);
   }
 }
@@ -122,16 +152,18 @@ Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespa
       }
       return creation;
     }
-    case CreateKind::typed_template:
-      if (!rtti::type_of<ui::Element>().is_assignable_from(find_type(step.type, step.position))) {
-        throw MarkupError(
-            "a data template made from a type makes elements; '" + step.type.written + "' is none",
-            step.position);
+    case CreateKind::typed_template: {
+      const rtti::Type& made = find_type(step.type, step.position);
+      if (!rtti::type_of<ui::Element>().is_assignable_from(made) || !markup_can_create(made)) {
+        throw MarkupError("a data template made from a type makes elements that markup can create; '" +
+                              step.type.written + "' is none",
+                          step.position);
       }
       creation.type_ = &rtti::type_of<ui::DataTemplate>();
       creation.argument_.emplace(step.type.written, rtti::type_of<const rtti::Type*>(),
                                  TextContext{creation.type_, "Type", namespaces, step.position});
       return creation;
+    }
     case CreateKind::instance:
       break;
   }
@@ -192,6 +224,9 @@ void Naming::apply(Build& build) const {
   }
   build.scope()->register_name(name_, *object);
   if (auto* element = dynamic_cast<ui::Element*>(object.get()); element && element->style_id().empty()) {
+    if (detail::UndoLog* undo = build.undo_log_for(object_)) {
+      undo->note_style_id(*element);
+    }
     element->set_style_id(name_);
   }
 }
@@ -231,33 +266,45 @@ Assignment Assignment::resolve(const AssignStep& step, const rtti::Type& target_
   Assignment assignment;
   assignment.step_ = step;
   assignment.namespaces_ = namespaces;
-  const MemberSpec& member = step.member;
-  const SourcePosition at = step.position;
-  std::string member_name = member.name;
+  assignment.member_name_ = step.member.name;
+  if (!assignment.resolve_member(target_type) ||
+      !assignment.resolve_value(target_type, handler_type, value_type)) {
+    assignment.slot_ = Slot::none;
+    return assignment;
+  }
+  if (!step.member.key.empty() && assignment.slot_ != Slot::dictionary &&
+      assignment.slot_ != Slot::property) {
+    throw MarkupError("x:Key names only the entries of a resource dictionary", step.position);
+  }
+  return assignment;
+}
 
-  auto take = [&](const MemberMatch& match) {
-    assignment.bindable_ = match.bindable;
-    assignment.event_ = match.event;
-    assignment.property_ = match.property;
-    if (match.bindable) {
-      assignment.slot_ = Slot::bindable;
-      assignment.member_type_ = &match.bindable->value_type();
-    } else if (match.event != nullptr) {
-      assignment.slot_ = Slot::event;
-    } else {
-      assignment.slot_ = Slot::property;
-      assignment.member_type_ = match.property->property_type;
-    }
-  };
+void Assignment::take(const MemberMatch& match) {
+  bindable_ = match.bindable;
+  event_ = match.event;
+  property_ = match.property;
+  if (match.bindable) {
+    slot_ = Slot::bindable;
+    member_type_ = &match.bindable->value_type();
+  } else if (match.event != nullptr) {
+    slot_ = Slot::event;
+  } else {
+    slot_ = Slot::property;
+    member_type_ = match.property->property_type;
+  }
+}
 
+bool Assignment::resolve_member(const rtti::Type& target_type) {
+  const MemberRef& member = step_.member;
+  const SourcePosition at = step_.position;
   switch (member.kind) {
     case MemberKind::property:
       take(find_member(target_type, member.name, at));
-      break;
+      return true;
     case MemberKind::attached: {
       const rtti::Type& owner = find_type(member.owner, at);
-      assignment.bindable_ = find_bindable_property(owner, member.name);
-      if (!assignment.bindable_) {
+      bindable_ = find_bindable_property(owner, member.name);
+      if (!bindable_) {
         throw MarkupError("'" + owner.full_name() + "' declares no attached property '" + member.name + "'",
                           at);
       }
@@ -265,101 +312,105 @@ Assignment Assignment::resolve(const AssignStep& step, const rtti::Type& target_
         throw MarkupError(
             "the attached property '" + member.name + "' cannot be set on a " + target_type.full_name(), at);
       }
-      assignment.slot_ = Slot::bindable;
-      assignment.member_type_ = &assignment.bindable_->value_type();
-      break;
+      slot_ = Slot::bindable;
+      member_type_ = &bindable_->value_type();
+      return true;
     }
     case MemberKind::content:
       if (target_type.is_value_type() || &target_type == &rtti::type_of<std::string>()) {
-        assignment.slot_ = Slot::none;  // a value element's text made the value itself
-        return assignment;
+        return false;  // a value element's text made the value itself
       }
       if (dictionary_type().is_assignable_from(target_type)) {
-        assignment.slot_ = Slot::dictionary;
-        break;
+        slot_ = Slot::dictionary;
+        return true;
       }
-      member_name = ui::content_property_name(target_type);
-      if (member_name.empty()) {
+      member_name_ = ui::content_property_name(target_type);
+      if (member_name_.empty()) {
         throw MarkupError("'" + target_type.full_name() + "' has no content property", at);
       }
-      take(find_member(target_type, member_name, at));
-      break;
+      take(find_member(target_type, member_name_, at));
+      return true;
     case MemberKind::setter_property:
-    case MemberKind::setter_value: {
+    case MemberKind::setter_value:
       if (&target_type != &rtti::type_of<ui::Setter>()) {
         throw MarkupError("a setter's property and value belong on a Setter", at);
       }
-      assignment.bindable_ = find_setter_property(find_type(member.owner, at), member.name, *namespaces, at);
-      assignment.member_type_ = &assignment.bindable_->value_type();
-      assignment.slot_ =
-          member.kind == MemberKind::setter_property ? Slot::setter_property : Slot::setter_value;
-      member_name = member.name;
-      break;
-    }
+      bindable_ = find_setter_property(find_type(member.owner, at), member.name, *namespaces_, at);
+      member_type_ = &bindable_->value_type();
+      slot_ = member.kind == MemberKind::setter_property ? Slot::setter_property : Slot::setter_value;
+      return true;
   }
+  return true;
+}
 
-  const ValueSpec& value = step.value;
+bool Assignment::resolve_value(const rtti::Type& target_type, const rtti::Type& handler_type,
+                               const rtti::Type* value_type) {
+  const ValueRef& value = step_.value;
+  const SourcePosition at = step_.position;
   if (value.kind == ValueKind::object && value_type == nullptr) {
     throw InvalidOperationError("an object value needs its type");
   }
-  if (step.early && !dictionary_type().is_assignable_from(*value_type)) {
-    assignment.slot_ = Slot::none;  // only a resource dictionary is assigned before its entries
-    return assignment;
+  if (step_.early && !dictionary_type().is_assignable_from(*value_type)) {
+    return false;  // only a resource dictionary is assigned before its entries
   }
-  assignment.extension_ =
+  extension_ =
       value.kind == ValueKind::object && rtti::type_of<IMarkupExtension>().is_assignable_from(*value_type);
-  if (assignment.slot_ == Slot::event && value.kind != ValueKind::text) {
-    throw MarkupError("the event '" + member_name + "' takes the name of a handler method", at);
+  if (slot_ == Slot::event && value.kind != ValueKind::text) {
+    throw MarkupError("the event '" + member_name_ + "' takes the name of a handler method", at);
   }
-  if (value.kind == ValueKind::binding && assignment.slot_ != Slot::bindable) {
-    throw MarkupError("'" + member_name + "' of '" + target_type.full_name() + "' is not bindable", at);
+  if (value.kind == ValueKind::binding && slot_ != Slot::bindable) {
+    throw MarkupError("'" + member_name_ + "' of '" + target_type.full_name() + "' is not bindable", at);
+  }
+  if (slot_ == Slot::setter_property && value.kind != ValueKind::text) {
+    throw MarkupError("a setter's Property is the name of a bindable property", at);
   }
   switch (value.kind) {
     case ValueKind::text:
-      switch (assignment.slot_) {
-        case Slot::event:
-          assignment.handler_ = &find_handler_method(handler_type, value.text, *assignment.event_, at);
-          break;
-        case Slot::setter_property:
-          assignment.constant_ = rtti::ObjectPtr(assignment.bindable_);
-          break;
-        case Slot::dictionary:
-          throw MarkupError("a resource dictionary holds elements, not text", at);
-        case Slot::property:
-          if (!assignment.property_->can_write()) {
-            if (construction_constructor(target_type, member_name) != nullptr) {
-              assignment.slot_ = Slot::none;  // given to the constructor
-              return assignment;
-            }
-            throw MarkupError("'" + member_name + "' of '" + target_type.full_name() + "' is read-only", at);
-          }
-          [[fallthrough]];
-        default:
-          assignment.text_.emplace(value.text, *assignment.member_type_,
-                                   TextContext{&target_type, member_name, namespaces, at});
-          break;
+      if (slot_ == Slot::property && !property_->can_write()) {
+        if (construction_constructor(target_type, member_name_) != nullptr) {
+          return false;  // given to the constructor
+        }
+        throw MarkupError("'" + member_name_ + "' of '" + target_type.full_name() + "' is read-only", at);
       }
-      break;
-    case ValueKind::static_member:
-      assignment.read_static_ = find_static_reader(find_type(value.type, at), value.text, at);
-      break;
+      resolve_text(target_type, handler_type);
+      return true;
+    case ValueKind::static_member: {
+      const rtti::Type& owner = find_type(value.type, at);
+      auto constant = find_constant(owner, value.text);
+      if (!constant) {
+        throw MarkupError("'" + owner.full_name() + "' has no constant '" + value.text + "' for markup", at);
+      }
+      constant_ = std::move(*constant);
+      return true;
+    }
     case ValueKind::type:
-      assignment.constant_ = &find_type(value.type, at);
-      break;
+      constant_ = &find_type(value.type, at);
+      return true;
     case ValueKind::null:
     case ValueKind::object:
     case ValueKind::binding:
     case ValueKind::template_body:
-      break;
+      return true;
   }
-  if (assignment.slot_ == Slot::setter_property && value.kind != ValueKind::text) {
-    throw MarkupError("a setter's Property is the name of a bindable property", at);
+  return true;
+}
+
+void Assignment::resolve_text(const rtti::Type& target_type, const rtti::Type& handler_type) {
+  const SourcePosition at = step_.position;
+  switch (slot_) {
+    case Slot::event:
+      handler_ = &find_handler_method(handler_type, step_.value.text, *event_, at);
+      return;
+    case Slot::setter_property:
+      constant_ = rtti::ObjectPtr(bindable_);
+      return;
+    case Slot::dictionary:
+      throw MarkupError("a resource dictionary holds elements, not text", at);
+    default:
+      text_.emplace(step_.value.text, *member_type_,
+                    TextContext{&target_type, member_name_, namespaces_, at});
+      return;
   }
-  if (!step.member.key.empty() && assignment.slot_ != Slot::dictionary &&
-      assignment.slot_ != Slot::property) {
-    throw MarkupError("x:Key names only the entries of a resource dictionary", at);
-  }
-  return assignment;
 }
 
 rtti::Value Assignment::value(Build& build) const {
@@ -371,7 +422,6 @@ rtti::Value Assignment::value(Build& build) const {
     case ValueKind::template_body:
       return build.object(step_.value.object);
     case ValueKind::static_member:
-      return read_static_();
     case ValueKind::type:
       return constant_;
     case ValueKind::null:
@@ -386,14 +436,15 @@ rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
     throw InvalidOperationError("markup object " + std::to_string(step_.value.object) +
                                 " is no markup extension");
   }
-  std::string member_name = step_.member.name;
+  std::string member_name = member_name_;
   if (bindable_) {
     member_name = bindable_->name();
   } else if (property_ != nullptr) {
     member_name = property_->name;
   }
-  ServiceProvider services({&build.object_at(step_.target), bindable_, member_name}, build.chain(step_.chain),
-                           build.object(0).object().get(), build.scope(), namespaces_, step_.position);
+  ServiceProvider services({&build.object_at(step_.target), bindable_, member_name},
+                           build.chain(step_.target), build.object(0).object().get(), build.scope(),
+                           namespaces_, step_.position);
   rtti::Value result = extension->provide_value(services);
   if (member_type_ != nullptr && slot_ != Slot::dictionary && !fits(result, *member_type_)) {
     // A collection property takes items of other types; the collection checks them.
@@ -411,11 +462,19 @@ void Assignment::apply(Build& build) const {
     return;
   }
   rtti::Object& target = build.object_at(step_.target);
+  detail::UndoLog* undo = build.undo_log_for(step_.target);
   switch (slot_) {
-    case Slot::event:
-      hook_handler(target, *event_, *handler_, build.handler_target());
+    case Slot::event: {
+      auto unhook = hook_handler(target, *event_, *handler_, build.handler_target());
+      if (undo != nullptr) {
+        undo->note(std::move(unhook));
+      }
       return;
+    }
     case Slot::setter_property:
+      if (undo != nullptr) {
+        undo->note_setter(dynamic_cast<ui::Setter&>(target));
+      }
       dynamic_cast<ui::Setter&>(target).set_property(bindable_);
       return;
     default:
@@ -423,7 +482,11 @@ void Assignment::apply(Build& build) const {
   }
   if (step_.value.kind == ValueKind::binding) {
     auto binding = std::dynamic_pointer_cast<ui::BindingBase>(build.object(step_.value.object).object());
-    dynamic_cast<ui::BindableObject&>(target).set_binding(bindable_, std::move(binding));
+    auto& bindable = dynamic_cast<ui::BindableObject&>(target);
+    if (undo != nullptr) {
+      undo->note_bindable(bindable, bindable_);
+    }
+    bindable.set_binding(bindable_, std::move(binding));
     return;
   }
   store(build, target, extension_ ? provided(build, value(build)) : value(build));
@@ -436,7 +499,7 @@ void Assignment::apply_template(Build& build, const CellTemplateFactory& factory
                                 " is no data template");
   }
   std::vector<ObjectRef> parents{ObjectRef::to(*data_template)};
-  for (int index : step_.chain) {
+  for (int index : build.ancestors(step_.target)) {
     parents.push_back(ObjectRef::to(build.object_at(index)));
   }
   parents.insert(parents.end(), build.parents().begin(), build.parents().end());
@@ -446,20 +509,32 @@ void Assignment::apply_template(Build& build, const CellTemplateFactory& factory
 }
 
 void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& value) const {
+  detail::UndoLog* undo = build.undo_log_for(step_.target);
   switch (slot_) {
-    case Slot::bindable:
-      dynamic_cast<ui::BindableObject&>(target).set_value(bindable_, value);
+    case Slot::bindable: {
+      auto& bindable = dynamic_cast<ui::BindableObject&>(target);
+      if (undo != nullptr) {
+        undo->note_bindable(bindable, bindable_);
+      }
+      bindable.set_value(bindable_, value);
       return;
+    }
     case Slot::setter_value:
+      if (undo != nullptr) {
+        undo->note_setter(dynamic_cast<ui::Setter&>(target));
+      }
       dynamic_cast<ui::Setter&>(target).set_value(value);
       return;
     case Slot::dictionary:
-      add_to(target, target, value);
+      add_to(build, target, target, value);
       return;
     case Slot::property: {
       const rtti::Value& target_value = build.object(step_.target);
       if (property_->can_write() && step_.member.key.empty() &&
           (value.is_null() || fits(value, *member_type_))) {
+        if (undo != nullptr) {
+          undo->note_property(*property_, target_value);
+        }
         property_->set(target_value, value);
         return;
       }
@@ -468,7 +543,7 @@ void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& va
         throw InvalidCastError("'" + property_->name + "' (" + describe(step_.position) + ") takes a " +
                                member_type_->full_name() + ", not a " + describe_type(value));
       }
-      add_to(target, *container, value);
+      add_to(build, target, *container, value);
       return;
     }
     default:
@@ -476,7 +551,11 @@ void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& va
   }
 }
 
-void Assignment::add_to(rtti::Object& target, rtti::Object& container, const rtti::Value& value) const {
+void Assignment::add_to(Build& build, rtti::Object& target, rtti::Object& container,
+                        const rtti::Value& value) const {
+  if (detail::UndoLog* undo = build.undo_log_for(step_.target)) {
+    undo->note_items(container);
+  }
   if (auto* dictionary = dynamic_cast<ui::ResourceDictionary*>(&container)) {
     if (step_.clear_first) {
       dictionary->clear();

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -25,21 +26,35 @@ class NameScope;
 
 namespace platform::markup {
 
+namespace detail {
+class UndoLog;
+}
+
+struct MemberMatch;
+
 class CellTemplate;
-using NamespaceTable = std::shared_ptr<const NamespaceDeclarations>;
+using NamespaceTable = NamespaceScopePtr;
 // Makes the cell template of a data template: its parents (the data template, the list, the list's
 // ancestors up to the page, innermost first) and the page its handlers target.
 using CellTemplateFactory =
     std::function<std::shared_ptr<CellTemplate>(std::vector<ObjectRef> parents, ObjectRef page)>;
 
-// The objects of one build of a unit (a page, or one cell); object 0 is the unit's root.
+// The objects of one build of a unit (a page, or one cell); object 0 is the unit's root. `objects` is
+// the unit's markup parent of each object (PlanUnit::parents); it must outlive the build.
 class Build {
  public:
   // A page: its root is the page itself (held without ownership), and its handlers target the page.
-  static Build for_page(rtti::Object& page, int object_count);
+  static Build for_page(rtti::Object& page, std::span<const int> objects);
+  // A page that has a tree already: like for_page, and every change to the page itself is noted, so
+  // that roll_back() can take them all back when the load fails.
+  static Build for_load(rtti::Object& page, std::span<const int> objects);
   // A cell: its root is created by the build; look-ups continue in `parents` after the cell's own
   // objects, and handlers target `page`.
-  static Build for_cell(int object_count, std::vector<ObjectRef> parents, ObjectRef page);
+  static Build for_cell(std::span<const int> objects, std::vector<ObjectRef> parents, ObjectRef page);
+
+  Build(Build&&) noexcept;
+  Build& operator=(Build&&) noexcept;
+  ~Build();
 
   rtti::Value& object(int index) { return objects_[static_cast<std::size_t>(index)]; }
   const rtti::Value& object(int index) const { return objects_[static_cast<std::size_t>(index)]; }
@@ -48,8 +63,11 @@ class Build {
   // The object whose methods handle the unit's events (the page).
   const ObjectRef& handler_target() const;
   const std::vector<ObjectRef>& parents() const { return parents_; }
-  // The objects of `chain` (indices of this build), then the parents the build continues in.
-  std::vector<rtti::Object*> chain(const std::vector<int>& indices) const;
+  // The object at `index` and its markup ancestors up to the root, innermost first, then the parents the
+  // build continues in: where static resources are looked up.
+  std::vector<rtti::Object*> chain(int index) const;
+  // The markup ancestors of `index` (the object itself first), as indices.
+  std::vector<int> ancestors(int index) const;
 
   ui::NameScope* scope() const { return scope_.get(); }
   // Creates the unit's name scope and attaches it to the root (after the objects exist).
@@ -57,13 +75,23 @@ class Build {
   // The root (a cell's result).
   rtti::ObjectPtr root() const { return objects_.front().object(); }
 
+  // Where a change to the object at `index` is to be noted first: the undo log when that object is the
+  // page of a load, else null.
+  detail::UndoLog* undo_log_for(int index) const { return index == 0 ? undo_.get() : nullptr; }
+  // Takes back every noted change to the page (a load that failed).
+  void roll_back();
+
  private:
+  Build() = default;
+
+  std::span<const int> parents_of_;
   std::vector<rtti::Value> objects_;
   // A page is referred to only once a handler or a cell template needs it (that gives it an anchor).
   rtti::Object* page_ = nullptr;
   mutable std::optional<ObjectRef> handler_target_;
   std::vector<ObjectRef> parents_;
   std::shared_ptr<ui::NameScope> scope_;
+  std::unique_ptr<detail::UndoLog> undo_;
 };
 
 // Step 1: create one object.
@@ -128,12 +156,23 @@ class Assignment {
   enum class Slot { none, bindable, property, dictionary, event, setter_property, setter_value };
 
  private:
+  // Finds the member the step sets (its slot, and the property or event behind it); false when the
+  // step sets nothing (a value element's text, which made the value itself).
+  bool resolve_member(const rtti::Type& target_type);
+  void take(const MemberMatch& match);
+  // Checks the value against the member and converts a constant value once; false when the step sets
+  // nothing after all.
+  bool resolve_value(const rtti::Type& target_type, const rtti::Type& handler_type,
+                     const rtti::Type* value_type);
+  void resolve_text(const rtti::Type& target_type, const rtti::Type& handler_type);
+
   rtti::Value value(Build& build) const;
   rtti::Value provided(Build& build, const rtti::Value& value) const;
   void store(Build& build, rtti::Object& target, const rtti::Value& value) const;
-  void add_to(rtti::Object& target, rtti::Object& container, const rtti::Value& value) const;
+  void add_to(Build& build, rtti::Object& target, rtti::Object& container, const rtti::Value& value) const;
 
   AssignStep step_;
+  std::string member_name_;  // for messages: the name the member goes by
   Slot slot_ = Slot::none;
   std::shared_ptr<ui::BindableProperty> bindable_;
   const rtti::PropertyInfo* property_ = nullptr;
@@ -142,8 +181,7 @@ class Assignment {
   const rtti::MethodInfo* handler_ = nullptr;
   bool extension_ = false;  // the value object is a markup extension: its provided value is set
   std::optional<TextValue> text_;
-  rtti::Value constant_;
-  std::function<rtti::Value()> read_static_;
+  rtti::Value constant_;  // a type, or the constant that {x:Static} reads
   NamespaceTable namespaces_;
 };
 

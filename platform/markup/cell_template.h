@@ -28,8 +28,8 @@ class CellTemplate {
   const ObjectRef& page() const { return page_; }
 
  protected:
-  // The build of one cell of `object_count` objects.
-  Build begin_cell(int object_count) const { return Build::for_cell(object_count, parents_, page_); }
+  // The build of one cell whose objects have these markup parents (PlanUnit::parents).
+  Build begin_cell(std::span<const int> objects) const { return Build::for_cell(objects, parents_, page_); }
 
  private:
   std::vector<ObjectRef> parents_;

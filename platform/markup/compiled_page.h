@@ -17,10 +17,12 @@
 
 namespace platform::markup::compiled {
 
-// A namespace table of generated code.
+// A namespace scope of generated code: the declarations of one element in front of the scope around it.
 inline NamespaceTable namespaces(
-    std::initializer_list<std::pair<const std::string, std::string>> declarations) {
-  return std::make_shared<const NamespaceDeclarations>(declarations.begin(), declarations.end());
+    std::initializer_list<std::pair<const std::string, std::string>> declarations,
+    NamespaceTable around = nullptr) {
+  return std::make_shared<const NamespaceScope>(
+      NamespaceDeclarations(declarations.begin(), declarations.end()), std::move(around));
 }
 
 // The page's root type check: the page class must be a kind of the markup's root element.

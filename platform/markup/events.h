@@ -21,8 +21,9 @@ struct EventInfo {
   std::string name;
   const rtti::Type* declaring_type = nullptr;
   const rtti::Type* arguments_type = nullptr;
-  // Subscribes a handler to the event of `source` (an object of the declaring type).
-  std::function<void(rtti::Object& source, MarkupEventHandler handler)> subscribe;
+  // Subscribes a handler to the event of `source` (an object of the declaring type); what it gives back
+  // unsubscribes it again (while `source` lives).
+  std::function<std::function<void()>(rtti::Object& source, MarkupEventHandler handler)> subscribe;
 };
 
 void add_event(EventInfo info);
@@ -36,11 +37,13 @@ void register_event(std::string name, ui::Event<Args> Owner::*member) {
   info.name = std::move(name);
   info.declaring_type = &rtti::type_of<Owner>();
   info.arguments_type = &rtti::type_of<Args>();
-  info.subscribe = [member](rtti::Object& source, MarkupEventHandler handler) {
-    auto& owner = dynamic_cast<Owner&>(source);
-    (owner.*member).subscribe([handler = std::move(handler)](rtti::Object& sender, const Args& args) {
-      handler(sender, const_cast<Args&>(args));
-    });
+  info.subscribe = [member](rtti::Object& source, MarkupEventHandler handler) -> std::function<void()> {
+    ui::Event<Args>& event = dynamic_cast<Owner&>(source).*member;
+    ui::EventToken token =
+        event.subscribe([handler = std::move(handler)](rtti::Object& sender, const Args& args) {
+          handler(sender, const_cast<Args&>(args));
+        });
+    return [&event, token] { event.unsubscribe(token); };
   };
   add_event(std::move(info));
 }

@@ -1,5 +1,7 @@
 #include "platform/markup/handlers.h"
 
+#include <algorithm>
+
 #include "platform/markup/attached_object.h"
 #include "platform/markup/names.h"
 #include "platform/ui/bindable/bindable_object.h"
@@ -11,15 +13,26 @@ class HookedHandlers final : public rtti::Object {
   PLATFORM_RTTI_OBJECT(HookedHandlers)
  public:
   std::vector<HandlerRecord> records;
+  std::vector<std::function<void()>> unhooks;  // one per record
 };
 
-void record(rtti::Object& source, HandlerRecord entry) {
+// Records the hook on `source` with what unhooks it; what it gives back unhooks it and forgets it.
+std::function<void()> record(rtti::Object& source, HandlerRecord entry, std::function<void()> unhook) {
   auto* bindable = dynamic_cast<ui::BindableObject*>(&source);
   if (bindable == nullptr) {
-    return;
+    return unhook;
   }
-  detail::attached_object<HookedHandlers>(*bindable, hooked_handlers_property())
-      ->records.push_back(std::move(entry));
+  auto hooked = detail::attached_object<HookedHandlers>(*bindable, hooked_handlers_property());
+  hooked->records.push_back(std::move(entry));
+  hooked->unhooks.push_back(std::move(unhook));
+  std::weak_ptr<HookedHandlers> weak = hooked;
+  return [weak] {
+    if (auto held = weak.lock(); held && !held->records.empty()) {
+      held->unhooks.back()();
+      held->records.pop_back();
+      held->unhooks.pop_back();
+    }
+  };
 }
 
 }  // namespace
@@ -42,14 +55,14 @@ const rtti::MethodInfo& find_handler_method(const rtti::Type& target_type, std::
                     position);
 }
 
-void hook_handler(rtti::Object& source, const EventInfo& event, const rtti::MethodInfo& method,
-                  const ObjectRef& target) {
+std::function<void()> hook_handler(rtti::Object& source, const EventInfo& event,
+                                   const rtti::MethodInfo& method, const ObjectRef& target) {
   rtti::Object* target_object = target.get();
   if (target_object == nullptr) {
     throw ArgumentNullError("target");
   }
   const rtti::MethodInfo* called = &method;
-  event.subscribe(source, [called, target](rtti::Object& sender, rtti::Object& args) {
+  auto unsubscribe = event.subscribe(source, [called, target](rtti::Object& sender, rtti::Object& args) {
     rtti::Value self = target.value();
     if (!self) {
       return;
@@ -61,7 +74,29 @@ void hook_handler(rtti::Object& source, const EventInfo& event, const rtti::Meth
       throw;
     }
   });
-  record(source, {event.name, method.name, &target_object->runtime_type()});
+  return record(source, {event.name, method.name, &target_object->runtime_type()}, std::move(unsubscribe));
+}
+
+std::size_t hooked_count(const rtti::Object& source) {
+  return hooked_handlers(source).size();
+}
+
+void unhook_first(rtti::Object& source, std::size_t count) {
+  auto* bindable = dynamic_cast<ui::BindableObject*>(&source);
+  auto hooked = bindable != nullptr
+                    ? bindable->get<std::shared_ptr<HookedHandlers>>(*hooked_handlers_property())
+                    : nullptr;
+  if (!hooked) {
+    return;
+  }
+  count = std::min(count, hooked->records.size());
+  for (std::size_t i = 0; i < count; ++i) {
+    hooked->unhooks[i]();
+  }
+  hooked->records.erase(hooked->records.begin(),
+                        hooked->records.begin() + static_cast<std::ptrdiff_t>(count));
+  hooked->unhooks.erase(hooked->unhooks.begin(),
+                        hooked->unhooks.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 std::vector<HandlerRecord> hooked_handlers(const rtti::Object& source) {

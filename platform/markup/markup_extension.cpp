@@ -7,9 +7,7 @@
 namespace platform::markup {
 
 ServiceProvider::ServiceProvider(Target target, std::vector<rtti::Object*> parents, rtti::Object* root,
-                                 ui::NameScope* scope,
-                                 std::shared_ptr<const NamespaceDeclarations> namespaces,
-                                 SourcePosition position)
+                                 ui::NameScope* scope, NamespaceScopePtr namespaces, SourcePosition position)
     : target_(std::move(target)),
       parents_(std::move(parents)),
       root_(root),

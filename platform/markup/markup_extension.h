@@ -30,7 +30,7 @@ class ServiceProvider final : public rtti::Object {
   };
 
   ServiceProvider(Target target, std::vector<rtti::Object*> parents, rtti::Object* root, ui::NameScope* scope,
-                  std::shared_ptr<const NamespaceDeclarations> namespaces, SourcePosition position);
+                  NamespaceScopePtr namespaces, SourcePosition position);
 
   // The object and property that receive the value.
   rtti::Object* target_object() const { return target_.object; }
@@ -43,8 +43,8 @@ class ServiceProvider final : public rtti::Object {
   rtti::Object* root_object() const { return root_; }
   // The name scope in force.
   ui::NameScope* name_scope() const { return scope_; }
-  // The markup's namespace prefixes, each with the namespace it stands for.
-  const NamespaceDeclarations& namespaces() const { return *namespaces_; }
+  // The markup's namespace prefixes in force, each with the namespace it stands for.
+  const NamespaceScope& namespaces() const { return *namespaces_; }
   // A type named as markup names it ("local:TextBox"); null when no registered type has that name.
   const rtti::Type* resolve_type(std::string_view qualified_name) const;
   // Where the value stands in the markup.
@@ -55,7 +55,7 @@ class ServiceProvider final : public rtti::Object {
   std::vector<rtti::Object*> parents_;
   rtti::Object* root_;
   ui::NameScope* scope_;
-  std::shared_ptr<const NamespaceDeclarations> namespaces_;
+  NamespaceScopePtr namespaces_;
   SourcePosition position_;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/files/embedded_resources.h"
 #include "platform/markup/cell_template.h"
+#include "platform/markup/handlers.h"
 #include "platform/markup/markup_resource_attribute.h"
 #include "platform/markup/names.h"
 #include "platform/markup/object_ref.h"
@@ -17,8 +18,10 @@ class PlanRunner : public std::enable_shared_from_this<PlanRunner> {
  public:
   PlanRunner(Plan plan, const rtti::Type& handler_type)
       : plan_(std::move(plan)), handler_type_(&handler_type) {
-    for (auto& declarations : plan_.namespaces) {
-      namespaces_.push_back(std::make_shared<const NamespaceDeclarations>(declarations));
+    for (auto& link : plan_.namespaces) {
+      namespaces_.push_back(std::make_shared<const NamespaceScope>(
+          std::move(link.declarations),
+          link.parent >= 0 ? namespaces_[static_cast<std::size_t>(link.parent)] : nullptr));
     }
   }
 
@@ -30,21 +33,30 @@ class PlanRunner : public std::enable_shared_from_this<PlanRunner> {
                             target.runtime_type().full_name(),
                         unit.root_position);
     }
-    Build build = Build::for_page(target, unit.object_count);
-    run(unit, build, &target.runtime_type());
+    // Everything but the page itself is built anew; a load that fails puts the page back as it was,
+    // one that succeeds drops the handlers the earlier markup hooked to the page.
+    const std::size_t earlier_handlers = hooked_count(target);
+    Build build = Build::for_load(target, unit.parents);
+    try {
+      run(unit, build, &target.runtime_type());
+    } catch (...) {
+      build.roll_back();
+      throw;
+    }
+    unhook_first(target, earlier_handlers);
   }
 
   rtti::ObjectPtr run_cell(int unit_index, const std::vector<ObjectRef>& parents,
                            const ObjectRef& page) const {
     const PlanUnit& unit = plan_.units[static_cast<std::size_t>(unit_index)];
-    Build build = Build::for_cell(unit.object_count, parents, page);
+    Build build = Build::for_cell(unit.parents, parents, page);
     run(unit, build, nullptr);
     return build.root();
   }
 
  private:
   void run(const PlanUnit& unit, Build& build, const rtti::Type* root_type) const {
-    std::vector<const rtti::Type*> types(static_cast<std::size_t>(unit.object_count), nullptr);
+    std::vector<const rtti::Type*> types(unit.parents.size(), nullptr);
     types.front() = root_type;
     for (const auto& step : unit.creations) {
       Creation creation = Creation::resolve(step, namespaces_[static_cast<std::size_t>(step.namespaces)]);

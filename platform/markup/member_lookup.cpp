@@ -65,7 +65,7 @@ MemberMatch find_member(const rtti::Type& type, std::string_view name, SourcePos
 
 std::shared_ptr<ui::BindableProperty> find_setter_property(const rtti::Type& target_type,
                                                            std::string_view name,
-                                                           const NamespaceDeclarations& namespaces,
+                                                           const NamespaceScope& namespaces,
                                                            SourcePosition position) {
   const rtti::Type* owner = &target_type;
   std::string_view property = name;
@@ -94,22 +94,6 @@ const rtti::ConstructorInfo* construction_constructor(const rtti::Type& type, st
     }
   }
   return nullptr;
-}
-
-std::function<rtti::Value()> find_static_reader(const rtti::Type& type, std::string_view name,
-                                                SourcePosition position) {
-  for (const rtti::FieldInfo* field : type.fields()) {
-    if (field->is_static && field->is_public() && field->name == name) {
-      return [field] { return field->get({}); };
-    }
-  }
-  for (const rtti::PropertyInfo* property : type.properties()) {
-    if (property->is_static && property->is_public() && property->name == name && property->can_read()) {
-      return [property] { return property->get({}); };
-    }
-  }
-  throw MarkupError("'" + type.full_name() + "' has no public static member '" + std::string(name) + "'",
-                    position);
 }
 
 bool fits(const rtti::Value& value, const rtti::Type& type) {

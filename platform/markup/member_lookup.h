@@ -33,16 +33,12 @@ std::shared_ptr<ui::BindableProperty> find_bindable_property(const rtti::Type& t
 // MarkupError when there is none.
 std::shared_ptr<ui::BindableProperty> find_setter_property(const rtti::Type& target_type,
                                                            std::string_view name,
-                                                           const NamespaceDeclarations& namespaces,
+                                                           const NamespaceScope& namespaces,
                                                            SourcePosition position);
 
 // For a read-only property `name` of `type` (not bindable): the public constructor that takes one value
 // of the property's type, which makes the property a construction argument; null otherwise.
 const rtti::ConstructorInfo* construction_constructor(const rtti::Type& type, std::string_view name);
-
-// Reads the public static field or property `name` of `type`; MarkupError when there is none.
-std::function<rtti::Value()> find_static_reader(const rtti::Type& type, std::string_view name,
-                                                SourcePosition position);
 
 // Whether a value may be set where `type` is expected: it is one (a number of another kind will do for
 // a number), or a per-platform value whose value for the running platform is one. None fits every type

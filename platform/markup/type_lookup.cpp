@@ -4,6 +4,9 @@
 #include "platform/ui/binding/binding.h"
 #include "platform/ui/elements/resource_dictionary.h"
 #include "platform/ui/elements/style.h"
+#include "platform/ui/pages/application.h"
+#include "platform/ui/pages/master_detail_page.h"
+#include "platform/ui/shell/shell.h"
 #include "platform/ui/values/on_platform.h"
 #include "platform/ui/views/cells.h"
 
@@ -33,6 +36,12 @@ const rtti::Type& find_type(const TypeRef& type, SourcePosition position) {
 }
 
 bool markup_can_create(const rtti::Type& type) {
+  for (const rtti::Type* root : {&rtti::type_of<ui::Application>(), &rtti::type_of<ui::MasterDetailPage>(),
+                                 &rtti::type_of<ui::Shell>()}) {
+    if (root->is_assignable_from(type)) {
+      return false;
+    }
+  }
   for (const rtti::Type* kind : {&rtti::type_of<ui::BindableObject>(), &rtti::type_of<ui::Style>(),
                                  &rtti::type_of<ui::Setter>(), &rtti::type_of<ui::ResourceDictionary>(),
                                  &rtti::type_of<ui::DataTemplate>(), &rtti::type_of<ui::OnPlatformBase>(),

@@ -11,10 +11,12 @@ const rtti::Type* try_find_type(const TypeRef& type);
 // MarkupError at `position` when no candidate is registered.
 const rtti::Type& find_type(const TypeRef& type, SourcePosition position);
 
-// Whether markup may create objects of `type`: elements and other bindable objects, the format's own
-// building blocks (styles, setters, resource dictionaries, data templates, per-platform values,
-// bindings) and markup extensions. Values (colours, numbers, ...) are converted from their text, never
-// constructed. Markup that arrives from outside can make nothing else.
+// Whether markup may create objects of `type`: what a page is made of, that is elements and other
+// bindable objects, the format's own building blocks (styles, setters, resource dictionaries, data
+// templates, per-platform values, bindings) and markup extensions; never an application (it would make
+// itself the current one) nor a page that only an application holds (a master-detail page, a shell),
+// which markup can only be loaded into. Values (colours, numbers, ...) are converted from their text,
+// never constructed. Markup that arrives from outside can make nothing else.
 bool markup_can_create(const rtti::Type& type);
 
 }  // namespace platform::markup

@@ -17,7 +17,7 @@ namespace platform::markup {
 struct TextContext {
   const rtti::Type* element_type = nullptr;
   std::string_view member_name;
-  std::shared_ptr<const NamespaceDeclarations> namespaces;
+  NamespaceScopePtr namespaces;
   SourcePosition position;
 };
 
@@ -42,7 +42,7 @@ class TextValue {
   const rtti::Type* target_ = nullptr;
   const rtti::Type* element_type_ = nullptr;
   std::string member_name_;
-  std::shared_ptr<const NamespaceDeclarations> namespaces_;
+  NamespaceScopePtr namespaces_;
   SourcePosition position_;
   rtti::Value shared_;
   bool per_build_ = false;

@@ -103,24 +103,31 @@ std::string create_step(const CreateStep& step) {
 }
 
 std::string assign_step(const AssignStep& step) {
-  const MemberSpec& member = step.member;
-  const ValueSpec& value = step.value;
+  const MemberRef& member = step.member;
+  const ValueRef& value = step.value;
   std::ostringstream out;
   out << "{" << step.target << ", {" << member_kind(member.kind) << ", " << quoted(member.name) << ", "
       << type_ref(member.owner) << ", " << quoted(member.key) << "}, {" << value_kind(value.kind) << ", "
       << quoted(value.text) << ", " << value.object << ", " << type_ref(value.type) << ", " << value.unit
-      << "}, {";
-  for (std::size_t i = 0; i < step.chain.size(); ++i) {
-    out << (i ? ", " : "") << step.chain[i];
-  }
-  out << "}, " << step.namespaces << ", " << position(step.position) << ", "
+      << "}, " << step.namespaces << ", " << position(step.position) << ", "
       << (step.early ? "true" : "false") << ", " << (step.clear_first ? "true" : "false") << "}";
+  return out.str();
+}
+
+// "static const std::vector<int> objects{-1, 0, 1};": each object's markup parent.
+std::string objects_of(const PlanUnit& unit) {
+  std::ostringstream out;
+  out << "  static const std::vector<int> objects{";
+  for (std::size_t i = 0; i < unit.parents.size(); ++i) {
+    out << (i ? ", " : "") << unit.parents[i];
+  }
+  out << "};\n";
   return out.str();
 }
 
 // A one-line account of an assignment for the comment above it: "Label.Text = {Binding Title}".
 std::string describe_assignment(const AssignStep& step, const std::map<int, std::string>& kinds) {
-  const MemberSpec& member = step.member;
+  const MemberRef& member = step.member;
   std::string out = kinds.at(step.target) + ".";
   switch (member.kind) {
     case MemberKind::property:
@@ -140,7 +147,7 @@ std::string describe_assignment(const AssignStep& step, const std::map<int, std:
       break;
   }
   out += step.early ? " = (early) " : " = ";
-  const ValueSpec& value = step.value;
+  const ValueRef& value = step.value;
   switch (value.kind) {
     case ValueKind::text: {
       std::string text = value.text.size() > 40 ? value.text.substr(0, 40) + "..." : value.text;
@@ -183,14 +190,19 @@ class Writer {
          << "namespace {\n\n"
          << "namespace mk = ::platform::markup;\n\n";
     for (std::size_t i = 0; i < plan_.namespaces.size(); ++i) {
+      const ScopeLink& link = plan_.namespaces[i];
       out_ << "const mk::NamespaceTable& namespaces" << i << "() {\n"
            << "  static const mk::NamespaceTable table = mk::compiled::namespaces({";
       bool first = true;
-      for (const auto& [prefix, name] : plan_.namespaces[i]) {
+      for (const auto& [prefix, name] : link.declarations) {
         out_ << (first ? "" : ", ") << "{" << quoted(prefix) << ", " << quoted(name) << "}";
         first = false;
       }
-      out_ << "});\n  return table;\n}\n\n";
+      out_ << "}";
+      if (link.parent >= 0) {
+        out_ << ", " << namespaces_of(link.parent);
+      }
+      out_ << ");\n  return table;\n}\n\n";
     }
     for (std::size_t u = 1; u < plan_.units.size(); ++u) {
       if (plan_.units[u].template_class.empty()) {
@@ -237,7 +249,7 @@ class Writer {
          << "    LoadLayoutAtRunTime();\n    return;\n  }\n"
          << "  static const ::platform::rtti::Type& page_type = mk::compiled::root_type(" << page_type()
          << ", " << type_ref(unit.root_type) << ", " << position(unit.root_position) << ");\n"
-         << "  mk::Build b = mk::Build::for_page(*this, " << unit.object_count << ");\n";
+         << objects_of(unit) << "  mk::Build b = mk::Build::for_page(*this, objects);\n";
     write_steps(unit, true);
     out_ << "}\n\n";
   }
@@ -263,7 +275,7 @@ class Writer {
     out_ << "::platform::rtti::ObjectPtr " << cell_class(u) << "::BuildCell() const {\n"
          << "  namespace mk = ::platform::markup;\n"
          << "  static const ::platform::rtti::Type& page_type = " << page_type() << ";\n"
-         << "  mk::Build b = begin_cell(" << unit.object_count << ");\n";
+         << objects_of(unit) << "  mk::Build b = begin_cell(objects);\n";
     write_steps(unit, false);
     out_ << "  return b.root();\n}\n\n";
   }

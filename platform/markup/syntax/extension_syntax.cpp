@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "platform/markup/syntax/markup_limits.h"
+
 namespace platform::markup {
 namespace {
 
@@ -50,6 +52,10 @@ class ExtensionParser {
     if (peek() != '{') {
       fail("expected '{'");
     }
+    if (depth_ == kMostNestedExtensions) {
+      fail("extensions nest more than " + std::to_string(kMostNestedExtensions) + " deep");
+    }
+    ++depth_;
     ++offset_;
     auto extension = std::make_shared<ExtensionSyntax>();
     extension->position = position_;
@@ -76,6 +82,7 @@ class ExtensionParser {
       }
     }
     ++offset_;
+    --depth_;
     return extension;
   }
 
@@ -141,6 +148,7 @@ class ExtensionParser {
   std::string_view text_;
   SourcePosition position_;
   std::size_t offset_ = 0;
+  int depth_ = 0;  // extensions open at the offset
 };
 
 }  // namespace

@@ -2,12 +2,12 @@
 
 #include <libxml/xmlreader.h>
 
-#include <climits>
 #include <memory>
 #include <mutex>
 #include <optional>
 
-#include "platform/markup/syntax/tag_scanner.h"
+#include "platform/markup/syntax/detail/tag_scanner.h"
+#include "platform/markup/syntax/markup_limits.h"
 
 namespace platform::markup {
 namespace {
@@ -42,8 +42,15 @@ class TreeReader {
     if (auto nul = text_.find('\0'); nul != std::string_view::npos) {
       throw MarkupError("the markup holds a NUL character", position_of_offset(nul));
     }
-    if (text_.size() > static_cast<std::size_t>(INT_MAX)) {
-      throw MarkupError("the markup text is too long", {1, 1});
+    if (text_.size() > kMostMarkupBytes) {
+      throw MarkupError("the markup is longer than " + std::to_string(kMostMarkupBytes) + " bytes",
+                        position_of_offset(kMostMarkupBytes));
+    }
+    // Before the XML parser sees the text: the limits, and no document type (entities it declared
+    // would expand into markup no one wrote here).
+    scanned_ = detail::scan_markup(text_);
+    if (scanned_.document_type) {
+      throw MarkupError("the markup must not declare a document type", *scanned_.document_type);
     }
     // The text is UTF-8 whatever its declaration says; nothing is fetched from the network.
     reader_.reset(xmlReaderForMemory(text_.data(), static_cast<int>(text_.size()), nullptr, "UTF-8",
@@ -56,7 +63,6 @@ class TreeReader {
 
   MarkupDocument read() {
     MarkupDocument document;
-    tags_ = detail::scan_start_tags(text_);
     std::vector<MarkupElement*> open;
     bool has_root = false;
     while (next()) {
@@ -65,6 +71,11 @@ class TreeReader {
           MarkupElement* parent = open.empty() ? nullptr : open.back();
           MarkupElement* element = parent ? &parent->children.emplace_back() : &document.root;
           has_root = true;
+          if (open.size() == static_cast<std::size_t>(kMostNestedElements)) {
+            place(*element);
+            throw MarkupError("elements nest more than " + std::to_string(kMostNestedElements) + " deep",
+                              element->position);
+          }
           read_element(*element, parent);
           place(*element);
           if (!xmlTextReaderIsEmptyElement(reader_.get())) {
@@ -89,9 +100,7 @@ class TreeReader {
           }
           break;
         case XML_READER_TYPE_DOCUMENT_TYPE:
-          // Entities a document type could declare would expand into markup no one wrote here.
-          throw MarkupError("the markup must not declare a document type",
-                            position_of_offset(text_.find("<!DOCTYPE")));
+          throw MarkupError("the markup must not declare a document type", reader_position());
         case XML_READER_TYPE_ENTITY_REFERENCE:
           throw MarkupError("the markup refers to an entity it does not define", reader_position());
         default:
@@ -153,17 +162,13 @@ class TreeReader {
     element.namespace_uri = copy(xmlTextReaderConstNamespaceUri(r));
     element.prefix = copy(xmlTextReaderConstPrefix(r));
     element.local_name = copy(xmlTextReaderConstLocalName(r));
-    auto declarations = parent ? parent->namespaces : std::make_shared<const NamespaceDeclarations>();
-    std::optional<NamespaceDeclarations> changed;
+    NamespaceDeclarations declared;
     if (xmlTextReaderMoveToFirstAttribute(r) == 1) {
       do {
         if (xmlTextReaderIsNamespaceDecl(r) == 1) {
-          if (!changed) {
-            changed.emplace(*declarations);
-          }
           std::string prefix =
               copy(xmlTextReaderConstPrefix(r)).empty() ? "" : copy(xmlTextReaderConstLocalName(r));
-          (*changed)[prefix] = copy(xmlTextReaderConstValue(r));
+          declared[prefix] = copy(xmlTextReaderConstValue(r));
           continue;
         }
         MarkupAttribute attribute;
@@ -175,8 +180,10 @@ class TreeReader {
       } while (xmlTextReaderMoveToNextAttribute(r) == 1);
       xmlTextReaderMoveToElement(r);
     }
-    element.namespaces =
-        changed ? std::make_shared<const NamespaceDeclarations>(std::move(*changed)) : declarations;
+    NamespaceScopePtr inherited = parent ? parent->namespaces : nullptr;
+    element.namespaces = declared.empty() && inherited
+                             ? inherited
+                             : std::make_shared<const NamespaceScope>(std::move(declared), inherited);
   }
 
   static void finish(MarkupElement& element) {
@@ -188,21 +195,26 @@ class TreeReader {
     element.text = std::move(content);
   }
 
-  // Gives the element that was read last, and its attributes, the position of the next start tag.
+  // Gives the element that was read last, and its attributes, the position of the next start tag. The
+  // reader gives the attributes in the order they are written (the namespace declarations, which the
+  // element does not keep, aside), so one walk over the scanned ones finds them all.
   void place(MarkupElement& element) {
-    if (next_tag_ >= tags_.size()) {
+    const auto& tags = scanned_.tags;
+    if (next_tag_ >= tags.size()) {
       return;
     }
-    const auto& tag = tags_[next_tag_++];
+    const auto& tag = tags[next_tag_++];
     element.position = tag.position;
     element.text_position = tag.content;
+    std::size_t next = 0;
     for (auto& attribute : element.attributes) {
       std::string name =
           attribute.prefix.empty() ? attribute.local_name : attribute.prefix + ":" + attribute.local_name;
       attribute.position = tag.position;
-      for (const auto& [scanned, at] : tag.attributes) {
-        if (scanned == name) {
-          attribute.position = at;
+      for (std::size_t i = next; i < tag.attributes.size(); ++i) {
+        if (tag.attributes[i].first == name) {
+          attribute.position = tag.attributes[i].second;
+          next = i + 1;
           break;
         }
       }
@@ -212,7 +224,7 @@ class TreeReader {
   std::string_view text_;
   std::unique_ptr<xmlTextReader, ReaderDeleter> reader_;
   std::optional<MarkupError> error_;
-  std::vector<detail::ScannedTag> tags_;
+  detail::ScannedMarkup scanned_;
   std::size_t next_tag_ = 0;
 };
 

@@ -3,18 +3,15 @@
 // the line and column where it starts. The run-time loader and the markup compiler read markup only
 // through parse_markup, so both see the same tree.
 
-#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "platform/markup/syntax/markup_error.h"
+#include "platform/markup/syntax/namespace_scope.h"
 
 namespace platform::markup {
-
-// The namespace declarations in force at an element: prefix ("" for the default) to namespace name.
-using NamespaceDeclarations = std::map<std::string, std::string, std::less<>>;
 
 struct MarkupAttribute {
   std::string namespace_uri;  // empty for an attribute without prefix
@@ -33,7 +30,7 @@ struct MarkupElement {
   std::vector<MarkupElement> children;      // child elements in document order
   std::string text;                         // character content, trimmed; empty when it has children
   SourcePosition text_position;             // where the content starts
-  std::shared_ptr<const NamespaceDeclarations> namespaces;
+  NamespaceScopePtr namespaces;             // in force at the element
 
   // "prefix:local" or "local".
   std::string qualified_name() const;
@@ -44,7 +41,7 @@ struct MarkupDocument {
 };
 
 // Reads a markup text (UTF-8). MarkupError, with the position, for text that is not well-formed XML,
-// declares a document type, or mixes text with child elements.
+// declares a document type, mixes text with child elements or goes over a limit of markup_limits.h.
 MarkupDocument parse_markup(std::string_view text);
 
 }  // namespace platform::markup

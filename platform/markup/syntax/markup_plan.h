@@ -66,7 +66,8 @@ enum class MemberKind {
   setter_value,     // a style setter's value, converted for that property
 };
 
-struct MemberSpec {
+// A member that markup gives a value, before the run-time look-up.
+struct MemberRef {
   MemberKind kind = MemberKind::property;
   std::string name;
   TypeRef owner;
@@ -83,7 +84,8 @@ enum class ValueKind {
   template_body,  // a data template (object) whose content is unit `unit`
 };
 
-struct ValueSpec {
+// A value that markup gives a member, before it is made.
+struct ValueRef {
   ValueKind kind = ValueKind::text;
   std::string text;
   int object = -1;
@@ -93,11 +95,8 @@ struct ValueSpec {
 
 struct AssignStep {
   int target = 0;
-  MemberSpec member;
-  ValueSpec value;
-  // The target and its markup ancestors up to the unit's root, innermost first: the objects whose
-  // resources a static-resource reference looks in.
-  std::vector<int> chain;
+  MemberRef member;
+  ValueRef value;
   int namespaces = 0;
   SourcePosition position;
   // A resource dictionary assigned to its property before its entries are added (and again after).
@@ -108,7 +107,9 @@ struct AssignStep {
 };
 
 struct PlanUnit {
-  int object_count = 0;
+  // Each object's markup parent (-1 for the unit's root). The target of a step and its ancestors up to
+  // the root, innermost first, are the objects whose resources a static-resource reference looks in.
+  std::vector<int> parents;
   TypeRef root_type;
   SourcePosition root_position;
   std::string template_class;  // a cell unit: the data template's x:Class
@@ -118,9 +119,16 @@ struct PlanUnit {
   std::vector<AssignStep> assigns;
 };
 
+// One link of a namespace scope: the declarations of one element, in front of the scope around it.
+struct ScopeLink {
+  int parent = -1;  // an earlier link of the plan, or none
+  NamespaceDeclarations declarations;
+};
+
 struct Plan {
   std::vector<PlanUnit> units;  // units[0] is the page; the others are data-template contents
-  std::vector<NamespaceDeclarations> namespaces;
+  // The namespace scopes of the steps: a step's `namespaces` is the innermost link of its scope.
+  std::vector<ScopeLink> namespaces;
   std::string class_name;  // the root's x:Class
 };
 
@@ -129,7 +137,7 @@ struct Plan {
 Plan plan_markup(const MarkupDocument& document);
 
 // The candidate full names of a qualified type name ("local:TextBox", "Label") under `namespaces`.
-TypeRef resolve_type_name(std::string_view qualified, const NamespaceDeclarations& namespaces,
+TypeRef resolve_type_name(std::string_view qualified, const NamespaceScope& namespaces,
                           SourcePosition position);
 
 }  // namespace platform::markup

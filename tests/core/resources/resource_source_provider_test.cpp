@@ -57,7 +57,8 @@ class ResourceSourceProviderTest : public ::testing::Test {
   // What markup hands the provider; it does not look at it.
   static const platform::markup::ServiceProvider& services() {
     static const platform::markup::ServiceProvider none(
-        {}, {}, nullptr, nullptr, std::make_shared<platform::markup::NamespaceDeclarations>(), {});
+        {}, {}, nullptr, nullptr,
+        std::make_shared<platform::markup::NamespaceScope>(platform::markup::NamespaceDeclarations{}), {});
     return none;
   }
   static ResourceSourceProvider provider(std::string source, bool use_local_copy) {

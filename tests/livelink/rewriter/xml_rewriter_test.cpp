@@ -63,6 +63,10 @@ TEST(XmlRewriterTest, RewritesAttributesAndKeepsTheRest) {
        "<!DOCTYPE Page [<!ENTITY co \"V\">]><Page xmlns:a=\"urn:a&amp;&co;\" a:T=\"&lt;&amp;&co;&#9;\"/>",
        "<!DOCTYPE Page [<!ENTITY co \"V\">\n]><Page xmlns:a=\"urn:a&amp;V\" a:T=\"&lt;&amp;V&#9;\"/>",
        {}},
+      {"adjacent CDATA sections come as one text; \"]]>\" in it is split over two sections again",
+       "<P><![CDATA[x]]]]><![CDATA[>y]]]]><![CDATA[>]]></P>",
+       "<P><![CDATA[x]]]]><![CDATA[>y]]]]><![CDATA[>]]></P>",
+       {}},
       {"the XML declaration is left out; its encoding does not apply to a decoded text",
        "<?xml version=\"1.0\" encoding=\"utf-16\"?><Page Title=\"Gr\xC3\xBC\xC3\x9F"
        "e\"/>",
@@ -111,15 +115,35 @@ TEST(XmlRewriterTest, RefusesMalformedMarkupWithTheReadersMessage) {
 }
 
 TEST(XmlRewriterTest, KeepsNamesRecordedBeforeAnError) {
-  // Long enough that the reader meets the error only after it has passed the named elements.
-  std::string markup = "<Page " MARKUP_NS " x:Name=\"root\">";
+  std::string long_markup = "<Page " MARKUP_NS " x:Name=\"root\">";
   for (int i = 0; i < 2000; ++i) {
-    markup += "<Label Text=\"line " + std::to_string(i) + "\"/>";
+    long_markup += "<Label Text=\"line " + std::to_string(i) + "\"/>";
   }
-  markup += "<Broken></Page>";
+  long_markup += "<Broken></Page>";
+  // The parser reads no further ahead than the reader needs, also near the start of the text.
+  for (const std::string& markup :
+       {long_markup,
+        std::string("<Page " MARKUP_NS " x:Name=\"root\"><Label x:Name=\"a\"/><Broken></Page>")}) {
+    std::vector<std::string> recorded;
+    EXPECT_THROW(XmlRewriter::Rewrite(markup, recorded), MarkupError);
+    EXPECT_EQ(recorded.front(), "root");
+    EXPECT_EQ(recorded.size(), markup == long_markup ? 1u : 2u);
+  }
+}
+
+TEST(XmlRewriterTest, RefusesMarkupOverTheLoadersLimits) {
+  std::string markup = "<Page";
+  for (int i = 0; i < 80'000; ++i) {
+    markup += " a" + std::to_string(i) + "=\"\"";
+  }
+  markup += "/>";
   std::vector<std::string> recorded;
-  EXPECT_THROW(XmlRewriter::Rewrite(markup, recorded), MarkupError);
-  EXPECT_THAT(recorded, ElementsAre("root"));
+  try {
+    XmlRewriter::Rewrite(markup, recorded);
+    ADD_FAILURE() << "accepted";
+  } catch (const MarkupError& error) {
+    EXPECT_THAT(error.what(), HasSubstr("more than 1000 attributes"));
+  }
 }
 
 }  // namespace

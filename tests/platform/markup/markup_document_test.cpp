@@ -5,6 +5,7 @@
 
 #include "platform/markup/syntax/extension_syntax.h"
 #include "platform/markup/syntax/markup_document.h"
+#include "platform/markup/syntax/markup_limits.h"
 #include "platform/markup/syntax/markup_plan.h"
 
 namespace platform::markup {
@@ -27,7 +28,7 @@ TEST(MarkupDocumentTest, ElementsAndAttributesKnowWhereTheyStart) {
   EXPECT_EQ(root.attributes[0].value, "Über");
   EXPECT_EQ(root.attributes[1].namespace_uri, "urn:varrowick:markup");
   EXPECT_EQ(root.attributes[1].position, (SourcePosition{3, 27}));
-  EXPECT_EQ(root.namespaces->at("x"), "urn:varrowick:markup");
+  EXPECT_EQ(*root.namespaces->find("x"), "urn:varrowick:markup");
   ASSERT_EQ(root.children.size(), 2u);
   const MarkupElement& label = root.children[0];
   EXPECT_EQ(label.position, (SourcePosition{4, 3}));
@@ -92,6 +93,116 @@ TEST(ExtensionSyntaxTest, ReadsPositionalNamedQuotedAndNestedArguments) {
   EXPECT_THROW(parse_attribute_value("{Binding A=1, B}", {2, 5}), MarkupError);
 }
 
+TEST(ExtensionSyntaxTest, ExtensionsNestToTheLimitAndNoFurther) {
+  auto nested = [](int levels) {
+    std::string text;
+    for (int i = 0; i < levels; ++i) {
+      text += "{a b=";
+    }
+    text += "c";
+    for (int i = 0; i < levels; ++i) {
+      text += "}";
+    }
+    return text;
+  };
+  EXPECT_TRUE(parse_attribute_value(nested(kMostNestedExtensions), {1, 1}).extension);
+  for (int levels : {kMostNestedExtensions + 1, 25'000}) {
+    try {
+      parse_attribute_value(nested(levels), {2, 7});
+      ADD_FAILURE() << levels << " levels are accepted";
+    } catch (const MarkupError& error) {
+      EXPECT_EQ(error.position(), (SourcePosition{2, 7}));
+      EXPECT_NE(std::string(error.what()).find("nest more than 32 deep"), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(MarkupLimitsTest, MarkupOverALimitIsRefusedWhereItGoesOver) {
+  std::string elements = "<a>";
+  for (int i = 0; i < kMostElements; ++i) {
+    elements += "<b/>";
+  }
+  elements += "</a>";
+  std::string attributes = "<a";
+  for (int i = 0; i <= kMostAttributes; ++i) {
+    attributes += " a" + std::to_string(i) + "=\"\"";
+  }
+  attributes += "/>";
+  const int last_attribute = static_cast<int>(attributes.find(" a1000=")) + 2;
+  std::string nested;
+  for (int i = 0; i <= kMostNestedElements; ++i) {
+    nested += "<a>";
+  }
+  for (int i = 0; i <= kMostNestedElements; ++i) {
+    nested += "</a>";
+  }
+  struct Case {
+    std::string text;
+    SourcePosition at;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"<a>" + std::string(kMostMarkupBytes, ' ') + "</a>",
+       {1, static_cast<int>(kMostMarkupBytes) + 1},
+       "longer than 4194304 bytes"},
+      {elements, {1, 4 + 4 * (kMostElements - 1)}, "more than 100000 elements"},
+      {attributes, {1, last_attribute}, "more than 1000 attributes"},
+      {nested, {1, 1 + 3 * kMostNestedElements}, "nest more than 128 deep"},
+  };
+  for (const auto& test : cases) {
+    try {
+      parse_markup(test.text);
+      ADD_FAILURE() << "no error for: " << test.says;
+    } catch (const MarkupError& error) {
+      EXPECT_EQ(error.position(), test.at) << error.what();
+      EXPECT_NE(std::string(error.what()).find(test.says), std::string::npos) << error.what();
+    }
+  }
+}
+
+TEST(MarkupLimitsTest, AnElementWithTheMostAttributesIsReadWithEveryPosition) {
+  std::string text = "<a";
+  for (int i = 0; i < kMostAttributes; ++i) {
+    text += " a" + std::to_string(i) + "=\"" + std::to_string(i) + "\"";
+  }
+  text += "/>";
+  auto document = parse_markup(text);
+  ASSERT_EQ(document.root.attributes.size(), static_cast<std::size_t>(kMostAttributes));
+  const auto& last = document.root.attributes.back();
+  EXPECT_EQ(last.value, "999");
+  EXPECT_EQ(last.position.column, static_cast<int>(text.find(" a999=")) + 2);
+}
+
+// Every element that declares a namespace adds one link to the scope around it: the document and its
+// plan hold each declaration once, however many elements declare further ones.
+TEST(MarkupLimitsTest, NamespaceScopesGrowWithTheDeclarationsNotTheirProduct) {
+  constexpr int kCount = kMostAttributes - 1;
+  std::string text = "<ContentPage xmlns=\"urn:varrowick:ui\"";
+  for (int i = 0; i < kCount; ++i) {
+    text += " xmlns:p" + std::to_string(i) + "=\"using:N" + std::to_string(i) + "\"";
+  }
+  text += "><StackLayout>";
+  for (int i = 0; i < kCount; ++i) {
+    text += "<Label xmlns:q=\"using:Q" + std::to_string(i) + "\" />";
+  }
+  text += "</StackLayout></ContentPage>";
+  auto document = parse_markup(text);
+  const MarkupElement& stack = document.root.children.front();
+  EXPECT_EQ(stack.namespaces, document.root.namespaces);
+  const MarkupElement& label = stack.children.back();
+  EXPECT_EQ(label.namespaces->parent(), document.root.namespaces);
+  EXPECT_EQ(label.namespaces->declarations().size(), 1u);
+  EXPECT_EQ(*label.namespaces->find("p7"), "using:N7");
+  EXPECT_EQ(*label.namespaces->find("q"), "using:Q" + std::to_string(kCount - 1));
+
+  auto plan = plan_markup(document);
+  std::size_t declarations = 0;
+  for (const auto& link : plan.namespaces) {
+    declarations += link.declarations.size();
+  }
+  EXPECT_EQ(declarations, static_cast<std::size_t>(2 * kCount + 1));
+}
+
 // The plan builds depth first: an element's attributes, then its property elements, then its content,
 // each value complete before it is assigned; the page's content comes last.
 TEST(MarkupPlanTest, AssignsDepthFirstWithTheRootsContentLast) {
@@ -119,17 +230,16 @@ TEST(MarkupPlanTest, AssignsDepthFirstWithTheRootsContentLast) {
   }
   EXPECT_EQ(assigns, (std::vector<std::string>{"0.Title", "4.Text", "0.ToolbarItems", "1.Spacing", "2.Text",
                                                "1.content", "0.content"}));
-  EXPECT_EQ(page.assigns.back().chain, std::vector<int>{0});
-  EXPECT_EQ(page.assigns[4].chain, (std::vector<int>{2, 1, 0}));
+  EXPECT_EQ(page.parents, (std::vector<int>{-1, 0, 1, 2, 0}));
   ASSERT_EQ(page.names.size(), 1u);
   EXPECT_EQ(page.names.front().object, 2);
 }
 
 TEST(MarkupPlanTest, NamespacesGiveTypesTheirFullNames) {
-  NamespaceDeclarations namespaces{{"", "urn:varrowick:ui"},
-                                   {"local", "using:Varrowick.Core"},
-                                   {"core", "using:Varrowick.Core;module=Varrowick.Core"},
-                                   {"x", "urn:varrowick:markup"}};
+  NamespaceScope namespaces({{"", "urn:varrowick:ui"},
+                             {"local", "using:Varrowick.Core"},
+                             {"core", "using:Varrowick.Core;module=Varrowick.Core"},
+                             {"x", "urn:varrowick:markup"}});
   EXPECT_EQ(resolve_type_name("Label", namespaces, {}).candidates,
             (std::vector<std::string>{"Platform.Ui.Label", "Platform.Ui.Markup.Label"}));
   EXPECT_EQ(resolve_type_name("local:TextBox", namespaces, {}).candidates,

@@ -1,7 +1,11 @@
-#include "platform/markup/syntax/tag_scanner.h"
+#include "platform/markup/syntax/detail/tag_scanner.h"
+
+#include "platform/markup/syntax/markup_limits.h"
 
 namespace platform::markup::detail {
 namespace {
+
+constexpr std::string_view kDocumentType = "<!DOCTYPE";
 
 bool is_blank(char c) {
   return c == ' ' || c == '\t' || c == '\r' || c == '\n';
@@ -14,9 +18,7 @@ class Cursor {
   explicit Cursor(std::string_view text) : text_(text) {}
 
   bool done() const { return offset_ >= text_.size(); }
-  char peek(std::size_t ahead = 0) const {
-    return offset_ + ahead < text_.size() ? text_[offset_ + ahead] : '\0';
-  }
+  char peek() const { return done() ? '\0' : text_[offset_]; }
   bool starts_with(std::string_view prefix) const { return text_.substr(offset_).starts_with(prefix); }
   SourcePosition position() const { return {line_, column_}; }
 
@@ -43,6 +45,15 @@ class Cursor {
       advance();
     }
     advance(end.size());
+  }
+  // Moves past a quoted text that starts here.
+  void skip_quoted() {
+    const char quote = peek();
+    advance();
+    while (!done() && peek() != quote) {
+      advance();
+    }
+    advance();
   }
   void skip_blanks() {
     while (!done() && is_blank(peek())) {
@@ -84,26 +95,48 @@ ScannedTag scan_tag(Cursor& cursor) {
       break;
     }
     SourcePosition at = cursor.position();
+    if (tag.attributes.size() == static_cast<std::size_t>(kMostAttributes)) {
+      throw MarkupError("an element has more than " + std::to_string(kMostAttributes) + " attributes", at);
+    }
     std::string name = cursor.read_name();
     cursor.skip_blanks();
     cursor.advance();  // '='
     cursor.skip_blanks();
-    char quote = cursor.peek();
-    cursor.advance();
-    while (!cursor.done() && cursor.peek() != quote) {
-      cursor.advance();
-    }
-    cursor.advance();
+    cursor.skip_quoted();
     tag.attributes.emplace_back(std::move(name), at);
   }
   tag.content = cursor.position();
   return tag;
 }
 
+// A document type declaration: quoted texts and the internal subset may hold '>'.
+void skip_document_type(Cursor& cursor) {
+  cursor.advance(kDocumentType.size());
+  bool in_subset = false;
+  while (!cursor.done()) {
+    const char c = cursor.peek();
+    if (c == '"' || c == '\'') {
+      cursor.skip_quoted();
+    } else if (in_subset && cursor.starts_with("<!--")) {
+      cursor.skip_past("-->");
+    } else if (in_subset && cursor.starts_with("<?")) {
+      cursor.skip_past("?>");
+    } else if (c == '[' || c == ']') {
+      in_subset = c == '[';
+      cursor.advance();
+    } else if (c == '>' && !in_subset) {
+      cursor.advance();
+      return;
+    } else {
+      cursor.advance();
+    }
+  }
+}
+
 }  // namespace
 
-std::vector<ScannedTag> scan_start_tags(std::string_view text) {
-  std::vector<ScannedTag> tags;
+ScannedMarkup scan_markup(std::string_view text) {
+  ScannedMarkup scanned;
   Cursor cursor(text);
   while (!cursor.done()) {
     if (cursor.peek() != '<') {
@@ -114,13 +147,34 @@ std::vector<ScannedTag> scan_start_tags(std::string_view text) {
       cursor.skip_past("]]>");
     } else if (cursor.starts_with("<?")) {
       cursor.skip_past("?>");
+    } else if (cursor.starts_with(kDocumentType)) {
+      if (!scanned.document_type) {
+        scanned.document_type = cursor.position();
+      }
+      skip_document_type(cursor);
     } else if (cursor.starts_with("<!") || cursor.starts_with("</")) {
       cursor.skip_past(">");
     } else {
-      tags.push_back(scan_tag(cursor));
+      if (scanned.tags.size() == static_cast<std::size_t>(kMostElements)) {
+        throw MarkupError("the markup has more than " + std::to_string(kMostElements) + " elements",
+                          cursor.position());
+      }
+      scanned.tags.push_back(scan_tag(cursor));
     }
   }
-  return tags;
+  return scanned;
 }
 
 }  // namespace platform::markup::detail
+
+namespace platform::markup {
+
+void check_markup_limits(std::string_view text) {
+  if (text.size() > kMostMarkupBytes) {
+    throw MarkupError("the markup is longer than " + std::to_string(kMostMarkupBytes) + " bytes",
+                      {1, 1});
+  }
+  detail::scan_markup(text);
+}
+
+}  // namespace platform::markup

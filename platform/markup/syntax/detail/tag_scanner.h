@@ -1,7 +1,10 @@
 #pragma once
-// Finds where each start tag and each of its attributes begins in a markup text that the XML reader has
-// already accepted as well-formed: the reader tells what the markup says, this tells where.
+// Finds where each start tag and each of its attributes begins in a markup text, and holds the text to
+// the limits of markup_limits.h while doing so. It runs before the XML parser: on a well-formed text it
+// finds exactly the parser's start tags (the parser then tells what the markup says, this tells where);
+// on a text that is not, the parser stops at the first fault, and nothing after it matters.
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -17,8 +20,14 @@ struct ScannedTag {
   SourcePosition content;                                          // just after the '>' that closes it
 };
 
-// The start tags in document order (comments, CDATA sections, processing instructions and end tags
-// skipped).
-std::vector<ScannedTag> scan_start_tags(std::string_view text);
+struct ScannedMarkup {
+  std::vector<ScannedTag> tags;  // in document order
+  // Where a document type declaration starts, when there is one.
+  std::optional<SourcePosition> document_type;
+};
+
+// The start tags in document order (comments, CDATA sections, processing instructions, the document
+// type declaration and end tags skipped). MarkupError when the text goes over a limit.
+ScannedMarkup scan_markup(std::string_view text);
 
 }  // namespace platform::markup::detail

@@ -4,7 +4,7 @@
 
 #include "platform/markup/syntax/markup_names.h"
 #include "platform/markup/syntax/markup_plan.h"
-#include "platform/markup/syntax/type_names.h"
+#include "platform/markup/syntax/detail/type_names.h"
 
 namespace platform::markup::detail {
 
@@ -76,23 +76,23 @@ std::pair<std::string_view, std::string_view> split_prefix(std::string_view qual
   return {qualified.substr(0, colon), qualified.substr(colon + 1)};
 }
 
-std::string_view namespace_of_prefix(std::string_view prefix, const NamespaceDeclarations& namespaces,
+std::string_view namespace_of_prefix(std::string_view prefix, const NamespaceScope& namespaces,
                                      SourcePosition position) {
-  auto it = namespaces.find(prefix);
-  if (it == namespaces.end()) {
+  const std::string* name = namespaces.find(prefix);
+  if (name == nullptr) {
     if (prefix.empty()) {
       throw MarkupError("no default namespace is declared", position);
     }
     throw MarkupError("the prefix '" + std::string(prefix) + "' is not declared", position);
   }
-  return it->second;
+  return *name;
 }
 
 }  // namespace platform::markup::detail
 
 namespace platform::markup {
 
-TypeRef resolve_type_name(std::string_view qualified, const NamespaceDeclarations& namespaces,
+TypeRef resolve_type_name(std::string_view qualified, const NamespaceScope& namespaces,
                           SourcePosition position) {
   auto trimmed = qualified;
   while (!trimmed.empty() && trimmed.front() == ' ') {

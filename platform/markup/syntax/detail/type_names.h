@@ -28,7 +28,7 @@ TypeRef type_in(const TypeNamespace& space, std::string_view local, std::string_
 std::pair<std::string_view, std::string_view> split_prefix(std::string_view qualified);
 
 // The namespace name that a prefix ("" for the default) stands for; MarkupError when undeclared.
-std::string_view namespace_of_prefix(std::string_view prefix, const NamespaceDeclarations& namespaces,
+std::string_view namespace_of_prefix(std::string_view prefix, const NamespaceScope& namespaces,
                                      SourcePosition position);
 
 }  // namespace platform::markup::detail

@@ -2,6 +2,7 @@
 
 #include "platform/markup/enumerations.h"
 #include "platform/markup/events.h"
+#include "platform/markup/markup_constants.h"
 #include "platform/rtti/builder.h"
 #include "platform/ui/core/value_conversion.h"
 
@@ -79,6 +80,7 @@ PLATFORM_RTTI_REGISTER(IconSource, "Tests.Markup.IconSource", kModule) {
 
 PLATFORM_RTTI_REGISTER(SampleTexts, "Tests.Markup.SampleTexts", kModule) {
   type.static_field("Footer", &SampleTexts::Footer);
+  platform::markup::register_constant<SampleTexts>("Footer", &SampleTexts::Footer);
 }
 
 }  // namespace tests::markup
