@@ -84,39 +84,50 @@ std::shared_ptr<tests::markup::SampleViewModel> view_model() {
   return model;
 }
 
-// Loads the markup into `target`, which holds what `base` made; a failure must leave it equal to
-// `reference`, a second object that `base` made. True when the load succeeded.
-bool load_all_or_nothing(rtti::Object& target, const rtti::Object& reference, const std::string& text) {
+// What the markup made of a fresh `T`, made once: what every target is compared with after a failed load.
+template <class T>
+const rtti::Object& reference(std::string_view markup) {
+  static const auto object = [markup] {
+    auto made = std::make_shared<T>();
+    mk::MarkupLoader::load(*made, std::string(markup));
+    return made;
+  }();
+  return *object;
+}
+
+// Loads the markup into `target`, which holds what `before` holds; a failure must leave it equal to
+// `before`. True when the load succeeded.
+bool load_all_or_nothing(rtti::Object& target, const rtti::Object& before, const std::string& text) {
   try {
     mk::MarkupLoader::load(target, text);
     return true;
   } catch (const std::exception&) {
   }
-  if (auto difference = mk::testing::first_difference(target, reference)) {
+  if (auto difference = mk::testing::first_difference(target, before)) {
     std::cerr << "a failed load changed its target: " << *difference << "\n";
     std::abort();
   }
   return false;
 }
 
+// Gives the page its view model (its lists build their cells), shows it, lays it out and dumps it. A
+// fault that shows only once a value is used (a binding, a cell of a data template) fails here.
 void show(ui::headless::HeadlessScreen& screen, const std::shared_ptr<ui::Page>& page) {
   try {
+    page->set_binding_context(rtti::ObjectPtr(view_model()));
     screen.show(page);
     screen.dump();
-  } catch (const std::exception&) {  // a value that fails only once it is used (a binding, a cell)
+  } catch (const std::exception&) {
   }
 }
 
 void fuzz_page(const std::string& text) {
   ui::headless::HeadlessScreen screen;
   auto page = std::make_shared<FuzzPage>();
-  auto reference = std::make_shared<FuzzPage>();
   mk::MarkupLoader::load(*page, std::string(kPageMarkup));
-  mk::MarkupLoader::load(*reference, std::string(kPageMarkup));
-  if (!load_all_or_nothing(*page, *reference, text)) {
+  if (!load_all_or_nothing(*page, reference<FuzzPage>(kPageMarkup), text)) {
     return;
   }
-  page->set_binding_context(rtti::ObjectPtr(view_model()));
   show(screen, page);
   try {
     mk::MarkupLoader::load(*page, text);  // again, into the tree it made
@@ -126,16 +137,13 @@ void fuzz_page(const std::string& text) {
 }
 
 void fuzz_application(const std::string& text) {
+  const rtti::Object& before = reference<ui::Application>(kApplicationMarkup);
   ui::headless::HeadlessScreen screen;
-  auto reference = std::make_shared<ui::Application>();
-  mk::MarkupLoader::load(*reference, std::string(kApplicationMarkup));
   auto application = std::make_shared<ui::Application>();  // the current one from here on
   mk::MarkupLoader::load(*application, std::string(kApplicationMarkup));
-  if (!load_all_or_nothing(*application, *reference, text) || !application->main_page()) {
-    return;
+  if (load_all_or_nothing(*application, before, text) && application->main_page()) {
+    show(screen, application->main_page());
   }
-  application->main_page()->set_binding_context(rtti::ObjectPtr(view_model()));
-  show(screen, application->main_page());
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #include "platform/ui/elements/resource_dictionary.h"
 
-#include <algorithm>
 #include <stdexcept>
 
 #include "platform/ui/core/names.h"
@@ -21,8 +20,8 @@ ResourceDictionary::ResourceDictionary()
 ResourceDictionary::~ResourceDictionary() = default;
 
 std::vector<ResourceDictionary::Entry>::iterator ResourceDictionary::find(const std::string& key) {
-  return std::find_if(entries_.begin(), entries_.end(),
-                      [&](const Entry& entry) { return entry.first == key; });
+  auto at = index_.find(key);
+  return at == index_.end() ? entries_.end() : entries_.begin() + static_cast<std::ptrdiff_t>(at->second);
 }
 
 void ResourceDictionary::add(const std::string& key, rtti::Value value) {
@@ -32,6 +31,7 @@ void ResourceDictionary::add(const std::string& key, rtti::Value value) {
   if (find(key) != entries_.end()) {
     throw InvalidOperationError("the resource key '" + key + "' is already in the dictionary");
   }
+  index_.emplace(key, entries_.size());
   entries_.emplace_back(key, std::move(value));
   changed();
 }
@@ -57,7 +57,11 @@ bool ResourceDictionary::remove(const std::string& key) {
   if (it == entries_.end()) {
     return false;
   }
-  entries_.erase(it);
+  index_.erase(it->first);
+  it = entries_.erase(it);
+  for (; it != entries_.end(); ++it) {
+    --index_[it->first];
+  }
   changed();
   return true;
 }
@@ -67,12 +71,12 @@ void ResourceDictionary::clear() {
     return;
   }
   entries_.clear();
+  index_.clear();
   changed();
 }
 
 bool ResourceDictionary::contains_key(const std::string& key) const {
-  return std::any_of(entries_.begin(), entries_.end(),
-                     [&](const Entry& entry) { return entry.first == key; });
+  return index_.contains(key);
 }
 
 std::vector<std::string> ResourceDictionary::keys() const {
@@ -84,10 +88,8 @@ std::vector<std::string> ResourceDictionary::keys() const {
 }
 
 std::optional<rtti::Value> ResourceDictionary::try_get_value(const std::string& key) const {
-  for (const auto& entry : entries_) {
-    if (entry.first == key) {
-      return entry.second;
-    }
+  if (auto at = index_.find(key); at != index_.end()) {
+    return entries_[at->second].second;
   }
   if (merged_instance_) {
     if (auto found = merged_instance_->try_get_value(key)) {

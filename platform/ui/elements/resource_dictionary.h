@@ -8,6 +8,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,9 @@ class ResourceDictionary : public rtti::Object {
   void watch_merged();
 
   std::vector<Entry> entries_;
+  // Where each key's entry is in entries_: markup may add many thousands of entries, and every look-up
+  // of a resource or an implicit style asks each dictionary on the way.
+  std::unordered_map<std::string, std::size_t> index_;
   const rtti::Type* merged_with_ = nullptr;
   std::shared_ptr<ResourceDictionary> merged_instance_;  // "mergedInstance_" at run time
   std::shared_ptr<ObservableCollection<ResourceDictionary>> merged_dictionaries_;

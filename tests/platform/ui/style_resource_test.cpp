@@ -161,6 +161,16 @@ TEST_F(StyleTest, MergedDictionariesAreSearchedAfterTheOwnEntries) {
   EXPECT_THROW(dictionary->at("Nowhere"), KeyNotFoundError);
   EXPECT_THROW(dictionary->add("Shared", 1.0), InvalidOperationError);
   EXPECT_THROW(dictionary->set_merged_with(&rtti::type_of<Label>()), InvalidOperationError);
+  // Entries keep their order and their keys after one goes.
+  dictionary->add("Next", std::string("next"));
+  dictionary->add("Last", std::string("last"));
+  EXPECT_TRUE(dictionary->remove("Next"));
+  EXPECT_EQ(dictionary->keys(), (std::vector<std::string>{"Shared", "Last"}));
+  EXPECT_EQ(dictionary->at("Last").as<std::string>(), "last");
+  EXPECT_FALSE(dictionary->contains_key("Next"));
+  dictionary->set("Last", std::string("changed"));
+  EXPECT_EQ(dictionary->at("Last").as<std::string>(), "changed");
+  EXPECT_TRUE(dictionary->remove("Last"));
 
   // The names the live link reaches: MergedWith, the private merged instance, the merged collection.
   const rtti::Type& type = rtti::type_of<ResourceDictionary>();
