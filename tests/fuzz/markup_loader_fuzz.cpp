@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/log/log.h"
 #include "platform/markup/markup_loader.h"
 #include "platform/markup/testing/tree_comparison.h"
 #include "platform/rtti/builder.h"
@@ -149,6 +150,7 @@ void fuzz_application(const std::string& text) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const platform::log::ScopedSink quiet([](platform::log::Level, std::string_view) {});
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (is_application_markup(text)) {
     fuzz_application(text);
