@@ -246,6 +246,14 @@ bool HeadlessScreen::type(SearchBar& search_bar, std::string text) {
   return true;
 }
 
+bool HeadlessScreen::leave(VisualElement& field) {
+  if (!input_allowed() || !field.is_focused()) {
+    return false;
+  }
+  field.unfocus();
+  return true;
+}
+
 bool HeadlessScreen::type_into(std::string_view target, std::string text) {
   auto* entry =
       find<Entry>([&](const Entry& e) { return e.automation_id() == target || e.placeholder() == target; });

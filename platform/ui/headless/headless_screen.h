@@ -77,6 +77,8 @@ class HeadlessScreen {
   // Typing focuses the field, then sets its text as the user's input.
   bool type(Entry& entry, std::string text);
   bool type(SearchBar& search_bar, std::string text);
+  // The user leaves a field (taps elsewhere, closes the keyboard): it loses the focus.
+  bool leave(VisualElement& field);
   // Types into the entry whose automation id or placeholder is `target`.
   bool type_into(std::string_view target, std::string text);
   // Rows are rows of the list's items; one not in view is scrolled into view first, as a user would.

@@ -155,19 +155,14 @@ void ListView::rows_changed() {
 }
 
 void ListView::rows_inserted(std::size_t row, std::size_t count) {
-  std::vector<double> heights;
-  heights.reserve(offsets_.size() + count);
-  for (std::size_t i = 0; i < offsets_.size(); ++i) {
-    if (i == row) {
-      heights.insert(heights.end(), count, estimated_row_height());
-    }
-    heights.push_back(offsets_.height(i));
-  }
-  if (row >= offsets_.size()) {
-    heights.insert(heights.end(), count, estimated_row_height());
-  }
-  offsets_.assign(std::move(heights));
+  offsets_.insert(row, count, estimated_row_height());
   measured_.insert(measured_.begin() + static_cast<std::ptrdiff_t>(row), count, false);
+  // Rows added below the cells of a list that already has rows past its cells (a load appending its
+  // records) change no cell and move none: nothing to make or place.
+  std::size_t cells_end = first_row_ + cells_.size();
+  if (row >= cells_end && cells_end < items_.size() - count) {
+    return;
+  }
   std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>> held;
   for (std::size_t i = 0; i < cells_.size(); ++i) {
     std::size_t shown = first_row_ + i;

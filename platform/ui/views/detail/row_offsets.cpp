@@ -32,6 +32,29 @@ void RowOffsets::set_height(std::size_t row, double height) {
   }
 }
 
+void RowOffsets::insert(std::size_t row, std::size_t count, double height) {
+  if (row < heights_.size()) {
+    std::vector<double> heights;
+    heights.reserve(heights_.size() + count);
+    heights.insert(heights.end(), heights_.begin(), heights_.begin() + static_cast<std::ptrdiff_t>(row));
+    heights.insert(heights.end(), count, height);
+    heights.insert(heights.end(), heights_.begin() + static_cast<std::ptrdiff_t>(row), heights_.end());
+    assign(std::move(heights));
+    return;
+  }
+  if (tree_.empty()) {
+    tree_.push_back(0.0);  // the tree is 1-based
+  }
+  for (std::size_t k = 0; k < count; ++k) {
+    // Node i sums the rows (i - lowbit(i), i]: the new row and the rows before it in that range.
+    std::size_t i = heights_.size() + 1;
+    std::size_t low = i - (i & (~i + 1));
+    heights_.push_back(height);
+    tree_.push_back(height + top(i - 1) - top(low));
+    total_ += height;
+  }
+}
+
 double RowOffsets::top(std::size_t row) const {
   double sum = 0.0;
   for (std::size_t i = row; i > 0; i -= i & (~i + 1)) {

@@ -17,6 +17,9 @@ class RowOffsets {
   std::size_t size() const { return heights_.size(); }
   double height(std::size_t row) const { return heights_[row]; }
   void set_height(std::size_t row, double height);
+  // `count` rows of height `height` before `row` (row == size() appends, in logarithmic time per row;
+  // elsewhere the tree is built again).
+  void insert(std::size_t row, std::size_t count, double height);
   // The top of `row` (the total height for row == size()).
   double top(std::size_t row) const;
   double total() const { return total_; }

@@ -1,0 +1,133 @@
+// The item list page's costs. The search filter over the last loaded records beside a bare loop that
+// lower-cases and searches the same titles; the page built, bound and laid out with 20 records; and over
+// 100, 10 000 and 100 000 records its first layout, a scroll by one screen and a load's appending of
+// records (the 100-record figures are the baseline: only the rows in view should cost anything).
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "bench/items_page_setup.h"
+#include "items/pages/items_page.h"
+#include "items/viewmodels/title_search.h"
+#include "platform/ui/layout_pass/layout_pass.h"
+
+namespace varrowick::bench {
+namespace {
+
+constexpr platform::ui::Size kScreen{375, 667};
+// Matches one title in eight, in capitals in the titles.
+constexpr const char* kQuery = "washer";
+
+// The page's filter: the matching records of the last loaded list as the new shown collection.
+void BM_SearchFilter(benchmark::State& state) {
+  auto records = make_records(state.range(0));
+  std::size_t found = 0;
+  for (auto _ : state) {
+    auto shown = std::make_shared<ItemCollection>(records_with_title_containing(*records, kQuery));
+    found = shown->items().size();
+    benchmark::DoNotOptimize(shown);
+  }
+  state.counters["matches"] = static_cast<double>(found);
+}
+BENCHMARK(BM_SearchFilter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Baseline: a bare loop that lower-cases each title (ASCII, into one buffer) and searches it.
+void BM_SearchFilterBaseline(benchmark::State& state) {
+  auto records = make_records(state.range(0));
+  const std::string needle = kQuery;
+  std::string title;
+  std::size_t found = 0;
+  for (auto _ : state) {
+    std::vector<ItemRecordPtr> matches;
+    for (const auto& record : *records) {
+      if (!record->Title) {
+        continue;
+      }
+      title.clear();
+      for (char c : *record->Title) {
+        title.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c);
+      }
+      if (title.find(needle) != std::string::npos) {
+        matches.push_back(record);
+      }
+    }
+    found = matches.size();
+    benchmark::DoNotOptimize(matches);
+  }
+  state.counters["matches"] = static_cast<double>(found);
+}
+BENCHMARK(BM_SearchFilterBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+std::shared_ptr<ItemsPage> page_over(const ItemListPtr& records) {
+  BenchApp::get();
+  auto page = std::make_shared<ItemsPage>();
+  page->view_model()->SetItems(std::make_shared<ItemCollection>(*records));
+  return page;
+}
+
+// The page made, bound to 20 records and laid out on a phone's screen.
+void BM_ItemsPageBuild(benchmark::State& state) {
+  auto records = make_records(20);
+  for (auto _ : state) {
+    auto page = page_over(records);
+    platform::ui::lay_out(*page, kScreen);
+    benchmark::DoNotOptimize(page);
+  }
+}
+BENCHMARK(BM_ItemsPageBuild)->Unit(benchmark::kMicrosecond);
+
+// The first layout of a page whose list was just given its records.
+void BM_ItemsPageFirstLayout(benchmark::State& state) {
+  auto records = make_records(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto page = page_over(records);
+    state.ResumeTiming();
+    platform::ui::lay_out(*page, kScreen);
+    state.PauseTiming();
+    page.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_ItemsPageFirstLayout)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// Scrolling by one screen and laying the page out again; back to the top at the end.
+void BM_ItemsPageScrollOneScreen(benchmark::State& state) {
+  auto page = page_over(make_records(state.range(0)));
+  platform::ui::lay_out(*page, kScreen);
+  auto& list = *page->ItemList;
+  for (auto _ : state) {
+    double next = list.scroll_y() + list.viewport_height();
+    list.scroll_to(next >= list.content_height() - list.viewport_height() ? 0.0 : next);
+    platform::ui::lay_out(*page, kScreen);
+  }
+}
+BENCHMARK(BM_ItemsPageScrollOneScreen)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// A load's second half: the fetched records appended one at a time to the shown list of a page on
+// screen; per record.
+void BM_ItemsPageAppendRecords(benchmark::State& state) {
+  auto records = make_records(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto page = page_over(std::make_shared<ItemList>());
+    platform::ui::lay_out(*page, kScreen);
+    state.ResumeTiming();
+    for (const auto& record : *records) {
+      page->view_model()->Items()->add(record);
+    }
+    state.PauseTiming();
+    page.reset();
+    state.ResumeTiming();
+  }
+  state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+BENCHMARK(BM_ItemsPageAppendRecords)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+}  // namespace varrowick::bench
+
+BENCHMARK_MAIN();
