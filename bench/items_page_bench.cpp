@@ -5,6 +5,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,9 +22,19 @@ constexpr platform::ui::Size kScreen{375, 667};
 // Matches one title in eight, in capitals in the titles.
 constexpr const char* kQuery = "washer";
 
+// The same records (the same objects, at the same addresses) for a benchmark and its baseline.
+const ItemListPtr& shared_records(std::int64_t count) {
+  static std::map<std::int64_t, ItemListPtr> made;
+  auto& records = made[count];
+  if (!records) {
+    records = make_records(count);
+  }
+  return records;
+}
+
 // The page's filter: the matching records of the last loaded list as the new shown collection.
 void BM_SearchFilter(benchmark::State& state) {
-  auto records = make_records(state.range(0));
+  const auto& records = shared_records(state.range(0));
   std::size_t found = 0;
   for (auto _ : state) {
     auto shown = std::make_shared<ItemCollection>(records_with_title_containing(*records, kQuery));
@@ -36,7 +47,7 @@ BENCHMARK(BM_SearchFilter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecon
 
 // Baseline: a bare loop that lower-cases each title (ASCII, into one buffer) and searches it.
 void BM_SearchFilterBaseline(benchmark::State& state) {
-  auto records = make_records(state.range(0));
+  const auto& records = shared_records(state.range(0));
   const std::string needle = kQuery;
   std::string title;
   std::size_t found = 0;

@@ -19,11 +19,11 @@ std::shared_ptr<ItemsPage> construct(const ItemListPtr& records) {
   return page;
 }
 
-__attribute__((noinline)) std::shared_ptr<ItemsPage> warm_up_construction(const ItemListPtr& records) {
+__attribute__((noipa)) std::shared_ptr<ItemsPage> warm_up_construction(const ItemListPtr& records) {
   return construct(records);
 }
 
-__attribute__((noinline)) std::shared_ptr<ItemsPage> measured_construction(const ItemListPtr& records) {
+__attribute__((noipa)) std::shared_ptr<ItemsPage> measured_construction(const ItemListPtr& records) {
   return construct(records);
 }
 

@@ -56,7 +56,7 @@ void ItemsPage::ApplySearchFilter(ObjectPtr, std::shared_ptr<ui::TextChangedEven
     return;
   }
   auto matches = records_with_title_containing(*ItemsViewModel::SharedItems(), text);
-  view_model_->SetItems(std::make_shared<ItemCollection>(matches));
+  view_model_->SetItems(std::make_shared<ItemCollection>(std::move(matches)));
 }
 
 void ItemsPage::ResetSearchFilter(ObjectPtr, std::shared_ptr<ui::FocusEventArgs>) {

@@ -9,10 +9,13 @@
 #include <vector>
 
 #include "core/data/data_format_error.h"
+#include "core/views/shared_values.h"
+#include "core/views/thin_line_views.h"
 #include "items/pages/item_detail_page.h"
 #include "items/pages/item_page_texts.h"
 #include "items/viewmodels/time_stamp.h"
 #include "platform/dialogs/dialog_service.h"
+#include "platform/ui/elements/resource_dictionary.h"
 #include "platform/ui/layouts/stack_layout.h"
 #include "platform/ui/views/image_and_box.h"
 #include "tests/items/item_pages_fixture.h"
@@ -254,6 +257,26 @@ TEST_F(ItemDetailTest, ThePageShowsTheRecordsTitleInItsTitleSummaryAndDetails) {
   EXPECT_EQ(texts, expected);
   EXPECT_EQ(std::string(kTitleCaption), texts[3]);
   EXPECT_EQ(std::string(kDetailsCaption), texts[5]);
+}
+
+TEST_F(ItemDetailTest, SectionsAlternateWithThinLinesAndTheLightPanelsShareTheNamedColour) {
+  auto page = show_detail(make_record(12, "Hex bolt"));
+  EXPECT_EQ(page->background_color(), ui::Color::from_hex("#F0F0F0"));
+  ASSERT_EQ(page->toolbar_items().count(), 1);
+  EXPECT_EQ(page->toolbar_items().at(0)->text(), kSubmitCaption);
+  auto sections = std::static_pointer_cast<ui::StackLayout>(page->content())->children().to_vector();
+  ASSERT_EQ(sections.size(), 12u);
+  for (std::size_t i = 1; i < sections.size(); i += 2) {
+    auto* line = dynamic_cast<ThinLineView1*>(sections[i].get());
+    ASSERT_NE(line, nullptr) << "section " << i;
+    EXPECT_EQ(line->margin(), (i == 1 || i == 5) ? ui::Thickness(8, 0, 0, 0) : ui::Thickness()) << i;
+  }
+  for (std::size_t i : {0u, 6u, 10u}) {
+    EXPECT_EQ(sections[i]->background_color(), SharedColor) << "section " << i;
+  }
+  auto white = app->resources()->at("WhiteColor").as<ui::Color>();
+  EXPECT_EQ(sections[2]->background_color(), white);
+  EXPECT_EQ(sections[4]->background_color(), white);
 }
 
 TEST_F(ItemDetailTest, APageMadeWithoutARecordWorksOverAnEmptyOne) {

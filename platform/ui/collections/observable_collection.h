@@ -75,6 +75,8 @@ class ObservableCollectionBase : public rtti::Object, public rtti::Enumerable {
   Event<NotifyCollectionChangedEventArgs> collection_changed;
 
  protected:
+  // The first items of a new collection, already of the element type; no change is reported.
+  void start_with(std::vector<rtti::Value> items) { items_ = std::move(items); }
   // Hooks for collections that own their items (element collections set the parent).
   virtual void on_inserted(const rtti::Value&) {}
   virtual void on_removed(const rtti::Value&) {}
@@ -97,10 +99,23 @@ class ObservableCollection : public ObservableCollectionBase {
   using Element = CollectionElement<T>;
 
   ObservableCollection() : ObservableCollectionBase(rtti::type_of<T>()) {}
+  // Starts with `items`: they are of the element type already, and nobody listens yet.
   explicit ObservableCollection(const std::vector<Element>& items) : ObservableCollection() {
+    std::vector<rtti::Value> values;
+    values.reserve(items.size());
     for (const auto& item : items) {
-      add(item);
+      values.emplace_back(item);
     }
+    start_with(std::move(values));
+  }
+  explicit ObservableCollection(std::vector<Element>&& items) : ObservableCollection() {
+    std::vector<rtti::Value> values;
+    values.reserve(items.size());
+    for (auto& item : items) {
+      values.emplace_back(std::move(item));
+    }
+    items.clear();
+    start_with(std::move(values));
   }
 
   const rtti::Type& runtime_type() const override {
