@@ -5,12 +5,14 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdio>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/items_page_setup.h"
+#include "bench/support/median_reporter.h"
 #include "items/pages/items_page.h"
 #include "items/viewmodels/title_search.h"
 #include "platform/ui/layout_pass/layout_pass.h"
@@ -44,6 +46,16 @@ void BM_SearchFilter(benchmark::State& state) {
   state.counters["matches"] = static_cast<double>(found);
 }
 BENCHMARK(BM_SearchFilter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+
+// The search alone: the matching records, without the collection the list shows.
+void BM_TitleSearch(benchmark::State& state) {
+  const auto& records = shared_records(state.range(0));
+  for (auto _ : state) {
+    auto matches = records_with_title_containing(*records, kQuery);
+    benchmark::DoNotOptimize(matches);
+  }
+}
+BENCHMARK(BM_TitleSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Baseline: a bare loop that lower-cases each title (ASCII, into one buffer) and searches it.
 void BM_SearchFilterBaseline(benchmark::State& state) {
@@ -138,7 +150,37 @@ void BM_ItemsPageAppendRecords(benchmark::State& state) {
 }
 BENCHMARK(BM_ItemsPageAppendRecords)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// `name`/`size` against `baseline`/`base_size` by median CPU time.
+void print_ratio(const MedianReporter& reporter, const std::string& what, const std::string& name,
+                 const std::string& baseline, double goal) {
+  auto ours = reporter.cpu_times.find(name);
+  auto base = reporter.cpu_times.find(baseline);
+  if (ours != reporter.cpu_times.end() && base != reporter.cpu_times.end()) {
+    std::printf("%-44s %10.1f vs %10.1f  ratio %.2f (goal <= %.1f)\n", what.c_str(), ours->second,
+                base->second, ours->second / base->second, goal);
+  }
+}
+
 }  // namespace
 }  // namespace varrowick::bench
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  using namespace varrowick::bench;
+  initialize_interleaved(argc, argv, 5);
+  MedianReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("medians, CPU time in each benchmark's unit:\n");
+  for (const char* size : {"10000", "100000"}) {
+    std::string n = size;
+    print_ratio(reporter, "search filter (shown collection) " + n, "BM_SearchFilter/" + n,
+                "BM_SearchFilterBaseline/" + n, 1.5);
+    print_ratio(reporter, "title search alone " + n, "BM_TitleSearch/" + n, "BM_SearchFilterBaseline/" + n,
+                1.5);
+    print_ratio(reporter, "first layout " + n + " vs 100", "BM_ItemsPageFirstLayout/" + n,
+                "BM_ItemsPageFirstLayout/100", 1.5);
+    print_ratio(reporter, "one-screen scroll " + n + " vs 100", "BM_ItemsPageScrollOneScreen/" + n,
+                "BM_ItemsPageScrollOneScreen/100", 1.5);
+  }
+  benchmark::Shutdown();
+  return 0;
+}
