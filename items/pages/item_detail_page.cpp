@@ -1,7 +1,6 @@
 #include "items/pages/item_detail_page.h"
 
-#include "core/data/server_protocol.h"
-#include "items/pages/item_page_texts.h"
+#include "items/pages/submission_report.h"
 #include "platform/errors/errors.h"
 #include "platform/rtti/builder.h"
 #include "platform/tasks/detached.h"
@@ -34,24 +33,8 @@ void ItemDetailPage::OnActionClicked(ObjectPtr, std::shared_ptr<ui::EventArgs>) 
 Task<void> ItemDetailPage::submit() {
   // The page may leave the screen while the request runs; the alert still comes.
   auto keep_alive = weak_from_this().lock();
-  std::optional<std::string> answer;
-  bool failed = false;
-  try {
-    answer = co_await view_model_->ExecuteRequestAsync();
-    if (!answer) {
-      co_return;  // an earlier submission is still running and will speak for itself
-    }
-  } catch (...) {
-    // The request failed: the user hears it as any other refusal.
-    failed = true;
-  }
-  if (!failed && *answer == server_protocol::SubmitSuccessText) {
-    co_await display_alert(std::string(kSuccessAlertTitle), std::string(kSubmitSuccessMessage),
-                           std::string(kAlertButtonText));
+  if (co_await report_submission(*this, view_model_->ExecuteRequestAsync())) {
     platform::tasks::fire_and_forget([this] { return navigation().pop_async(); }, "leaving a submitted item");
-  } else {
-    co_await display_alert(std::string(kFailureAlertTitle), std::string(kSubmitFailureMessage),
-                           std::string(kAlertButtonText));
   }
 }
 

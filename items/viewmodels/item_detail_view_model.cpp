@@ -4,8 +4,7 @@
 #include <cmath>
 #include <limits>
 
-#include "core/data/remote_data_service.h"
-#include "items/viewmodels/time_stamp.h"
+#include "items/viewmodels/record_submission.h"
 #include "platform/errors/errors.h"
 #include "platform/rtti/builder.h"
 #include "platform/tasks/detached.h"
@@ -56,21 +55,7 @@ Task<std::optional<std::string>> ItemDetailViewModel::ExecuteRequestAsync() {
   }
   // The page may be gone when the answer arrives.
   auto keep_alive = weak_from_this().lock();
-  item_->ModifiedAt = current_time_stamp();
-  ItemList records{item_};
-  SetIsWorking(true);
-  ShowProgress();
-  std::string answer;
-  try {
-    answer = co_await process_remote_service().SubmitItemsAsync(std::move(records));
-  } catch (...) {
-    HideProgress();
-    SetIsWorking(false);
-    throw;
-  }
-  HideProgress();
-  SetIsWorking(false);
-  co_return answer;
+  co_return co_await submit_record(*this, item_);
 }
 
 PLATFORM_RTTI_REGISTER(ItemDetailViewModel, "Varrowick.ItemDetailViewModel", "Varrowick") {

@@ -66,7 +66,29 @@ char32_t lower(char32_t code) {
   return static_cast<char32_t>(towlower_l(static_cast<wint_t>(code), locale));
 }
 
+bool is_white_space(char32_t code) {
+  return (code >= 0x09 && code <= 0x0D) || code == 0x20 || code == 0x85 || code == 0xA0 || code == 0x1680 ||
+         (code >= 0x2000 && code <= 0x200A) || code == 0x2028 || code == 0x2029 || code == 0x202F ||
+         code == 0x205F || code == 0x3000;
+}
+
 }  // namespace
+
+bool is_blank(std::string_view text) {
+  for (std::size_t i = 0; i < text.size();) {
+    auto [code, length] = decode(text, i);
+    if (length == 0) {
+      // ASCII, or a byte that is not UTF-8 (never white space).
+      code = static_cast<unsigned char>(text[i]) < 0x80 ? static_cast<char32_t>(text[i]) : 0;
+      length = 1;
+    }
+    if (!is_white_space(code)) {
+      return false;
+    }
+    i += length;
+  }
+  return true;
+}
 
 void append_lower_case(std::string_view text, std::string& out) {
   for (std::size_t i = 0; i < text.size();) {

@@ -14,6 +14,9 @@ namespace varrowick {
 void append_lower_case(std::string_view text, std::string& out);
 std::string lower_case(std::string_view text);
 
+// Whether `text` is empty or holds only white space (Unicode's White_Space characters).
+bool is_blank(std::string_view text);
+
 // The records whose title, lower-cased, contains `text` lower-cased, in their order. A record without a
 // title never matches; the empty text matches every title.
 ItemList records_with_title_containing(const ItemList& records, std::string_view text);

@@ -111,22 +111,12 @@ class ItemDetailTest : public testing::ItemPagesFixture {
     EXPECT_TRUE(run_until([&] { return push.is_completed(); }));
     return page;
   }
-  bool tap_icon(const std::string& name) {
-    auto* icon = screen.find<ui::Image>([&](const ui::Image& image) {
-      return image.source() && image.source()->describe() == "resource:Varrowick/" + name;
-    });
-    return icon != nullptr && screen.tap(*icon);
-  }
   // The label that shows the counted quantity.
   static std::string quantity_text(ItemDetailPage& page) {
     auto stack = std::static_pointer_cast<ui::StackLayout>(page.content());
     auto row = std::static_pointer_cast<ui::StackLayout>(stack->children().at(10));
     return std::static_pointer_cast<ui::Label>(row->children().at(0))->text();
   }
-  bool run_until_alert() {
-    return run_until([&] { return screen.alert().has_value(); });
-  }
-
   std::shared_ptr<ui::ContentPage> root;
 };
 

@@ -1,5 +1,6 @@
 #include "tests/items/item_pages_fixture.h"
 
+#include "platform/ui/views/image_and_box.h"
 #include "platform/ui/views/text_views.h"
 
 namespace varrowick::testing {
@@ -33,6 +34,13 @@ std::shared_ptr<ItemsPage> ItemPagesFixture::show_items_page() {
 
 bool ItemPagesFixture::run_until(const std::function<bool()>& done) {
   return loop.run_until(done, std::chrono::seconds(60));
+}
+
+bool ItemPagesFixture::tap_icon(const std::string& name) {
+  auto* icon = screen.find<ui::Image>([&](const ui::Image& image) {
+    return image.source() && image.source()->describe() == "resource:Varrowick/" + name;
+  });
+  return icon != nullptr && screen.tap(*icon);
 }
 
 bool ItemPagesFixture::run_until_loaded(const ItemsPage& page) {

@@ -47,6 +47,11 @@ class ItemPagesFixture : public AppFixture {
   // Runs the main loop until the page's view model is no longer working.
   bool run_until_loaded(const ItemsPage& page);
   platform::ui::Page* shown_page() { return screen.shown_page(); }
+  // Taps the icon whose source is the embedded image `name` (the quantity buttons).
+  bool tap_icon(const std::string& name);
+  bool run_until_alert() {
+    return run_until([&] { return screen.alert().has_value(); });
+  }
 
   platform::tasks::MainLoop loop;
   StockServerDouble& server = StockServerDouble::instance();

@@ -5,8 +5,13 @@
 
 #include <string>
 
+#include "items/pages/barcode_scan_page.h"
 #include "items/pages/item_detail_page.h"
+#include "items/pages/item_page_texts.h"
+#include "items/pages/scan_entry_page.h"
+#include "items/pages/scan_page_texts.h"
 #include "platform/files/embedded_resources.h"
+#include "platform/markup/handlers.h"
 #include "platform/markup/markup_loader.h"
 #include "platform/markup/testing/tree_comparison.h"
 #include "tests/items/item_pages_fixture.h"
@@ -67,6 +72,33 @@ TEST_F(ItemPagesMarkupTest, TheItemDetailBuildsTheSameTreeByBothRoads) {
   auto empty =
       loaded<ItemDetailPage>("Items/ItemDetailPage.xml", [] { return std::make_shared<ItemDetailPage>(); });
   EXPECT_EQ(mk::testing::first_difference(*std::make_shared<ItemDetailPage>(), *empty), std::nullopt);
+}
+
+TEST_F(ItemPagesMarkupTest, TheScanPagesBuildTheSameTreeByBothRoads) {
+  auto compiled = std::make_shared<ScanEntryPage>();
+  auto run_time =
+      loaded<ScanEntryPage>("Items/ScanEntryPage.xml", [] { return std::make_shared<ScanEntryPage>(); });
+  EXPECT_EQ(mk::testing::first_difference(*compiled, *run_time), std::nullopt);
+  for (const auto& page : {compiled, run_time}) {
+    ASSERT_TRUE(page->ScannedCodeLabel);
+    EXPECT_EQ(page->ScannedCodeLabel->text(), "");
+    EXPECT_EQ(page->title(), kScanEntryTitle);
+    ASSERT_EQ(page->toolbar_items().count(), 1);
+    EXPECT_EQ(page->toolbar_items().at(0)->text(), kSubmitCaption);
+  }
+
+  auto scanner = std::make_shared<BarcodeScanPage>();
+  auto scanner_run_time = loaded<BarcodeScanPage>("Items/BarcodeScanPage.xml",
+                                                  [] { return std::make_shared<BarcodeScanPage>(); });
+  EXPECT_EQ(mk::testing::first_difference(*scanner, *scanner_run_time), std::nullopt);
+  for (const auto& page : {scanner, scanner_run_time}) {
+    // The constructor's title replaces the layout's.
+    EXPECT_EQ(page->title(), kBarcodeScanTitle);
+    EXPECT_EQ(platform::markup::hooked_handlers(*page),
+              (std::vector<platform::markup::HandlerRecord>{
+                  {"ScanResult", "HandleScanResult", &platform::rtti::type_of<BarcodeScanPage>()}}));
+  }
+  EXPECT_NE(embedded_markup("Items/BarcodeScanPage.xml").find(kBarcodeScanLayoutTitle), std::string::npos);
 }
 
 }  // namespace
