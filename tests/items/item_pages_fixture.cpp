@@ -33,7 +33,7 @@ std::shared_ptr<ItemsPage> ItemPagesFixture::show_items_page() {
 }
 
 bool ItemPagesFixture::run_until(const std::function<bool()>& done) {
-  return loop.run_until(done, std::chrono::seconds(5));
+  return loop.run_until(done, std::chrono::seconds(60));
 }
 
 bool ItemPagesFixture::tap_icon(const std::string& name) {

@@ -41,7 +41,8 @@ class ItemPagesFixture : public AppFixture {
 
   // A new item list page at the root of a navigation stack on screen, as the main page shows it.
   std::shared_ptr<ItemsPage> show_items_page();
-  // Runs the main loop until `done` or a few seconds have passed; the last answer of `done`.
+  // Runs the main loop until `done` or a minute has passed (a bound for a fault, not a speed goal on a busy
+  // machine); the last answer of `done`.
   bool run_until(const std::function<bool()>& done);
   // Runs the main loop until the page's view model is no longer working.
   bool run_until_loaded(const ItemsPage& page);

@@ -79,7 +79,7 @@ void StockServerDouble::release_answers() {
 
 bool StockServerDouble::wait_for_requests(const std::string& path, std::size_t wanted) {
   std::unique_lock lock(mutex_);
-  return changed_.wait_for(lock, std::chrono::seconds(5), [&] { return count(path) >= wanted; });
+  return changed_.wait_for(lock, std::chrono::seconds(60), [&] { return count(path) >= wanted; });
 }
 
 std::size_t StockServerDouble::count(const std::string& path) const {

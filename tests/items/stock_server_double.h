@@ -33,7 +33,7 @@ class StockServerDouble {
   // Holds every answer until released (for what happens while a request runs).
   void hold_answers();
   void release_answers();
-  // Waits until `count` requests to `path` arrived (also while held); false after a few seconds.
+  // Waits until `count` requests to `path` arrived (also while held); false after a minute.
   bool wait_for_requests(const std::string& path, std::size_t count);
 
   std::size_t list_requests() const;
