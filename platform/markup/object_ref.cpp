@@ -1,5 +1,8 @@
 #include "platform/markup/object_ref.h"
 
+#include <optional>
+#include <vector>
+
 #include "platform/markup/attached_object.h"
 #include "platform/markup/names.h"
 #include "platform/ui/bindable/bindable_object.h"
@@ -7,10 +10,25 @@
 namespace platform::markup {
 namespace {
 
-// Lives in the store of the object it stands for, so it dies with it.
+// Lives in the store of the object it stands for, so it dies with it; once forwarded, the object that
+// took over holds it, and the references lead there.
 class LifetimeAnchor final : public rtti::Object {
   PLATFORM_RTTI_OBJECT(LifetimeAnchor)
+ public:
+  std::optional<ObjectRef> forward;
 };
+
+// The anchors of the objects whose references now lead to the holder.
+class ForwardedAnchors final : public rtti::Object {
+  PLATFORM_RTTI_OBJECT(ForwardedAnchors)
+ public:
+  std::vector<std::shared_ptr<LifetimeAnchor>> anchors;
+};
+
+const std::shared_ptr<ui::BindableProperty>& forwarded_anchors_property() {
+  static const auto property = detail::make_attached_object_property<ForwardedAnchors>("MarkupForwards");
+  return property;
+}
 
 }  // namespace
 
@@ -48,8 +66,14 @@ rtti::Object* ObjectRef::get() const {
   if (raw_ == nullptr) {
     return owned_.lock().get();
   }
-  if (anchored_ && anchor_.expired()) {
-    return nullptr;
+  if (anchored_) {
+    auto anchor = std::static_pointer_cast<LifetimeAnchor>(anchor_.lock());
+    if (!anchor) {
+      return nullptr;
+    }
+    if (anchor->forward) {
+      return anchor->forward->get();
+    }
   }
   return raw_;
 }
@@ -59,6 +83,21 @@ rtti::Value ObjectRef::value() const {
   return object != nullptr ? value_of(*object) : rtti::Value();
 }
 
+void forward_references(rtti::Object& from, rtti::Object& to) {
+  auto* source = dynamic_cast<ui::BindableObject*>(&from);
+  auto* holder = dynamic_cast<ui::BindableObject*>(&to);
+  if (source == nullptr || holder == nullptr || source == holder) {
+    return;
+  }
+  auto anchor = source->get<std::shared_ptr<LifetimeAnchor>>(*lifetime_anchor_property());
+  if (!anchor) {
+    return;
+  }
+  anchor->forward = ObjectRef::to(to);
+  detail::attached_object<ForwardedAnchors>(*holder, forwarded_anchors_property())->anchors.push_back(anchor);
+}
+
 PLATFORM_MARKUP_REGISTER(LifetimeAnchor) {}
+PLATFORM_MARKUP_REGISTER(ForwardedAnchors) {}
 
 }  // namespace platform::markup

@@ -37,10 +37,18 @@ class ObjectRef {
   rtti::Value value() const;
 
  private:
+  friend void forward_references(rtti::Object& from, rtti::Object& to);
+
   std::weak_ptr<rtti::Object> owned_;
   std::weak_ptr<rtti::Object> anchor_;
   rtti::Object* raw_ = nullptr;
   bool anchored_ = false;
 };
+
+// From now on, the references that markup took to `from` while `from` was still being constructed (a page
+// building its own tree: the handlers and cell templates in that tree) lead to `to`, and `to` keeps them
+// working after `from` is gone. A page rebuilt in place takes over a fresh instance's tree this way, so
+// the handlers in that tree run on the page kept. Nothing happens when markup took no such reference.
+void forward_references(rtti::Object& from, rtti::Object& to);
 
 }  // namespace platform::markup

@@ -105,6 +105,8 @@ PLATFORM_RTTI_REGISTER(PopupNavigation, "Platform.Ui.Popup.PopupNavigation", "Pl
           [] {
             return std::static_pointer_cast<PopupNavigation>(PopupNavigation::instance().shared_from_this());
           })
+      // The pages shown now, for code that reaches them by name without the instance (the live link).
+      .static_property("ShownPopups", [] { return PopupNavigation::instance().popup_stack(); })
       .property("PopupStack", &PopupNavigation::popup_stack);
 }
 
