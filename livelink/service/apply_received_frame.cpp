@@ -1,13 +1,11 @@
 #include "livelink/service/apply_received_frame.h"
 
-#include <string>
-
-#include "livelink/start/link_log.h"
+#include "livelink/update/payload_service.h"
 
 namespace varrowick::livelink {
 
 void ApplyReceivedFrame(PeerFrameRecords& records) {
-  LinkLog::Write("received a frame of " + std::to_string(records.size()) + " records");
+  PayloadService::ApplyFrame(records);
 }
 
 }  // namespace varrowick::livelink

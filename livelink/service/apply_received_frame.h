@@ -1,12 +1,11 @@
 #pragma once
-// What the link does with a complete frame, on the main thread. The page update plugs in here: its
-// frame application replaces this function's body.
+// What the link does with a complete frame, on the main thread: the page update's frame application.
 
 #include "livelink/frames/peer_frame_record.h"
 
 namespace varrowick::livelink {
 
-// Until the page update exists, a frame is only reported to the link's log.
+// PayloadService::ApplyFrame; its errors reach the caller, which reports them.
 void ApplyReceivedFrame(PeerFrameRecords& records);
 
 }  // namespace varrowick::livelink

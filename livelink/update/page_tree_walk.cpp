@@ -1,0 +1,260 @@
+// The page-tree update: the walk from the application (and the pop-up pages) for the elements of the type a
+// request names, their markup owners, and what is rebuilt when nothing matched.
+
+#include <string>
+
+#include "livelink/navigation/navigation_helper.h"
+#include "livelink/reflection/assembly_type_map.h"
+#include "livelink/reflection/reflection_bridge.h"
+#include "livelink/reflection/reflection_extensions.h"
+#include "livelink/start/link_log.h"
+#include "livelink/update/detail/tree_access.h"
+#include "livelink/update/payload_service.h"
+#include "livelink/update/update_names.h"
+#include "platform/errors/errors.h"
+#include "platform/ui/elements/visual_element.h"
+#include "platform/ui/layouts/layout.h"
+#include "platform/ui/pages/page.h"
+
+namespace varrowick::livelink {
+
+namespace names = update_names;
+namespace ui = platform::ui;
+using platform::rtti::Value;
+
+namespace {
+
+std::vector<Value> Sequence(const Value& value, std::string_view what) {
+  auto items = platform::rtti::items_of(value);
+  if (!items) {
+    throw platform::InvalidCastError(std::string(what) + " is not a sequence");
+  }
+  return std::move(*items);
+}
+
+// Walks each element of the sequence as a root of its own; items that are not elements are passed over.
+void WalkRoots(PageUpdateRequest& request, const std::vector<Value>& items) {
+  for (const Value& item : items) {
+    if (detail::IsElement(item)) {
+      PayloadService::UpdateTree(request, item, 0, {});
+    }
+  }
+}
+
+// The resources an element owns itself: a visual element's or the application's.
+Value OwnResources(const Value& element) {
+  return ReflectionExtensions::GetPropertyValue(element, "Resources");
+}
+
+}  // namespace
+
+void PayloadService::Apply(PageUpdateRequest& request) {
+  UpdateTree(request, detail::ApplicationValue(), 0, {});
+  WalkExtraRoots(request);
+  LinkLog::Write(request.Name + (request.Found ? ": updated" : ": not shown, reloading the main page"));
+  if (!request.Found) {
+    PageUpdateRequest again(request.Name, DecodedPayload::Empty(), request.ExtraText);
+    ReapplyToPage(detail::MainPageValue(), again);
+  }
+}
+
+ResultValue PayloadService::UpdateTree(PageUpdateRequest& request, const Value& element, int depth,
+                                       const Value& candidate_given) {
+  if (element.is_null() || !request.Visited.insert(element.object().get()).second) {
+    return ResultValue::Empty();
+  }
+  PageUpdateRequest child_request(request.Name, DecodedPayload::Empty(), request.ExtraText);
+  LinkLog::Write(std::string(static_cast<std::size_t>(depth) * 2, ' ') + element.type()->name());
+  Value candidate = candidate_given;
+  if (candidate.is_null() && IsRootCandidate(element)) {
+    candidate = element;
+  }
+  const Type& type = *element.type();
+
+  if (type.full_name() == request.Name) {
+    if (candidate && candidate != element) {
+      NavigationHelper::SetMarkupForType(type, request.Payload->Text);
+      if (Value owner = FindMarkupOwner(candidate)) {
+        ApplyToElement(child_request, owner, false);
+        request.Found = true;
+        return ResultValue::From(owner);
+      }
+    }
+    ApplyToElement(request, element, false);
+    return ResultValue::Empty();
+  }
+  if (ReflectionExtensions::InheritsFromTypeName(element, request.Name)) {
+    ApplyToElement(request, element, true);
+    request.Found = true;
+    return ResultValue::Empty();
+  }
+  if (Value merged; ReflectionBridge::TryGetElementMergedDictionaries(element, merged)) {
+    for (const Value& dictionary : platform::rtti::items_of(merged).value_or(std::vector<Value>{})) {
+      if (dictionary.is_null() || dictionary.type()->full_name() != request.Name) {
+        continue;
+      }
+      NavigationHelper::SetMarkupForType(*dictionary.type(), request.Payload->Text);
+      ReflectionBridge::ReloadMergedDictionary(OwnResources(element), *dictionary.type());
+      if (Value owner = FindMarkupOwner(candidate ? candidate : element)) {
+        ApplyToElement(child_request, owner, false);
+        request.Found = true;
+        return ResultValue::From(owner);
+      }
+      break;
+    }
+  }
+  if (dynamic_cast<const ui::VisualElement*>(element.object().get()) != nullptr) {
+    WalkAttachedCollections(
+        request, ReflectionExtensions::GetPropertyValue(element, names::AttachedCollectionsProperty));
+  }
+
+  const std::vector<Value> children =
+      IsRootCandidate(element) ? GetChildrenList(element) : detail::LogicalChildren(element);
+  for (const Value& child : children) {
+    if (child.is_null()) {
+      continue;
+    }
+    ResultValue result = UpdateTree(request, child, depth + 1, candidate);
+    if (result.Code == 1 && result.Element != child) {
+      return result;
+    }
+  }
+  if (children.empty()) {
+    if (ReflectionExtensions::IsOfTypeName(element, names::ItemListType)) {
+      if (auto items = platform::rtti::items_of(
+              ReflectionExtensions::GetPropertyValue(element, names::ItemCollectionProperty))) {
+        for (const Value& item : *items) {
+          if (!detail::IsElement(item)) {
+            throw platform::InvalidCastError("an item of '" + type.full_name() + "' is not an element");
+          }
+          UpdateTree(request, item, depth + 1, candidate);
+        }
+      }
+    } else if (ReflectionExtensions::IsOfTypeName(element, names::ContentHolderType)) {
+      Value content = ReflectionExtensions::GetPropertyValue(element, names::ContentProperty);
+      if (detail::IsElement(content)) {
+        UpdateTree(request, content, depth + 1, candidate);
+      }
+    }
+  }
+  return ResultValue::Empty();
+}
+
+bool PayloadService::IsRootCandidate(const Value& element) {
+  if (dynamic_cast<const ui::Layout*>(element.object().get()) != nullptr) {
+    return true;
+  }
+  const Type* type = element.type();
+  return type != nullptr && ReflectionExtensions::DerivesFromTypeName(*type, names::RootCandidateType);
+}
+
+Value PayloadService::FindMarkupOwner(const Value& element) {
+  for (Value current = element; current; current = detail::ParentOf(current)) {
+    if (ReflectionExtensions::DeclaresLayoutMethod(*current.type())) {
+      return current;
+    }
+  }
+  return {};
+}
+
+std::vector<Value> PayloadService::GetChildrenList(const Value& element) {
+  Value children = ReflectionExtensions::GetPropertyValue(element, names::ChildrenProperty);
+  if (children.is_null()) {
+    LinkLog::Write(element.type()->full_name() + " has no children");
+    return {};
+  }
+  return Sequence(children, "the children of '" + element.type()->full_name() + "'");
+}
+
+void PayloadService::WalkAttachedCollections(PageUpdateRequest& request, const Value& object) {
+  if (object.is_null()) {
+    LinkLog::Write("no attached collections");
+    return;
+  }
+  for (std::string_view name : {names::FirstAttachedCollection, names::SecondAttachedCollection}) {
+    if (auto items = platform::rtti::items_of(ReflectionExtensions::GetPropertyValue(object, name))) {
+      WalkRoots(request, *items);
+    }
+  }
+}
+
+void PayloadService::WalkExtraRoots(PageUpdateRequest& request) {
+  const Type* type = AssemblyTypeMap::FindType(names::ExtraRootsType);
+  if (type == nullptr) {
+    LinkLog::Write(std::string(names::ExtraRootsType) + " not found");
+    return;
+  }
+  const auto* property = ReflectionExtensions::FindProperty(*type, names::ExtraRootsProperty);
+  if (property == nullptr) {
+    LinkLog::Write(std::string(names::ExtraRootsProperty) + " not found");
+    return;
+  }
+  WalkRoots(request, Sequence(property->get({}), std::string(names::ExtraRootsProperty)));
+}
+
+void PayloadService::ReapplyToPage(const Value& page, PageUpdateRequest& request) {
+  if (page.is_null()) {
+    return;
+  }
+  const std::string& full_name = page.type()->full_name();
+  auto reapply_items = [&request](const Value& container) {
+    auto items = platform::rtti::items_of(
+        ReflectionExtensions::GetPropertyValue(container, names::ContainerItemsProperty));
+    if (!items) {
+      LinkLog::Write("the container's pages are not a sequence");
+      return;
+    }
+    for (const Value& item : *items) {
+      ReapplyToPage(item, request);
+    }
+  };
+  if (full_name == names::FirstContainerType) {
+    reapply_items(page);
+    return;
+  }
+  if (full_name == names::SecondContainerType) {
+    Value held = ReflectionExtensions::GetFieldValue(page, names::SecondContainerField);
+    if (held.is_null()) {
+      LinkLog::Write("the container holds no pages");
+      return;
+    }
+    reapply_items(held);
+    return;
+  }
+  if (auto* navigable = dynamic_cast<ui::NavigableElement*>(page.object().get())) {
+    auto stack = navigable->navigation().navigation_stack();
+    // The shown end of the stack: the page the user sees.
+    Value top = stack.empty() ? Value() : Value(stack.back());
+    if (top && top != page) {
+      ReapplyToPage(top, request);
+    } else {
+      ApplyToElement(request, page, false);
+    }
+    return;
+  }
+  ApplyToElement(request, page, false);
+}
+
+void PayloadService::ApplyToElement(PageUpdateRequest& request, const Value& element, bool inherited) {
+  LinkLog::Write("updating " + request.Name);
+  request.Found = true;
+  if (element == detail::MainPageValue() && ReflectionExtensions::IsOfTypeName(element, names::ShellType)) {
+    NavigationHelper::ReloadShell(element);
+    return;
+  }
+  const std::string& text = request.Payload->Text;
+  if (text.empty()) {
+    NavigationHelper::Reload(element, std::nullopt);
+    return;
+  }
+  if (!inherited) {
+    NavigationHelper::SetMarkupForType(*element.type(), text);
+  }
+  // The old tree is cleared only once the fresh instance of the page is built (see NavigationHelper).
+  NavigationHelper::Reload(element, text,
+                           [element, name = request.Name, extra = request.ExtraText](ChangeLog& changes) {
+                             PrepareForReload(element, name, extra, &changes);
+                           });
+}
+
+}  // namespace varrowick::livelink

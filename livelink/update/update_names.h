@@ -1,0 +1,41 @@
+#pragma once
+// The toolkit's types and members that the page update reaches by name, and its fixed texts.
+
+#include <string_view>
+
+namespace varrowick::livelink::update_names {
+
+// Record names that end with this carry text that is not markup: kept as it arrived.
+inline constexpr std::string_view NonMarkupSuffix = ".txt";
+
+// Layouts stand for the page being updated until a markup owner above them is found; their children are
+// read through their children property.
+inline constexpr std::string_view RootCandidateType = "Platform.Ui.Layout";
+inline constexpr std::string_view ChildrenProperty = "Children";
+
+// A visual element's navigation, whose two page stacks are walked as further roots.
+inline constexpr std::string_view AttachedCollectionsProperty = "Navigation";
+inline constexpr std::string_view FirstAttachedCollection = "NavigationStack";
+inline constexpr std::string_view SecondAttachedCollection = "ModalStack";
+
+// Elements whose items or content are not among their logical children when they have none: the shell
+// section's items (the name item collections have everywhere), the shell content's page.
+inline constexpr std::string_view ItemListType = "Platform.Ui.ShellSection";
+inline constexpr std::string_view ItemCollectionProperty = "Items";
+inline constexpr std::string_view ContentHolderType = "Platform.Ui.ShellContent";
+inline constexpr std::string_view ContentProperty = "Content";
+
+// The pop-up pages above the main page: further roots of the walk.
+inline constexpr std::string_view ExtraRootsType = "Platform.Ui.Popup.PopupNavigation";
+inline constexpr std::string_view ExtraRootsProperty = "ShownPopups";
+
+// Container pages whose pages are updated each (the first by a property, the second through a field).
+inline constexpr std::string_view FirstContainerType = "Platform.Ui.TabbedPage";
+inline constexpr std::string_view ContainerItemsProperty = "Children";
+inline constexpr std::string_view SecondContainerType = "Platform.Ui.CarouselPage";
+inline constexpr std::string_view SecondContainerField = "pages_";
+
+inline constexpr std::string_view ShellType = "Platform.Ui.Shell";
+inline constexpr std::string_view PropertyFieldSuffix = "Property";
+
+}  // namespace varrowick::livelink::update_names

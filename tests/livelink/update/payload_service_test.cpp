@@ -1,0 +1,175 @@
+// Frame application and the page-tree update without the link: frames of several records, markup for a
+// page that is not in front, the reset of listed properties, shells with fewer items, and the transfers
+// and alert text of the navigation helper.
+
+#include "livelink/update/payload_service.h"
+
+#include <gtest/gtest.h>
+
+#include "livelink/navigation/navigation_helper.h"
+#include "livelink/navigation/navigation_names.h"
+#include "platform/errors/errors.h"
+#include "platform/ui/layouts/grid.h"
+#include "tests/livelink/update/support/update_fixture.h"
+
+namespace tests::update {
+namespace {
+
+using varrowick::livelink::NavigationHelper;
+using varrowick::livelink::PayloadService;
+using varrowick::livelink::PeerFrameRecord;
+using varrowick::livelink::PeerFrameRecords;
+
+PeerFrameRecord Record(std::string name, const std::string& data,
+                       std::optional<std::string> extra = std::nullopt) {
+  PeerFrameRecord record;
+  record.Name = std::move(name);
+  record.Data.assign(data.begin(), data.end());
+  record.ExtraText = std::move(extra);
+  return record;
+}
+
+void Apply(PeerFrameRecords records) {
+  PayloadService::ApplyFrame(records);
+}
+
+TEST_F(UpdateTest, AFrameOfSeveralRecordsStoresEachPayloadAndChangesNothingOnScreen) {
+  ShowNotePage();
+  auto content = page->content();
+  Apply(
+      {Record("Tests.Update.Twice", "<Label Text=\"first\" x:Name=\"A\" xmlns:x=\"urn:varrowick:markup\" />"),
+       Record("tests.update.TWICE", "<Label Text=\"second\" />"), Record("Notes.TXT", "<not markup"),
+       Record("Tests.Update.NotePage", NoteMarkup("Stored only"))});
+
+  // Names are kept lower-cased: the second record replaced the first.
+  auto twice = PayloadService::TryGetPayload("Tests.Update.Twice");
+  ASSERT_TRUE(twice);
+  EXPECT_NE(twice->Text.find("second"), std::string::npos);
+  EXPECT_TRUE(twice->RecordedValues.empty());
+  // A text that is not markup is kept as it came, even malformed.
+  auto notes = PayloadService::TryGetPayload("notes.txt");
+  ASSERT_TRUE(notes);
+  EXPECT_EQ(notes->Text, "<not markup");
+  EXPECT_TRUE(notes->RecordedValues.empty());
+  EXPECT_EQ(PayloadService::Payloads().count("tests.update.notepage"), 1U);
+
+  EXPECT_EQ(page->content(), content);
+  EXPECT_EQ(navigation->opacity(), 1.0);
+}
+
+TEST_F(UpdateTest, MarkupForAPageNotInFrontIsUsedTheNextTimeSuchAPageIsBuilt) {
+  navigation = std::make_shared<ui::NavigationPage>(std::make_shared<LabelPage>());
+  screen.show(navigation);
+  Apply({Record("Tests.Update.NotePage", NoteMarkup("Built from the frame"))});
+
+  // Nothing showed the type: the page in front was reloaded without markup (and stays a label page).
+  EXPECT_NE(dynamic_cast<LabelPage*>(screen.shown_page()), nullptr);
+  auto built = std::make_shared<NotePage>();
+  EXPECT_EQ(built->Caption->text(), "Built from the frame");
+}
+
+TEST_F(UpdateTest, TheListedPropertiesAreResetAttachedOnesIncludedBeforeTheNewMarkupLoads) {
+  ShowNotePage();
+  ui::NavigationPage::set_has_navigation_bar(*page, false);
+  page->set_background_color(ui::Color::from_hex("#FF0000"));
+  const std::string extra = "Title, ,NavigationPage.HasNavigationBar,NoSuchProperty";
+
+  // The new markup sets no title: without the reset, the old one would stay.
+  Apply({Record("Tests.Update.NotePage", NoteMarkup("Reset caption"), extra)});
+
+  EXPECT_EQ(page->Caption->text(), "Reset caption");
+  EXPECT_EQ(page->title(), "");
+  EXPECT_TRUE(ui::NavigationPage::has_navigation_bar(*page));
+  // Properties not listed keep their values.
+  EXPECT_EQ(page->background_color(), ui::Color::from_hex("#FF0000"));
+  EXPECT_EQ(PayloadService::GetExtraText("Tests.Update.NotePage"), extra);
+}
+
+TEST_F(UpdateTest, APageWithoutAParameterlessConstructorTakesTheMarkupItself) {
+  auto plain = std::make_shared<PlainPage>();
+  screen.show(plain);
+  ASSERT_FALSE(NavigationHelper::Reload(
+      plain, R"(<ContentPage xmlns="urn:varrowick:ui"><Label Text="Loaded" /></ContentPage>)"));
+  EXPECT_NE(screen.dump().find("Loaded"), std::string::npos);
+  EXPECT_EQ(app->main_page(), plain);
+}
+
+TEST_F(UpdateTest, AFreshShellWithFewerItemsKeepsItsDefaultItem) {
+  auto shell = std::make_shared<NoteShell>();
+  screen.show(shell);
+  shell->set_current_item(shell->items().at(2));
+  NoteShell::ItemCount = 2;
+  Apply({Record("Tests.Update.NoteShell", "<Shell />")});
+  NoteShell::ItemCount = 3;
+
+  auto fresh = std::dynamic_pointer_cast<NoteShell>(app->main_page());
+  ASSERT_TRUE(fresh);
+  EXPECT_NE(fresh, shell);
+  EXPECT_EQ(fresh->items().index_of(fresh->current_item()), 0);
+}
+
+TEST_F(UpdateTest, GridChildrenKeepTheirRowsColumnsAndSpansWhenTheyMove) {
+  auto source = std::make_shared<ui::Grid>();
+  auto target = std::make_shared<ui::Grid>();
+  auto wide = std::make_shared<ui::Label>();
+  auto low = std::make_shared<ui::Label>();
+  source->add(wide, 0, 2, 0, 1);
+  source->add(low, 1, 2);
+  target->add(std::make_shared<ui::Label>(), 0, 0);
+
+  NavigationHelper::MoveGridChildren(source, target);
+
+  EXPECT_EQ(source->children().count(), 0);
+  ASSERT_EQ(target->children().count(), 2);
+  EXPECT_EQ(target->children().at(0), wide);
+  EXPECT_EQ(ui::Grid::column_span(*wide), 2);
+  EXPECT_EQ(ui::Grid::row(*low), 2);
+  EXPECT_EQ(ui::Grid::column(*low), 1);
+  EXPECT_EQ(wide->parent(), target.get());
+}
+
+TEST_F(UpdateTest, TheErrorAlertListsTheMessagesOnePerLine) {
+  ShowNotePage();
+  // A failure inside a method invoked by name, as the run-time wraps it.
+  auto wrapped = [] {
+    try {
+      try {
+        throw std::runtime_error("inner message");
+      } catch (...) {
+        throw platform::TargetInvocationError();
+      }
+    } catch (...) {
+      return std::current_exception();
+    }
+  };
+  struct Case {
+    std::exception_ptr failure;
+    std::string message;
+  };
+  // std::throw_with_nested makes an outer failure that carries the inner one.
+  auto with_inner = [] {
+    try {
+      try {
+        throw std::runtime_error("inner message");
+      } catch (...) {
+        std::throw_with_nested(std::runtime_error("outer message"));
+      }
+    } catch (...) {
+      return std::current_exception();
+    }
+  };
+  const Case cases[] = {
+      {wrapped(), "\ninner message"},
+      {with_inner(), "outer message\ninner message"},
+  };
+  for (const Case& c : cases) {
+    NavigationHelper::ShowError({}, c.failure);
+    ASSERT_TRUE(screen.alert());
+    EXPECT_EQ(screen.alert()->message, c.message);
+    screen.answer_alert();
+    loop.run_until([] { return false; }, 20ms);
+  }
+}
+
+}  // namespace
+}  // namespace tests::update
