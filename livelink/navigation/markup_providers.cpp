@@ -2,7 +2,9 @@
 // view built after a registration builds itself from the registered markup; every other question goes to
 // the provider that was there before.
 
+#include <exception>
 #include <utility>
+#include <variant>
 
 #include "livelink/navigation/markup_query_bridge.h"
 #include "livelink/navigation/navigation_helper.h"
@@ -28,6 +30,23 @@ struct ProviderState {
   bool installed = false;
   std::optional<markup::PathMarkupProvider> previous_path;
   std::optional<markup::PathOnlyMarkupProvider> previous_path_only;
+  // What the registrations replaced while a scope is open, the first first: the key and the markup it
+  // held (none when it held nothing).
+  struct Replaced {
+    std::variant<const Type*, std::string> key;
+    std::optional<std::string> markup;
+  };
+  bool remembering = false;
+  std::vector<Replaced> replaced;
+
+  template <class Map, class Key>
+  void remember(const Map& map, const Key& key) {
+    if (!remembering) {
+      return;
+    }
+    auto found = map.find(key);
+    replaced.push_back({key, found != map.end() ? std::optional<std::string>(found->second) : std::nullopt});
+  }
 
   ProviderState() {
     const Type* loader = AssemblyTypeMap::FindType(names::ResourceLoaderType);
@@ -84,11 +103,48 @@ const std::optional<markup::PathOnlyMarkupProvider>& NavigationHelper::PreviousP
 }
 
 void NavigationHelper::SetMarkupForType(const Type& type, std::string markup_text) {
-  State().by_type[&type] = std::move(markup_text);
+  ProviderState& state = State();
+  state.remember(state.by_type, &type);
+  state.by_type[&type] = std::move(markup_text);
 }
 
 void NavigationHelper::SetMarkupForName(std::string name, std::string markup_text) {
-  State().by_name[std::move(name)] = std::move(markup_text);
+  ProviderState& state = State();
+  state.remember(state.by_name, name);
+  state.by_name[std::move(name)] = std::move(markup_text);
+}
+
+void NavigationHelper::take_back_registrations() {
+  ProviderState& state = State();
+  auto replaced = std::move(state.replaced);
+  state.replaced.clear();
+  for (auto entry = replaced.rbegin(); entry != replaced.rend(); ++entry) {
+    auto put_back = [&entry](auto& map, const auto& key) {
+      if (entry->markup) {
+        map[key] = std::move(*entry->markup);
+      } else {
+        map.erase(key);
+      }
+    };
+    if (const auto* type = std::get_if<const Type*>(&entry->key)) {
+      put_back(state.by_type, *type);
+    } else {
+      put_back(state.by_name, std::get<std::string>(entry->key));
+    }
+  }
+}
+
+MarkupRegistrationScope::MarkupRegistrationScope() : exceptions_(std::uncaught_exceptions()) {
+  State().replaced.clear();
+  State().remembering = true;
+}
+
+MarkupRegistrationScope::~MarkupRegistrationScope() {
+  if (std::uncaught_exceptions() > exceptions_) {
+    NavigationHelper::take_back_registrations();
+  }
+  State().remembering = false;
+  State().replaced.clear();
 }
 
 void NavigationHelper::InstallMarkupProviders() {

@@ -105,10 +105,12 @@ bool NavigationHelper::Reload(const Value& target, const Markup& markup, const R
   } catch (const platform::tasks::TaskCanceledError&) {
     return false;
   } catch (const platform::TargetInvocationError&) {
+    take_back_registrations();
     auto inner = platform::inner_failure(std::current_exception());
     ShowError(target, inner ? inner : std::current_exception());
     return false;
   } catch (...) {
+    take_back_registrations();
     ShowError(target, std::current_exception());
     return false;
   }
@@ -191,6 +193,7 @@ NavigationHelper::Rebuild NavigationHelper::RebuildInPlace(const Value& page, co
     if (SimpleTypeName(failure) == names::SilentFailureName) {
       return Rebuild::NotPossible;
     }
+    take_back_registrations();
     ShowError(page, failure);
     return Rebuild::Failed;
   }

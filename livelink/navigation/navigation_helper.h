@@ -120,6 +120,9 @@ class NavigationHelper {
   // full name first, then the type), else what the provider installed before answers.
   static Markup ProvideMarkup(const std::optional<std::string>& assembly_name, const std::string& path);
   static Markup ProvideMarkupForPath(const std::string& path);
+  // Puts back what the registrations made since the open MarkupRegistrationScope began replaced; nothing
+  // when none is open.
+  static void take_back_registrations();
 
  private:
   enum class Rebuild { Done, NotPossible, Failed };
@@ -128,6 +131,20 @@ class NavigationHelper {
                                 const ReloadPreparation& prepare);
   static void LoadWithPreparation(const Value& target, const Markup& markup,
                                   const ReloadPreparation& prepare);
+};
+
+// While one is alive (a frame being applied), the markup registrations remember what they replace, and a
+// rebuild that fails takes the frame's registrations back: pages built later then build as the page on
+// screen does, not from markup that cannot be built. Leaving the scope by an exception takes them back too.
+class MarkupRegistrationScope {
+ public:
+  MarkupRegistrationScope();
+  ~MarkupRegistrationScope();
+  MarkupRegistrationScope(const MarkupRegistrationScope&) = delete;
+  MarkupRegistrationScope& operator=(const MarkupRegistrationScope&) = delete;
+
+ private:
+  int exceptions_ = 0;
 };
 
 }  // namespace varrowick::livelink

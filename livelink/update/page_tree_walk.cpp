@@ -14,6 +14,7 @@
 #include "platform/errors/errors.h"
 #include "platform/ui/elements/visual_element.h"
 #include "platform/ui/layouts/layout.h"
+#include "platform/ui/pages/master_detail_page.h"
 #include "platform/ui/pages/page.h"
 
 namespace varrowick::livelink {
@@ -220,6 +221,14 @@ void PayloadService::ReapplyToPage(const Value& page, PageUpdateRequest& request
     }
     reapply_items(held);
     return;
+  }
+  // A master-detail page shows its detail: that is where the user's stack is. Rebuilding the master-detail
+  // page itself would replace its detail by a fresh one and lose the user's place.
+  if (auto* master_detail = dynamic_cast<ui::MasterDetailPage*>(page.object().get())) {
+    if (auto detail = master_detail->detail()) {
+      ReapplyToPage(Value(detail), request);
+      return;
+    }
   }
   if (auto* navigable = dynamic_cast<ui::NavigableElement*>(page.object().get())) {
     auto stack = navigable->navigation().navigation_stack();

@@ -77,6 +77,8 @@ void PayloadService::ApplyFrame(PeerFrameRecords& records) {
   }
   const PeerFrameRecord& record = records.front();
   PageUpdateRequest request(*record.ReceivedName, record.Payload, record.ExtraText);
+  // A rebuild that fails takes this frame's registrations back (and so does an error out of the update).
+  MarkupRegistrationScope registrations;
   NavigationHelper::SetMarkupForName(*record.ReceivedName, record.Payload->Text);
   Apply(request);
   auto* application = ui::Application::current();

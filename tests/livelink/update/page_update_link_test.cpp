@@ -91,6 +91,9 @@ TEST_F(UpdateTest, MarkupThatCannotBeBuiltShowsOneAlertAndLeavesThePageAsItWas) 
     EXPECT_EQ(page->Caption, caption);
     EXPECT_EQ(page->toolbar_items().count(), 1);
     EXPECT_TRUE(Shows(screen, "First caption")) << screen.dump();
+    // The markup that could not be built is not left registered: a note page built now builds as the
+    // one on screen.
+    EXPECT_EQ(std::make_shared<NotePage>()->Caption->text(), "First caption");
   }
   ASSERT_TRUE(screen.tap_text("Count"));
   EXPECT_EQ(page->counts, 1);

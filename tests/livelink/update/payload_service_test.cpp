@@ -10,6 +10,7 @@
 #include "livelink/navigation/navigation_names.h"
 #include "platform/errors/errors.h"
 #include "platform/ui/layouts/grid.h"
+#include "platform/ui/pages/master_detail_page.h"
 #include "tests/livelink/update/support/update_fixture.h"
 
 namespace tests::update {
@@ -58,12 +59,20 @@ TEST_F(UpdateTest, AFrameOfSeveralRecordsStoresEachPayloadAndChangesNothingOnScr
 }
 
 TEST_F(UpdateTest, MarkupForAPageNotInFrontIsUsedTheNextTimeSuchAPageIsBuilt) {
-  navigation = std::make_shared<ui::NavigationPage>(std::make_shared<LabelPage>());
-  screen.show(navigation);
+  // The application's shape: a side menu beside a stack, a label page in front.
+  auto shown = std::make_shared<LabelPage>();
+  navigation = std::make_shared<ui::NavigationPage>(shown);
+  auto main_page = std::make_shared<ui::MasterDetailPage>();
+  main_page->set_master(std::make_shared<ui::ContentPage>());
+  main_page->set_detail(navigation);
+  screen.show(main_page);
   Apply({Record("Tests.Update.NotePage", NoteMarkup("Built from the frame"))});
 
-  // Nothing showed the type: the page in front was reloaded without markup (and stays a label page).
-  EXPECT_NE(dynamic_cast<LabelPage*>(screen.shown_page()), nullptr);
+  // Nothing showed the type: the page in front was reloaded without markup, in place; the stack and the
+  // main page are the ones the user had.
+  EXPECT_EQ(app->main_page(), main_page);
+  EXPECT_EQ(main_page->detail(), navigation);
+  EXPECT_EQ(navigation->current_page(), shown);
   auto built = std::make_shared<NotePage>();
   EXPECT_EQ(built->Caption->text(), "Built from the frame");
 }
