@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+#include "livelink/reflection/toolkit_names.h"
+
 namespace varrowick::livelink::navigation_names {
 
 // The shell, its current item and item collection, and the collection's index-of method. The item
@@ -55,7 +57,7 @@ inline constexpr std::string_view NoLoadMethodMessage =
 inline constexpr std::string_view NameScopeExtensionsType = "Platform.Ui.Markup.NameScopeExtensions";
 inline constexpr std::string_view FindByNameMethod = "FindByName";
 // The method FindNamedMethod looks for.
-inline constexpr std::string_view NamedMethod = "BuildLayout";
+inline constexpr std::string_view NamedMethod = toolkit::LayoutMethod;
 
 // Failures: the kind that Reload and RebuildPage pass over (an operation cancelled on the way), and the
 // kind that RebuildPage answers without an alert, by its simple name (a fresh instance that is not an

@@ -7,6 +7,7 @@
 #include "livelink/reflection/assembly_type_map.h"
 #include "livelink/reflection/reflection_bridge.h"
 #include "livelink/reflection/reflection_extensions.h"
+#include "livelink/reflection/toolkit_names.h"
 #include "livelink/start/link_log.h"
 #include "livelink/update/detail/tree_access.h"
 #include "livelink/update/payload_service.h"
@@ -44,7 +45,7 @@ void WalkRoots(PageUpdateRequest& request, const std::vector<Value>& items) {
 
 // The resources an element owns itself: a visual element's or the application's.
 Value OwnResources(const Value& element) {
-  return ReflectionExtensions::GetPropertyValue(element, "Resources");
+  return ReflectionExtensions::GetPropertyValue(element, toolkit::ResourcesProperty);
 }
 
 }  // namespace

@@ -176,15 +176,7 @@ void PayloadService::ResetProperty(const Value& element, const Type& type, std::
 }
 
 const platform::rtti::FieldInfo* PayloadService::FindPropertyField(const Type& type, std::string_view name) {
-  const std::string field_name = std::string(name) + std::string(update_names::PropertyFieldSuffix);
-  for (const Type* level = &type; level != nullptr; level = level->base_type()) {
-    for (const auto& field : level->declared_fields()) {
-      if (field->is_static && field->name == field_name) {
-        return field.get();
-      }
-    }
-  }
-  return nullptr;
+  return AssemblyTypeMap::FindPropertyField(type, name);
 }
 
 }  // namespace varrowick::livelink

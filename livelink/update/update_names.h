@@ -3,6 +3,9 @@
 
 #include <string_view>
 
+#include "livelink/navigation/navigation_names.h"
+#include "livelink/reflection/toolkit_names.h"
+
 namespace varrowick::livelink::update_names {
 
 // Record names that end with this carry text that is not markup: kept as it arrived.
@@ -35,7 +38,9 @@ inline constexpr std::string_view ContainerItemsProperty = "Children";
 inline constexpr std::string_view SecondContainerType = "Platform.Ui.CarouselPage";
 inline constexpr std::string_view SecondContainerField = "pages_";
 
-inline constexpr std::string_view ShellType = "Platform.Ui.Shell";
-inline constexpr std::string_view PropertyFieldSuffix = "Property";
+// The shell is the one the navigation helper replaces; a property's static field is found by its name
+// and the bindable-property suffix (AssemblyTypeMap::FindPropertyField).
+inline constexpr std::string_view ShellType = navigation_names::ShellType;
+inline constexpr std::string_view PropertyFieldSuffix = toolkit::BindablePropertyFieldSuffix;
 
 }  // namespace varrowick::livelink::update_names
