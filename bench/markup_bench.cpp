@@ -15,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench/support/fresh_process.h"
@@ -113,19 +114,32 @@ int FirstBuildOnce(const std::string& road) {
   return 0;
 }
 
-// The median microseconds of a first build by `road` over `runs` fresh processes.
-double MedianFirstBuild(const char* road, int runs) {
-  std::vector<double> times;
-  for (int run = 0; run < runs; ++run) {
-    if (auto printed = varrowick::bench::run_fresh_process({"--first_build", road})) {
-      times.push_back(std::stod(*printed));
-    }
-  }
+double median_of(std::vector<double> times) {
   if (times.empty()) {
     return -1;
   }
   std::nth_element(times.begin(), times.begin() + static_cast<std::ptrdiff_t>(times.size() / 2), times.end());
   return times[times.size() / 2];
+}
+
+struct FirstBuilds {
+  double compiled_us = -1;
+  double loaded_us = -1;
+};
+
+// The median microseconds of a first build by each road over `runs` fresh processes each, the roads
+// taking turns so that both meet the same load of the machine.
+FirstBuilds median_first_builds(int runs) {
+  std::vector<double> compiled;
+  std::vector<double> loaded;
+  for (int run = 0; run < runs; ++run) {
+    for (auto [road, times] : {std::pair{"compiled", &compiled}, std::pair{"loaded", &loaded}}) {
+      if (auto printed = varrowick::bench::run_fresh_process({"--first_build", road})) {
+        times->push_back(std::stod(*printed));
+      }
+    }
+  }
+  return {median_of(std::move(compiled)), median_of(std::move(loaded))};
 }
 
 }  // namespace
@@ -137,12 +151,10 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   constexpr int kRuns = 21;
-  const double compiled = MedianFirstBuild("compiled", kRuns);
-  const double loaded = MedianFirstBuild("loaded", kRuns);
+  const auto [compiled, loaded] = median_first_builds(kRuns);
   std::printf(
-      "first build in a fresh process (median CPU time of %d each): compiled %.0f us, loaded %.0f us, ratio "
-      "%.2f "
-      "(goal >= 3)\n",
+      "first build in a fresh process (median CPU time of %d each, interleaved): compiled %.0f us, loaded "
+      "%.0f us, ratio %.2f (goal >= 3)\n",
       kRuns, compiled, loaded, compiled > 0 ? loaded / compiled : 0.0);
   benchmark::Shutdown();
   return 0;
