@@ -7,7 +7,6 @@
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
-#include <sys/resource.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -15,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
 #include <thread>
@@ -165,23 +165,56 @@ Task<void> Ticker(const bool& stop, Clock::duration& longest) {
   }
 }
 
-void BM_MainThreadLongestGapDuringFetch(benchmark::State& state) {
-  ::setenv(protocol::ServerUrlVariable, Server().Root(kLargeList).c_str(), 1);
-  platform::tasks::MainLoop loop;
-  varrowick::RemoteDataService service;
+// The longest gap of the ticker over every iteration, each of which runs `work` on the main loop. `work`
+// gives what the caller holds until the ticker has stopped (letting go of a fetched list is the caller's
+// work, not the fetch's).
+template <class Work>
+void LongestGapWhile(benchmark::State& state, platform::tasks::MainLoop& loop, Work work) {
   Clock::duration longest{};
   for (auto _ : state) {
     bool stop = false;
     Clock::duration gap{};
     auto ticker = Ticker(stop, gap);
-    loop.run_until_complete(service.FetchItemsAsync());
+    [[maybe_unused]] auto held = loop.run_until_complete(work());
     stop = true;
     loop.run_until_complete(ticker);
     longest = std::max(longest, gap);
   }
   state.counters["longest_gap_ms"] = std::chrono::duration<double, std::milli>(longest).count();
 }
+
+void BM_MainThreadLongestGapDuringFetch(benchmark::State& state) {
+  ::setenv(protocol::ServerUrlVariable, Server().Root(kLargeList).c_str(), 1);
+  platform::tasks::MainLoop loop;
+  varrowick::RemoteDataService service;
+  LongestGapWhile(state, loop, [&service] { return service.FetchItemsAsync(); });
+}
 BENCHMARK(BM_MainThreadLongestGapDuringFetch)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// The control: the same ticker with nothing else on the main loop for about as long as a fetch, so the
+// gaps the machine's own load makes are known.
+Task<int> Idle(std::chrono::milliseconds wait) {
+  co_await platform::tasks::delay(wait);
+  co_return 0;
+}
+
+void BM_MainThreadLongestGapIdle(benchmark::State& state) {
+  platform::tasks::MainLoop loop;
+  LongestGapWhile(state, loop, [] { return Idle(std::chrono::milliseconds(500)); });
+}
+BENCHMARK(BM_MainThreadLongestGapIdle)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// This process's peak resident memory in KiB. Not getrusage: a spawned child's ru_maxrss starts from the
+// peak of the process that spawned it, which shares its memory until the child's program starts.
+long PeakResidentKib() {
+  std::ifstream status("/proc/self/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("VmHWM:", 0) == 0) {
+      return std::stol(line.substr(6));
+    }
+  }
+  return -1;
+}
 
 // One fetch of `road` ("service" or "bare") from the server root, in this process; prints its record count
 // and this process's peak resident memory in KiB.
@@ -195,9 +228,7 @@ int FetchOnce(const std::string& road, const std::string& root) {
   } else {
     count = BareFetch(root);
   }
-  rusage usage{};
-  ::getrusage(RUSAGE_SELF, &usage);
-  std::printf("%ld %ld\n", count, usage.ru_maxrss);
+  std::printf("%ld %ld\n", count, PeakResidentKib());
   return count == kLargeList ? 0 : 1;
 }
 
