@@ -50,9 +50,13 @@ function(varrowick_add_library name)
   varrowick_link(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
-# A GoogleTest executable whose tests CTest runs one by one.
+# A GoogleTest executable whose tests CTest runs one by one, each stopped after TIMEOUT seconds (120 unless
+# given).
 function(varrowick_add_tests name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 120)
+  endif()
   if(NOT ARG_SOURCES)
     file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
   endif()
@@ -63,7 +67,7 @@ function(varrowick_add_tests name)
   target_compile_definitions(${name} PRIVATE
     VARROWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
     VARROWICK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
-  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT 120)
+  gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
 # A Google Benchmark executable.

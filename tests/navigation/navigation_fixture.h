@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/app/app.h"
+#include "platform/dialogs/dialog_service.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/headless/headless_screen.h"
 #include "tests/core/app/app_fixture.h"
@@ -20,6 +21,12 @@ namespace varrowick::testing {
 class NavigationFixture : public AppFixture {
  protected:
   NavigationFixture() { server.reset(); }
+  // A load still running (the item list in front of a new main page) ends here rather than in the next
+  // test of the process, where its indicator would be counted.
+  ~NavigationFixture() override {
+    const auto& dialogs = platform::dialogs::DialogService::instance();
+    loop.run_until([&] { return dialogs.hide_count() >= dialogs.show_count(); }, std::chrono::seconds(5));
+  }
 
   // A new application (its first page from the stored flag), shown on the screen.
   void start_app() {

@@ -169,7 +169,8 @@ TEST_F(SignInTest, ASuccessfulSignInOpensTheMainPageAndARestartOpensOnIt) {
   ASSERT_TRUE(tap_sign_in());
   ASSERT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() != nullptr; }));
   EXPECT_FALSE(screen.alert());
-  EXPECT_FALSE(screen.loading_shown());
+  // The item list in front loads (with the indicator) and is done.
+  EXPECT_TRUE(run_until([&] { return !screen.loading_shown(); }));
   // The sign-in page and its view model went with the old page tree.
   EXPECT_TRUE(old_page.expired());
   auto settings = application_preferences();
@@ -205,8 +206,11 @@ TEST_F(SignInTest, AttemptsRunSideBySideAndNoneKeepsTheGoneSignInPage) {
   server.release_sign_ins();
   ASSERT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() && weak_view_model.expired(); }));
   EXPECT_TRUE(page.expired());
-  EXPECT_EQ(dialogs().show_count(), 2u);
-  EXPECT_EQ(dialogs().hide_count(), 2u);
+  // The two attempts' indicators, and the first load of the item list in front (a late refusal may hide
+  // the one shared indicator while that load still runs; the load hides it again when it ends).
+  ASSERT_TRUE(run_until([&] { return dialogs().hide_count() == 3u; }));
+  EXPECT_EQ(dialogs().show_count(), 3u);
+  EXPECT_FALSE(screen.loading_shown());
 }
 
 TEST_F(SignInTest, CreatingALogoutPageSignsOutAndKeepsTheRequestValue) {
