@@ -4,18 +4,21 @@
 
 #include <string_view>
 
+#include "items/pages/item_page_texts.h"
+
 namespace varrowick {
 
 // The sign-in failure alert. Its title is the failure title of the item pages' alerts; the message and
 // the button are used nowhere else.
-inline constexpr std::string_view kSignInFailureTitle = "Something went wrong";
+inline constexpr std::string_view kSignInFailureTitle = kFailureAlertTitle;
 inline constexpr std::string_view kSignInFailureMessage =
     "The user name or the password was not accepted. Please check them and try again.";
 inline constexpr std::string_view kSignInFailureButton = "Try again";
 // Told when a sign-in attempt fails with an error instead of an answer (no network, a broken answer).
 inline constexpr std::string_view kSignInErrorMessage =
     "The stock server could not be reached. Please check the connection and try again.";
-inline constexpr std::string_view kSignInErrorButton = "OK";
+// An alert other than the sign-in failure alert: the button of every such alert.
+inline constexpr std::string_view kSignInErrorButton = kAlertButtonText;
 
 // Placeholders of the sign-in page's user-name entry (also the overlay dialog's) and password entry.
 inline constexpr std::string_view kUserNamePlaceholder = "User name";
