@@ -3,7 +3,7 @@
 
 #include "platform/markup/markup_loader.h"
 #include "platform/markup/named_elements.h"
-#include "platform/markup/names.h"
+#include "platform/markup/markup_module.h"
 #include "platform/ui/elements/element.h"
 
 namespace platform::markup {

@@ -4,7 +4,7 @@
 #include "platform/markup/cell_template.h"
 #include "platform/markup/handlers.h"
 #include "platform/markup/markup_resource_attribute.h"
-#include "platform/markup/names.h"
+#include "platform/markup/markup_module.h"
 #include "platform/markup/object_ref.h"
 #include "platform/markup/resource_loader.h"
 #include "platform/markup/syntax/markup_plan.h"

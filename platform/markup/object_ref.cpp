@@ -1,7 +1,7 @@
 #include "platform/markup/object_ref.h"
 
 #include "platform/markup/attached_object.h"
-#include "platform/markup/names.h"
+#include "platform/markup/markup_module.h"
 #include "platform/ui/bindable/bindable_object.h"
 
 namespace platform::markup {

@@ -16,7 +16,7 @@
 #include "platform/markup/markup_loader.h"
 #include "platform/markup/testing/tree_comparison.h"
 #include "platform/rtti/builder.h"
-#include "platform/ui/headless/headless_screen.h"
+#include "platform/headless/headless_screen.h"
 #include "platform/ui/pages/application.h"
 #include "platform/ui/pages/page.h"
 #include "tests/platform/markup/sample/sample_types.h"

@@ -3,7 +3,7 @@
 #include <array>
 #include <stdexcept>
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/core/text.h"
 #include "platform/ui/core/value_conversion.h"
 

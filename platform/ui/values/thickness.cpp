@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/core/text.h"
 #include "platform/ui/core/value_conversion.h"
 

@@ -8,7 +8,7 @@
 #include "platform/rtti/builder.h"
 #include "platform/ui/collections/observable_collection.h"
 #include "platform/ui/elements/name_scope.h"
-#include "platform/ui/headless/headless_screen.h"
+#include "platform/headless/headless_screen.h"
 #include "platform/ui/layouts/stack_layout.h"
 #include "platform/ui/pages/application.h"
 #include "platform/ui/pages/page.h"

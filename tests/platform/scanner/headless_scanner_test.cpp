@@ -6,7 +6,7 @@
 #include "platform/scanner/camera_source.h"
 #include "platform/tasks/detached.h"
 #include "platform/tasks/main_loop.h"
-#include "platform/ui/headless/scanner_feed.h"
+#include "platform/headless/scanner_feed.h"
 #include "platform/ui/pages/navigation_page.h"
 #include "tests/platform/scanner/support/photographs.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ui/headless/headless_screen.h"
+#include "platform/headless/headless_screen.h"
 
 #include <gtest/gtest.h>
 
