@@ -14,7 +14,7 @@
 #include "platform/ui/services/dependency_service.h"
 #include "platform/ui/services/device.h"
 #include "tests/app/stand_in_pages.h"
-#include "tests/platform/prefs/support/temporary_config_folder.h"
+#include "tests/support/temporary_config_folder.h"
 
 namespace varrowick::testing {
 

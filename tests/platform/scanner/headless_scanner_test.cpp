@@ -8,7 +8,7 @@
 #include "platform/tasks/main_loop.h"
 #include "platform/headless/scanner_feed.h"
 #include "platform/ui/pages/navigation_page.h"
-#include "tests/platform/scanner/support/photographs.h"
+#include "tests/support/photographs.h"
 
 namespace platform::ui::headless {
 namespace {

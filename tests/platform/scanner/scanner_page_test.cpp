@@ -15,7 +15,7 @@
 #include "platform/scanner/scanner_module.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/layouts/grid.h"
-#include "tests/platform/scanner/support/photographs.h"
+#include "tests/support/photographs.h"
 
 namespace platform::scanner {
 namespace {

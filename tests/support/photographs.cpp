@@ -1,4 +1,4 @@
-#include "tests/platform/scanner/support/photographs.h"
+#include "tests/support/photographs.h"
 
 #include <algorithm>
 #include <fstream>

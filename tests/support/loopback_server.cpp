@@ -1,4 +1,4 @@
-#include "tests/platform/http/support/loopback_server.h"
+#include "tests/support/loopback_server.h"
 
 #include <arpa/inet.h>
 #include <httplib.h>

@@ -1,4 +1,4 @@
-#include "tests/platform/scanner/support/temporary_folder.h"
+#include "tests/support/temporary_folder.h"
 
 #include <unistd.h>
 
