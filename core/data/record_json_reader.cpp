@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/data/data_format_error.h"
-#include "core/data/record_json.h"
 #include "core/data/detail/record_json_fields.h"
+#include "core/data/record_json.h"
 
 namespace varrowick {
 namespace {

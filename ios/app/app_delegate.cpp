@@ -12,7 +12,7 @@ namespace varrowick::ios {
 using platform::uikit::head::ToolkitApplicationDelegate;
 
 bool AppDelegate::DidFinishLaunching(platform::uikit::UIApplication& application,
-                                    const platform::uikit::LaunchOptions& options) {
+                                     const platform::uikit::LaunchOptions& options) {
   platform::uikit::head::Toolkit::Init();
   // The loading indicator and the pop-up page; the other packages need no start.
   platform::dialogs::init();

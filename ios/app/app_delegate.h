@@ -13,7 +13,7 @@ class AppDelegate final : public platform::uikit::head::ToolkitApplicationDelega
  public:
   // application:didFinishLaunchingWithOptions:
   bool DidFinishLaunching(platform::uikit::UIApplication& application,
-                         const platform::uikit::LaunchOptions& options) override;
+                          const platform::uikit::LaunchOptions& options) override;
   std::string native_class_name() const override { return AppDelegateClassName; }
 };
 

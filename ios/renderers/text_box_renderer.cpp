@@ -1,9 +1,9 @@
 #include "ios/renderers/text_box_renderer.h"
 
 #include "ios/renderers/border_line_layer.h"
-#include "platform/uikit/ns_object.h"
 #include "platform/uikit/head/color_conversion.h"
 #include "platform/uikit/head/renderer_registry.h"
+#include "platform/uikit/ns_object.h"
 
 namespace varrowick::ios {
 namespace {

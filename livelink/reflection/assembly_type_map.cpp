@@ -103,7 +103,8 @@ const Type* AssemblyTypeMap::FindToolkitType(std::string_view name) {
 }
 
 const FieldInfo* AssemblyTypeMap::FindPropertyField(const Type& type, std::string_view propertyName) {
-  const std::string fieldName = std::string(propertyName) + std::string(toolkit_contract::BindablePropertyFieldSuffix);
+  const std::string fieldName =
+      std::string(propertyName) + std::string(toolkit_contract::BindablePropertyFieldSuffix);
   for (const Type* level = &type; level != nullptr; level = level->base_type()) {
     for (const auto& field : level->declared_fields()) {
       if (field->is_static && field->name == fieldName) {

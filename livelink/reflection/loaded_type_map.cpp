@@ -63,7 +63,8 @@ const Type* LoadedTypeMap::FindTypeByMarkupPath(const std::optional<std::string>
     if (!resourcePath.is<std::string>() || resourcePath.as<std::string>() != path) {
       continue;
     }
-    Value type = ReflectionExtensions::GetPropertyValue(attribute, toolkit_contract::MarkupResourceTypeProperty);
+    Value type =
+        ReflectionExtensions::GetPropertyValue(attribute, toolkit_contract::MarkupResourceTypeProperty);
     if (!type.is<const Type*>()) {
       continue;
     }

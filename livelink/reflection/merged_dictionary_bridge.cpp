@@ -52,7 +52,8 @@ void MergedDictionaryBridge::ReloadMergedDictionary(const Value& dictionary, con
     return;
   }
   if (mergedInstanceField_ != nullptr) {
-    Value mergedWith = ReflectionExtensions::GetPropertyValue(dictionary, toolkit_contract::MergedWithProperty);
+    Value mergedWith =
+        ReflectionExtensions::GetPropertyValue(dictionary, toolkit_contract::MergedWithProperty);
     if (mergedWith.is<const Type*>() && mergedWith.as<const Type*>() == &type) {
       mergedInstanceField_->set(dictionary, type.create_instance());
       return;

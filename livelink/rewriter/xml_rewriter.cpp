@@ -1,8 +1,8 @@
 #include "livelink/rewriter/xml_rewriter.h"
 
-#include "livelink/rewriter/rewrite_filters.h"
 #include "livelink/rewriter/detail/markup_reader.h"
 #include "livelink/rewriter/detail/markup_writer.h"
+#include "livelink/rewriter/rewrite_filters.h"
 
 namespace varrowick::livelink {
 

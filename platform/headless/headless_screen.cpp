@@ -3,10 +3,10 @@
 #include <algorithm>
 
 #include "platform/dialogs/dialog_service.h"
+#include "platform/headless/shown_elements.h"
 #include "platform/popup/popup_page.h"
 #include "platform/tasks/detached.h"
 #include "platform/tasks/main_loop.h"
-#include "platform/headless/shown_elements.h"
 #include "platform/ui/layout_pass/layout_pass.h"
 #include "platform/ui/pages/master_detail_page.h"
 #include "platform/ui/pages/navigation_page.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "platform/headless/headless_screen.h"
 #include "platform/scanner/grey_frame.h"
 #include "platform/scanner/scanner_page.h"
-#include "platform/headless/headless_screen.h"
 
 namespace platform::ui::headless {
 

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "app/app.h"
-#include "platform/tasks/main_loop.h"
 #include "platform/headless/headless_screen.h"
+#include "platform/tasks/main_loop.h"
 #include "tests/app/app_fixture.h"
 #include "tests/navigation/stock_server.h"
 

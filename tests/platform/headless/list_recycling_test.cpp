@@ -7,10 +7,10 @@
 #include <cstdio>
 #include <functional>
 
+#include "platform/headless/headless_screen.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/binding/binding.h"
 #include "platform/ui/binding/command.h"
-#include "platform/headless/headless_screen.h"
 #include "platform/ui/layout_pass/layout_pass.h"
 #include "platform/ui/layouts/stack_layout.h"
 #include "tests/platform/ui/test_view_models.h"

@@ -3,10 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/scanner_feed.h"
 #include "platform/scanner/camera_source.h"
 #include "platform/tasks/detached.h"
 #include "platform/tasks/main_loop.h"
-#include "platform/headless/scanner_feed.h"
 #include "platform/ui/pages/navigation_page.h"
 #include "tests/support/photographs.h"
 

@@ -1,8 +1,8 @@
 #include "platform/markup/syntax/detail/element_reading.h"
 
 #include "platform/markup/syntax/detail/type_names.h"
-#include "platform/markup/syntax/markup_limits.h"
 #include "platform/markup/syntax/markup_format.h"
+#include "platform/markup/syntax/markup_limits.h"
 
 namespace platform::markup::detail {
 namespace {
@@ -35,7 +35,8 @@ std::string read_directives(const MarkupElement& element, SetterContext& setter,
       } else {
         throw MarkupError("unknown markup directive 'x:" + attribute.local_name + "'", attribute.position);
       }
-    } else if (setter.style_target != nullptr && has_local_name(attribute, format::kSetterPropertyAttribute)) {
+    } else if (setter.style_target != nullptr &&
+               has_local_name(attribute, format::kSetterPropertyAttribute)) {
       setter.property = attribute.value;
     }
   }

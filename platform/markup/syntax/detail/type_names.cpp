@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "platform/markup/syntax/detail/type_names.h"
 #include "platform/markup/syntax/markup_format.h"
 #include "platform/markup/syntax/markup_plan.h"
-#include "platform/markup/syntax/detail/type_names.h"
 
 namespace platform::markup::detail {
 
