@@ -18,7 +18,7 @@
 #include "platform/scanner/frame_queue.h"
 #include "platform/scanner/image_file.h"
 #include "platform/scanner/scanner_page.h"
-#include "tests/platform/scanner/support/photographs.h"
+#include "tests/support/photographs.h"
 
 namespace {
 

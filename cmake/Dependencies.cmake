@@ -10,6 +10,8 @@ pkg_check_modules(STB REQUIRED IMPORTED_TARGET stb)
 # The window head: SDL2 for the window and its input, Cairo and Pango for drawing and text.
 pkg_check_modules(WINDOW_LIBRARIES REQUIRED IMPORTED_TARGET sdl2 pangocairo cairo)
 find_package(SQLite3 REQUIRED)
+# cpp-httplib has no CMake config; its Debian build needs the macros pkg-config gives.
+pkg_check_modules(CPPHTTPLIB REQUIRED IMPORTED_TARGET GLOBAL cpp-httplib)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 if(VARROWICK_BUILD_TESTS)
   find_package(GTest REQUIRED)

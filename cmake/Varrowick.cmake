@@ -25,48 +25,83 @@ function(varrowick_warnings target)
   endif()
 endfunction()
 
-# Links targets. The project's own libraries are shared libraries: every object of a library is loaded
-# with it, so types and resources that register themselves from a static initialiser are never dropped
-# (a static archive would drop objects that nothing references by name).
+# The project's own libraries are shared libraries: every object of a library is loaded with it, so types
+# and resources that register themselves from a static initialiser are never dropped (a static archive
+# would drop objects that nothing references by name). For the same reason a library is linked even when
+# nothing calls into it (--no-as-needed); the README lists the links that exist only for that.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_link_options(-Wl,--no-as-needed)
-function(varrowick_link target scope)
-  target_link_libraries(${target} ${scope} ${ARGN})
+
+# Shared test data (barcode photographs and their table) kept outside the repository.
+set(VARROWICK_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH "Shared test data")
+
+# The name a folder's target must have: below platform/ the folder's path with / as _ (platform/ui is
+# platform_ui), elsewhere the same after varrowick_ (core/data is varrowick_core_data); below tests/ the
+# tested folder's path with / as _ followed by _tests (tests/core/data is core_data_tests).
+function(varrowick_folder_target out)
+  file(RELATIVE_PATH folder ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  if(folder MATCHES "^tests/")
+    string(REGEX REPLACE "^tests/" "" folder ${folder})
+    string(REPLACE "/" "_" name "${folder}_tests")
+  elseif(folder MATCHES "^platform/")
+    string(REPLACE "/" "_" name "${folder}")
+  else()
+    string(REPLACE "/" "_" name "varrowick_${folder}")
+  endif()
+  set(${out} ${name} PARENT_SCOPE)
 endfunction()
 
-# A library of the project. Sources are every .cpp below DIRECTORY (default: this folder)
-# unless SOURCES are given; DEPS are linked publicly.
+function(varrowick_check_target_name name)
+  varrowick_folder_target(expected)
+  if(NOT name STREQUAL expected)
+    message(FATAL_ERROR "${CMAKE_CURRENT_SOURCE_DIR}: the folder's target is named after it, ${expected}, not ${name}")
+  endif()
+endfunction()
+
+# Every .cpp below this folder except those in child folders with a CMakeLists.txt of their own: those are
+# libraries or test programs of their own, never compiled into this one as well.
+function(varrowick_folder_sources out)
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+  file(GLOB_RECURSE child_lists CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*/CMakeLists.txt)
+  foreach(child_list IN LISTS child_lists)
+    get_filename_component(child ${child_list} DIRECTORY)
+    list(FILTER sources EXCLUDE REGEX "^${child}/")
+  endforeach()
+  set(${out} ${sources} PARENT_SCOPE)
+endfunction()
+
+# A library of the project, named after its folder. Sources are the folder's own .cpp files
+# (varrowick_folder_sources) unless SOURCES are given; DEPS are linked publicly.
 function(varrowick_add_library name)
-  cmake_parse_arguments(ARG "" "DIRECTORY" "SOURCES;DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  varrowick_check_target_name(${name})
   if(NOT ARG_SOURCES)
-    if(NOT ARG_DIRECTORY)
-      set(ARG_DIRECTORY ${CMAKE_CURRENT_SOURCE_DIR})
-    endif()
-    file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS ${ARG_DIRECTORY}/*.cpp)
+    varrowick_folder_sources(ARG_SOURCES)
   endif()
   add_library(${name} SHARED ${ARG_SOURCES})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   varrowick_warnings(${name})
-  varrowick_link(${name} PUBLIC ${ARG_DEPS})
+  target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()
 
 # A GoogleTest executable whose tests CTest runs one by one, each stopped after TIMEOUT seconds (120 unless
-# given).
+# given), named after the folder it tests. Sources are the folder's own .cpp files unless SOURCES are given.
 function(varrowick_add_tests name)
   cmake_parse_arguments(ARG "" "TIMEOUT" "SOURCES;DEPS" ${ARGN})
+  varrowick_check_target_name(${name})
   if(NOT ARG_TIMEOUT)
     set(ARG_TIMEOUT 120)
   endif()
   if(NOT ARG_SOURCES)
-    file(GLOB_RECURSE ARG_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    varrowick_folder_sources(ARG_SOURCES)
   endif()
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   varrowick_warnings(${name})
-  varrowick_link(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
     VARROWICK_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
-    VARROWICK_TESTDATA_DIR="${PROJECT_SOURCE_DIR}/../shared/testdata")
+    VARROWICK_TESTDATA_DIR="${VARROWICK_TESTDATA_DIR}")
   gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES TIMEOUT ${ARG_TIMEOUT})
 endfunction()
 
@@ -76,7 +111,7 @@ function(varrowick_add_benchmark name)
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   varrowick_warnings(${name})
-  varrowick_link(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
 endfunction()
 
 # Adds every child folder that has a CMakeLists.txt, so a new layer or test folder needs no edit here.
@@ -112,7 +147,7 @@ function(varrowick_embed_resources target)
     COMMENT "Embedding resources of ${ARG_MODULE} into ${target}"
     VERBATIM)
   add_library(${target} SHARED ${out})
-  varrowick_link(${target} PUBLIC platform_files)
+  target_link_libraries(${target} PUBLIC platform_files)
 endfunction()
 
 # Precompiles Boost.Asio for a target whose .cpp files include it (Asio is slow to compile).
@@ -144,8 +179,8 @@ function(varrowick_compile_markup)
   target_sources(${ARG_TARGET} PRIVATE ${code} ${embedded})
   get_target_property(kind ${ARG_TARGET} TYPE)
   if(kind STREQUAL "EXECUTABLE")
-    varrowick_link(${ARG_TARGET} PRIVATE platform_markup platform_files)
+    target_link_libraries(${ARG_TARGET} PRIVATE platform_markup platform_files)
   else()
-    varrowick_link(${ARG_TARGET} PUBLIC platform_markup platform_files)
+    target_link_libraries(${ARG_TARGET} PUBLIC platform_markup platform_files)
   endif()
 endfunction()

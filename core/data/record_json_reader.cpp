@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "core/data/data_format_error.h"
+#include "core/data/detail/record_json_fields.h"
 #include "core/data/record_json.h"
-#include "core/data/record_json_fields.h"
 
 namespace varrowick {
 namespace {
@@ -46,7 +46,7 @@ Slot SlotFor(ItemListPtr& m, std::string_view name) {
 
 template <class R>
 Slot MemberSlot(void* record, std::string_view key) {
-  for (const auto& field : json_fields::Fields<R>::table) {
+  for (const auto& field : detail::json_fields::Fields<R>::table) {
     if (field.name == key) {
       return std::visit([&](auto member) { return SlotFor(static_cast<R*>(record)->*member, field.name); },
                         field.member);
@@ -57,7 +57,7 @@ Slot MemberSlot(void* record, std::string_view key) {
 
 template <class R>
 Slot RecordSlot(R& record) {
-  return Slot{Slot::Kind::Record, &record, {}, &MemberSlot<R>, json_fields::Fields<R>::what};
+  return Slot{Slot::Kind::Record, &record, {}, &MemberSlot<R>, detail::json_fields::Fields<R>::what};
 }
 
 std::optional<std::int32_t> Int32(double n) {

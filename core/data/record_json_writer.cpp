@@ -1,8 +1,8 @@
 #include <nlohmann/json.hpp>
 
 #include "core/data/data_format_error.h"
+#include "core/data/detail/record_json_fields.h"
 #include "core/data/record_json.h"
-#include "core/data/record_json_fields.h"
 
 namespace varrowick {
 namespace {
@@ -27,7 +27,7 @@ Writer Value(const ItemListPtr& records) {
 template <class R>
 Writer Value(const R& record) {
   Writer object = Writer::object();
-  for (const auto& field : json_fields::Fields<R>::table) {
+  for (const auto& field : detail::json_fields::Fields<R>::table) {
     std::visit([&](auto member) { object[std::string(field.name)] = Value(record.*member); }, field.member);
   }
   return object;
@@ -70,7 +70,7 @@ std::string SubmitItemsBodyText(const std::optional<std::string>& request_value,
                                 std::string_view written_records) {
   // What Text(SubmitItemsBody) writes: its two members in order, the list written as it stands. (Built
   // by appending: an optimised build warns about inserting one text into another.)
-  const auto& [request_value_field, items_field] = json_fields::Fields<SubmitItemsBody>::table;
+  const auto& [request_value_field, items_field] = detail::json_fields::Fields<SubmitItemsBody>::table;
   std::string text = "{";
   text.append(Text(std::string(request_value_field.name))).append(":").append(Text(request_value));
   text.append(",").append(Text(std::string(items_field.name))).append(":").append(written_records);

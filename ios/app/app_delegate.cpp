@@ -2,23 +2,23 @@
 
 #include <memory>
 
-#include "core/app/app.h"
+#include "app/app.h"
 #include "platform/dialogs/dialog_service.h"
 #include "platform/popup/popup_page.h"
-#include "platform/uikit/toolkit/toolkit.h"
+#include "platform/uikit/head/toolkit.h"
 
 namespace varrowick::ios {
 
-using platform::uikit::toolkit::ToolkitApplicationDelegate;
+using platform::uikit::head::ToolkitApplicationDelegate;
 
-bool AppDelegate::FinishedLaunching(platform::uikit::UIApplication& application,
-                                    const platform::uikit::LaunchOptions& options) {
-  platform::uikit::toolkit::Toolkit::Init();
+bool AppDelegate::DidFinishLaunching(platform::uikit::UIApplication& application,
+                                     const platform::uikit::LaunchOptions& options) {
+  platform::uikit::head::Toolkit::Init();
   // The loading indicator and the pop-up page; the other packages need no start.
   platform::dialogs::init();
   platform::popup::init();
   LoadApplication(std::make_shared<App>());
-  return ToolkitApplicationDelegate::FinishedLaunching(application, options);
+  return ToolkitApplicationDelegate::DidFinishLaunching(application, options);
 }
 
 namespace {

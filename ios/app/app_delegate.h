@@ -2,18 +2,18 @@
 // The application delegate of the iOS head: its launch handler starts the toolkit and the two packages
 // that need starting, then hands a new App to the toolkit.
 
-#include "platform/uikit/toolkit/application_delegate.h"
+#include "platform/uikit/head/application_delegate.h"
 
 namespace varrowick::ios {
 
 // The native class name the delegate is exported under and the program entry starts it by.
 inline constexpr const char* AppDelegateClassName = "AppDelegate";
 
-class AppDelegate final : public platform::uikit::toolkit::ToolkitApplicationDelegate {
+class AppDelegate final : public platform::uikit::head::ToolkitApplicationDelegate {
  public:
   // application:didFinishLaunchingWithOptions:
-  bool FinishedLaunching(platform::uikit::UIApplication& application,
-                         const platform::uikit::LaunchOptions& options) override;
+  bool DidFinishLaunching(platform::uikit::UIApplication& application,
+                          const platform::uikit::LaunchOptions& options) override;
   std::string native_class_name() const override { return AppDelegateClassName; }
 };
 

@@ -1,9 +1,9 @@
 #include "ios/renderers/text_box_renderer.h"
 
 #include "ios/renderers/border_line_layer.h"
+#include "platform/uikit/head/color_conversion.h"
+#include "platform/uikit/head/renderer_registry.h"
 #include "platform/uikit/ns_object.h"
-#include "platform/uikit/toolkit/color_conversion.h"
-#include "platform/uikit/toolkit/renderer_registry.h"
 
 namespace varrowick::ios {
 namespace {
@@ -14,7 +14,7 @@ using platform::uikit::UITextBorderStyle;
 constexpr double LineThickness = 1.0;
 
 const platform::uikit::NativeExport<TextBoxRenderer> exported(TextBoxRenderer::NativeClassName);
-const platform::uikit::toolkit::ExportRenderer<TextBox, TextBoxRenderer> renderer_of_text_box;
+const platform::uikit::head::ExportRenderer<TextBox, TextBoxRenderer> renderer_of_text_box;
 
 // The size changes after which the line must move: the element's laid-out width and height.
 bool is_trigger(const std::string& property_name) {
@@ -28,7 +28,7 @@ std::shared_ptr<TextBox> TextBoxRenderer::TextBoxElement() const {
   return std::dynamic_pointer_cast<TextBox>(VisualElementRenderer::Element());
 }
 
-void TextBoxRenderer::OnElementSet(const platform::uikit::toolkit::ElementChangedEventArgs& args) {
+void TextBoxRenderer::OnElementSet(const platform::uikit::head::ElementChangedEventArgs& args) {
   EntryRenderer::OnElementSet(args);
   if (Control() && TextBoxElement() && args.new_element) {
     UpdateFrame();
@@ -79,7 +79,7 @@ void TextBoxRenderer::UpdateBorderLine() {
   }
   const auto& frame = field.frame();
   line->frame = CGRect{0, frame.height - LineThickness, frame.width, LineThickness};
-  line->border_color = platform::uikit::toolkit::to_cg_color(color);
+  line->border_color = platform::uikit::head::to_cg_color(color);
   // The text inset stays what it was now that the field has no border of its own.
   const double inset = field.left_view_padding;
   field.left_view_padding = inset;

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "core/views/text_box.h"
-#include "platform/uikit/toolkit/entry_renderer.h"
+#include "platform/uikit/head/entry_renderer.h"
 
 namespace varrowick::ios {
 
-class TextBoxRenderer : public platform::uikit::toolkit::EntryRenderer {
+class TextBoxRenderer : public platform::uikit::head::EntryRenderer {
  public:
   static constexpr const char* NativeClassName = "Varrowick_iOS_Renderers_TextBoxRenderer";
   std::string native_class_name() const override { return NativeClassName; }
@@ -24,7 +24,7 @@ class TextBoxRenderer : public platform::uikit::toolkit::EntryRenderer {
   void UpdateBorderLine();
 
  protected:
-  void OnElementSet(const platform::uikit::toolkit::ElementChangedEventArgs& args) override;
+  void OnElementSet(const platform::uikit::head::ElementChangedEventArgs& args) override;
   void OnElementPropertyChange(platform::rtti::Object& sender,
                                const platform::ui::PropertyChangedEventArgs& args) override;
 };

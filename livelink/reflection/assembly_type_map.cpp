@@ -5,7 +5,7 @@
 #include <exception>
 
 #include "livelink/reflection/reflection_extensions.h"
-#include "livelink/reflection/toolkit_names.h"
+#include "livelink/reflection/toolkit_contract.h"
 
 namespace varrowick::livelink {
 
@@ -85,10 +85,10 @@ const Type* AssemblyTypeMap::FindToolkitType(std::string_view name) {
   if (name.empty()) {
     throw platform::InvalidOperationError(std::string(EmptyNameMessage));
   }
-  if (!StartsWithIgnoringCase(name, toolkit::NamespacePrefix)) {
+  if (!StartsWithIgnoringCase(name, toolkit_contract::NamespacePrefix)) {
     return nullptr;
   }
-  for (std::string_view assembly : toolkit::AssemblyNames) {
+  for (std::string_view assembly : toolkit_contract::AssemblyNames) {
     try {
       const std::string qualified =
           std::string(name) + std::string(AssemblySeparator) + std::string(assembly);
@@ -103,7 +103,8 @@ const Type* AssemblyTypeMap::FindToolkitType(std::string_view name) {
 }
 
 const FieldInfo* AssemblyTypeMap::FindPropertyField(const Type& type, std::string_view propertyName) {
-  const std::string fieldName = std::string(propertyName) + std::string(toolkit::BindablePropertyFieldSuffix);
+  const std::string fieldName =
+      std::string(propertyName) + std::string(toolkit_contract::BindablePropertyFieldSuffix);
   for (const Type* level = &type; level != nullptr; level = level->base_type()) {
     for (const auto& field : level->declared_fields()) {
       if (field->is_static && field->name == fieldName) {

@@ -4,7 +4,7 @@
 
 #include "livelink/reflection/assembly_type_map.h"
 #include "livelink/reflection/reflection_extensions.h"
-#include "livelink/reflection/toolkit_names.h"
+#include "livelink/reflection/toolkit_contract.h"
 
 namespace varrowick::livelink {
 
@@ -15,7 +15,7 @@ using platform::rtti::Value;
 namespace {
 
 bool IsBindableProperty(const Value& value) {
-  return ReflectionExtensions::IsOfTypeName(value, toolkit::BindablePropertyType);
+  return ReflectionExtensions::IsOfTypeName(value, toolkit_contract::BindablePropertyType);
 }
 
 // The bindable property an entry of the store is for: a key/value entry's key, a context's property field.
@@ -23,14 +23,14 @@ Value EntryProperty(const Value& entry) {
   if (entry.is_null()) {
     return {};
   }
-  if (entry.type()->full_name().starts_with(toolkit::KeyValueEntryTypePrefix)) {
-    return ReflectionExtensions::GetPropertyValue(entry, toolkit::EntryKeyProperty);
+  if (entry.type()->full_name().starts_with(toolkit_contract::KeyValueEntryTypePrefix)) {
+    return ReflectionExtensions::GetPropertyValue(entry, toolkit_contract::EntryKeyProperty);
   }
-  return ReflectionExtensions::GetFieldValue(entry, toolkit::ContextPropertyField);
+  return ReflectionExtensions::GetFieldValue(entry, toolkit_contract::ContextPropertyField);
 }
 
 std::vector<Value> StoreEntries(const Value& element) {
-  Value store = ReflectionExtensions::GetFieldValue(element, toolkit::BindableStoreField);
+  Value store = ReflectionExtensions::GetFieldValue(element, toolkit_contract::BindableStoreField);
   if (store.is_null()) {
     return {};
   }
@@ -60,7 +60,7 @@ LazySequence<Value> ReflectionExtensions::GetSetBindableProperties(const Value& 
 
 Value ReflectionExtensions::FindSetBindableProperty(const Value& element, std::string_view name) {
   for (const Value& property : GetSetBindableProperties(element)) {
-    Value propertyName = GetPropertyValue(property, toolkit::BindablePropertyNameProperty);
+    Value propertyName = GetPropertyValue(property, toolkit_contract::BindablePropertyNameProperty);
     if (propertyName.is<std::string>() && propertyName.as<std::string>() == name) {
       return property;
     }
@@ -71,9 +71,9 @@ Value ReflectionExtensions::FindSetBindableProperty(const Value& element, std::s
 void ReflectionExtensions::SetBindableValue(const Value& element, const Value& property, const Value& value) {
   // The declared types of the arguments: the bindable-property type (Object where the toolkit has none),
   // Object, and two flags.
-  const Type* propertyType = AssemblyTypeMap::FindType(toolkit::BindablePropertyType);
+  const Type* propertyType = AssemblyTypeMap::FindType(toolkit_contract::BindablePropertyType);
   const Type& object = type_of<platform::rtti::Object>();
-  CallByName(element, toolkit::SetValueMethod,
+  CallByName(element, toolkit_contract::SetValueMethod,
              TypeArray{propertyType ? propertyType : &object, &object, &type_of<bool>(), &type_of<bool>()},
              {property, value, false, false});
 }

@@ -4,7 +4,7 @@
 
 #include "livelink/reflection/assembly_type_map.h"
 #include "livelink/reflection/reflection_extensions.h"
-#include "livelink/reflection/toolkit_names.h"
+#include "livelink/reflection/toolkit_contract.h"
 
 namespace varrowick::livelink {
 
@@ -37,7 +37,7 @@ void LoadedTypeMap::Read(const Assembly& assembly) {
   }
   for (const CustomAttribute& attribute : assembly.custom_attributes()) {
     Value instance = attribute.instance;
-    if (ReflectionExtensions::IsOfTypeName(instance, toolkit::MarkupResourceAttributeType)) {
+    if (ReflectionExtensions::IsOfTypeName(instance, toolkit_contract::MarkupResourceAttributeType)) {
       markupResourceAttributes_.push_back(std::move(instance));
     }
   }
@@ -59,11 +59,12 @@ const Type* LoadedTypeMap::FindTypeByMarkupPath(const std::optional<std::string>
                                                 std::string_view path) const {
   for (const Value& attribute : markupResourceAttributes_) {
     Value resourcePath =
-        ReflectionExtensions::GetPropertyValue(attribute, toolkit::MarkupResourcePathProperty);
+        ReflectionExtensions::GetPropertyValue(attribute, toolkit_contract::MarkupResourcePathProperty);
     if (!resourcePath.is<std::string>() || resourcePath.as<std::string>() != path) {
       continue;
     }
-    Value type = ReflectionExtensions::GetPropertyValue(attribute, toolkit::MarkupResourceTypeProperty);
+    Value type =
+        ReflectionExtensions::GetPropertyValue(attribute, toolkit_contract::MarkupResourceTypeProperty);
     if (!type.is<const Type*>()) {
       continue;
     }

@@ -4,7 +4,7 @@
 
 #include "livelink/reflection/assembly_type_map.h"
 #include "livelink/reflection/reflection_extensions.h"
-#include "livelink/reflection/toolkit_names.h"
+#include "livelink/reflection/toolkit_contract.h"
 
 namespace varrowick::livelink {
 
@@ -20,13 +20,13 @@ MergedDictionaryBridge::MergedDictionaryBridge(std::string_view dictionaryTypeNa
     return;
   }
   for (const auto& field : dictionaryType_->declared_fields()) {
-    if (field->name == toolkit::MergedInstanceField) {
+    if (field->name == toolkit_contract::MergedInstanceField) {
       mergedInstanceField_ = field.get();
       break;
     }
   }
   for (const auto& property : dictionaryType_->declared_properties()) {
-    if (property->name == toolkit::MergedDictionariesProperty) {
+    if (property->name == toolkit_contract::MergedDictionariesProperty) {
       mergedDictionariesProperty_ = property.get();
       break;
     }
@@ -52,7 +52,8 @@ void MergedDictionaryBridge::ReloadMergedDictionary(const Value& dictionary, con
     return;
   }
   if (mergedInstanceField_ != nullptr) {
-    Value mergedWith = ReflectionExtensions::GetPropertyValue(dictionary, toolkit::MergedWithProperty);
+    Value mergedWith =
+        ReflectionExtensions::GetPropertyValue(dictionary, toolkit_contract::MergedWithProperty);
     if (mergedWith.is<const Type*>() && mergedWith.as<const Type*>() == &type) {
       mergedInstanceField_->set(dictionary, type.create_instance());
       return;
@@ -76,8 +77,8 @@ void MergedDictionaryBridge::ReloadMergedDictionary(const Value& dictionary, con
   if (!IsDictionary(fresh)) {
     throw platform::InvalidCastError("'" + type.full_name() + "' is not a resource dictionary");
   }
-  CallOnCollection(collection, toolkit::CollectionRemoveMethod, *old);
-  CallOnCollection(collection, toolkit::CollectionAddMethod, fresh);
+  CallOnCollection(collection, toolkit_contract::CollectionRemoveMethod, *old);
+  CallOnCollection(collection, toolkit_contract::CollectionAddMethod, fresh);
 }
 
 bool MergedDictionaryBridge::TryGetMergedDictionaries(const Value& dictionary, Value& merged) const {
@@ -104,10 +105,10 @@ bool MergedDictionaryBridge::TryGetMergedDictionaries(const Value& dictionary, V
 
 bool MergedDictionaryBridge::TryGetElementMergedDictionaries(const Value& element, Value& merged) const {
   merged = Value();
-  if (ReflectionExtensions::IsOfTypeName(element, toolkit::VisualElementType) ||
-      ReflectionExtensions::IsOfTypeName(element, toolkit::ApplicationType)) {
+  if (ReflectionExtensions::IsOfTypeName(element, toolkit_contract::VisualElementType) ||
+      ReflectionExtensions::IsOfTypeName(element, toolkit_contract::ApplicationType)) {
     return TryGetMergedDictionaries(
-        ReflectionExtensions::GetPropertyValue(element, toolkit::ResourcesProperty), merged);
+        ReflectionExtensions::GetPropertyValue(element, toolkit_contract::ResourcesProperty), merged);
   }
   return false;
 }

@@ -1,12 +1,12 @@
 #include "livelink/reflection/reflection_bridge.h"
 
-#include "livelink/reflection/toolkit_names.h"
+#include "livelink/reflection/toolkit_contract.h"
 
 namespace varrowick::livelink {
 
 const MergedDictionaryBridge& ReflectionBridge::Toolkit() {
-  static const MergedDictionaryBridge bridge(toolkit::ResourceDictionaryType,
-                                             toolkit::DictionaryCollectionType);
+  static const MergedDictionaryBridge bridge(toolkit_contract::ResourceDictionaryType,
+                                             toolkit_contract::DictionaryCollectionType);
   return bridge;
 }
 

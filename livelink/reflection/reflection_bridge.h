@@ -1,7 +1,7 @@
 #pragma once
 // Reaches the merged dictionaries of the toolkit's resource dictionaries, which the toolkit does not make
 // public, so that the live link can rebuild a merged dictionary from new markup. The toolkit's types are
-// found by name on first use (see toolkit_names.h and MergedDictionaryBridge).
+// found by name on first use (see toolkit_contract.h and MergedDictionaryBridge).
 
 #include "livelink/reflection/merged_dictionary_bridge.h"
 

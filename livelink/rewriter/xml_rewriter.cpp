@@ -1,12 +1,16 @@
 #include "livelink/rewriter/xml_rewriter.h"
 
-#include "livelink/rewriter/markup_names.h"
-#include "livelink/rewriter/markup_reader.h"
-#include "livelink/rewriter/markup_writer.h"
+#include "livelink/rewriter/detail/markup_reader.h"
+#include "livelink/rewriter/detail/markup_writer.h"
+#include "livelink/rewriter/rewrite_filters.h"
 
 namespace varrowick::livelink {
 
-namespace names = markup_names;
+using detail::DocumentTypeDeclaration;
+using detail::MarkupReader;
+using detail::MarkupWriter;
+
+namespace names = rewrite_filters;
 
 std::string XmlRewriter::Rewrite(std::string_view text, std::vector<std::string>& recorded_values) {
   MarkupReader reader(text);

@@ -8,19 +8,21 @@
 #include <vector>
 
 #include "livelink/rewriter/attribute_snapshot.h"
-#include "livelink/rewriter/markup_error.h"
+#include "livelink/rewriter/rewrite_error.h"
 
 namespace varrowick::livelink {
 
+namespace detail {
 class MarkupReader;
 class MarkupWriter;
+}  // namespace detail
 
 class XmlRewriter {
  public:
   XmlRewriter() = delete;
 
   // Returns the rewritten markup and appends the element names found to `recorded_values` (never
-  // clearing it). Throws MarkupError for markup the XML reader refuses; names recorded before the
+  // clearing it). Throws RewriteError for markup the XML reader refuses; names recorded before the
   // error stay in the list.
   static std::string Rewrite(std::string_view text, std::vector<std::string>& recorded_values);
 
@@ -28,9 +30,9 @@ class XmlRewriter {
   static bool IsNamespaceDeclaration(const AttributeSnapshot& attribute);
 
  private:
-  static void CopyNode(MarkupReader& reader, MarkupWriter& writer, bool is_root,
+  static void CopyNode(detail::MarkupReader& reader, detail::MarkupWriter& writer, bool is_root,
                        std::vector<std::string>& recorded_values);
-  static void CopyElement(MarkupReader& reader, MarkupWriter& writer, bool is_root,
+  static void CopyElement(detail::MarkupReader& reader, detail::MarkupWriter& writer, bool is_root,
                           std::vector<std::string>& recorded_values);
 };
 

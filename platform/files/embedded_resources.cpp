@@ -9,7 +9,8 @@ namespace {
 
 struct Registry {
   std::mutex mutex;
-  std::map<std::string, std::map<std::string, std::span<const unsigned char>, std::less<>>, std::less<>> modules;
+  std::map<std::string, std::map<std::string, std::span<const unsigned char>, std::less<>>, std::less<>>
+      modules;
 };
 
 Registry& registry() {
@@ -28,7 +29,9 @@ class ResourceBuffer : public std::streambuf {
 
  protected:
   pos_type seekoff(off_type offset, std::ios_base::seekdir dir, std::ios_base::openmode) override {
-    off_type base = dir == std::ios_base::beg ? 0 : dir == std::ios_base::cur ? gptr() - eback() : egptr() - eback();
+    off_type base = dir == std::ios_base::beg   ? 0
+                    : dir == std::ios_base::cur ? gptr() - eback()
+                                                : egptr() - eback();
     return seekpos(pos_type(base + offset), std::ios_base::in);
   }
   pos_type seekpos(pos_type position, std::ios_base::openmode) override {

@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/markup/attached_object.h"
-#include "platform/markup/names.h"
+#include "platform/markup/markup_module.h"
 #include "platform/ui/bindable/bindable_object.h"
 
 namespace platform::markup {

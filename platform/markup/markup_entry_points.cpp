@@ -2,8 +2,8 @@
 // generic find-element-by-name.
 
 #include "platform/markup/markup_loader.h"
+#include "platform/markup/markup_module.h"
 #include "platform/markup/named_elements.h"
-#include "platform/markup/names.h"
 #include "platform/ui/elements/element.h"
 
 namespace platform::markup {

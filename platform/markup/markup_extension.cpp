@@ -1,6 +1,6 @@
 #include "platform/markup/markup_extension.h"
 
-#include "platform/markup/names.h"
+#include "platform/markup/markup_module.h"
 #include "platform/markup/object_ref.h"
 #include "platform/markup/type_lookup.h"
 

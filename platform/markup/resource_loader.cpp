@@ -1,6 +1,6 @@
 #include "platform/markup/resource_loader.h"
 
-#include "platform/markup/names.h"
+#include "platform/markup/markup_module.h"
 
 namespace platform::markup {
 namespace {

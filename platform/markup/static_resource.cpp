@@ -1,6 +1,6 @@
 #include "platform/markup/static_resource.h"
 
-#include "platform/markup/names.h"
+#include "platform/markup/markup_module.h"
 #include "platform/ui/elements/content_property_attribute.h"
 #include "platform/ui/elements/element.h"
 

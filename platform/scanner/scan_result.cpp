@@ -1,7 +1,7 @@
 #include "platform/scanner/scan_result.h"
 
 #include "platform/rtti/builder.h"
-#include "platform/scanner/names.h"
+#include "platform/scanner/scanner_module.h"
 
 namespace platform::scanner {
 

@@ -1,6 +1,6 @@
 #include "platform/scanner/scanner_overlay.h"
 
-#include "platform/scanner/names.h"
+#include "platform/scanner/scanner_module.h"
 
 namespace platform::scanner {
 namespace {

@@ -3,7 +3,7 @@
 #include "platform/markup/events.h"
 #include "platform/scanner/camera_source.h"
 #include "platform/scanner/detail/scan_worker.h"
-#include "platform/scanner/names.h"
+#include "platform/scanner/scanner_module.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/views/image_and_box.h"
 

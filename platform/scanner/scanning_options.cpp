@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/rtti/builder.h"
-#include "platform/scanner/names.h"
+#include "platform/scanner/scanner_module.h"
 
 namespace platform::scanner {
 

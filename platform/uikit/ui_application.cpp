@@ -57,7 +57,7 @@ int UIApplicationMain(int, char**, const char* principal_class_name, const char*
     }
   } reset;
 
-  if (!delegate->FinishedLaunching(application, LaunchOptions{})) {
+  if (!delegate->DidFinishLaunching(application, LaunchOptions{})) {
     return 1;
   }
   if (loop_runner) {

@@ -24,7 +24,7 @@ using LaunchOptions = std::map<std::string, std::string>;
 class UIApplicationDelegate : public NSObject {
  public:
   // application:didFinishLaunchingWithOptions:
-  virtual bool FinishedLaunching(UIApplication& application, const LaunchOptions& options) = 0;
+  virtual bool DidFinishLaunching(UIApplication& application, const LaunchOptions& options) = 0;
 };
 
 class UIApplication : public NSObject {

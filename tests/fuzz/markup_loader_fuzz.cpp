@@ -12,11 +12,11 @@
 #include <string>
 #include <string_view>
 
+#include "platform/headless/headless_screen.h"
 #include "platform/log/log.h"
 #include "platform/markup/markup_loader.h"
 #include "platform/markup/testing/tree_comparison.h"
 #include "platform/rtti/builder.h"
-#include "platform/ui/headless/headless_screen.h"
 #include "platform/ui/pages/application.h"
 #include "platform/ui/pages/page.h"
 #include "tests/platform/markup/sample/sample_types.h"

@@ -1,4 +1,4 @@
-// Rewrites arbitrary text: it must either give markup or raise MarkupError, and what it gives must be
+// Rewrites arbitrary text: it must either give markup or raise RewriteError, and what it gives must be
 // well-formed markup that rewrites to itself with the same recorded names.
 
 #include <cstdint>
@@ -9,7 +9,7 @@
 #include "livelink/rewriter/xml_rewriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  using varrowick::livelink::MarkupError;
+  using varrowick::livelink::RewriteError;
   using varrowick::livelink::XmlRewriter;
 
   const std::string text(reinterpret_cast<const char*>(data), size);
@@ -17,11 +17,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string once;
   try {
     once = XmlRewriter::Rewrite(text, recorded);
-  } catch (const MarkupError&) {
+  } catch (const RewriteError&) {
     return 0;
   }
   std::vector<std::string> recorded_again;
-  const std::string twice = XmlRewriter::Rewrite(once, recorded_again);  // a MarkupError here is a finding
+  const std::string twice = XmlRewriter::Rewrite(once, recorded_again);  // a RewriteError here is a finding
   if (twice != once || recorded_again != recorded) {
     std::abort();
   }

@@ -9,16 +9,16 @@
 #include "platform/ui/layouts/stack_layout.h"
 #include "platform/ui/pages/page.h"
 #include "platform/ui/services/device.h"
-#include "platform/uikit/toolkit/application_delegate.h"
-#include "platform/uikit/toolkit/toolkit.h"
+#include "platform/uikit/head/application_delegate.h"
+#include "platform/uikit/head/toolkit.h"
 
 namespace varrowick::ios {
 namespace {
 
 using platform::uikit::LaunchOptions;
 using platform::uikit::UIApplication;
-using platform::uikit::toolkit::Toolkit;
-using platform::uikit::toolkit::ToolkitApplicationDelegate;
+using platform::uikit::head::Toolkit;
+using platform::uikit::head::ToolkitApplicationDelegate;
 
 // An application whose main page is a form with one text box, set in its constructor.
 class FormApplication final : public platform::ui::Application {
@@ -50,12 +50,12 @@ std::optional<Launched> launched;
 
 class FormDelegate final : public ToolkitApplicationDelegate {
  public:
-  bool FinishedLaunching(UIApplication& application, const LaunchOptions& options) override {
+  bool DidFinishLaunching(UIApplication& application, const LaunchOptions& options) override {
     Toolkit::Init();
     auto app = std::make_shared<FormApplication>();
     LoadApplication(app);
     Launched seen;
-    seen.result = ToolkitApplicationDelegate::FinishedLaunching(application, options);
+    seen.result = ToolkitApplicationDelegate::DidFinishLaunching(application, options);
     seen.platform = platform::ui::Device::runtime_platform();
     seen.shown_page_title = screen()->headless().shown_page()->title();
     seen.application_is_current = platform::ui::Application::current() == app.get();
@@ -70,9 +70,9 @@ const platform::uikit::NativeExport<FormDelegate> form_delegate("FormDelegate");
 // Launches without loading an application.
 class EmptyDelegate final : public ToolkitApplicationDelegate {
  public:
-  bool FinishedLaunching(UIApplication& application, const LaunchOptions& options) override {
+  bool DidFinishLaunching(UIApplication& application, const LaunchOptions& options) override {
     Toolkit::Init();
-    return ToolkitApplicationDelegate::FinishedLaunching(application, options);
+    return ToolkitApplicationDelegate::DidFinishLaunching(application, options);
   }
 };
 const platform::uikit::NativeExport<EmptyDelegate> empty_delegate("EmptyDelegate");

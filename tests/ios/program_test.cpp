@@ -75,7 +75,8 @@ TEST_F(ProgramTest, ASnapshotDrawsTheFirstScreenAtTheGivenSizeWithNoDisplay) {
   ASSERT_EQ(cairo_surface_status(image.get()), CAIRO_STATUS_SUCCESS);
   EXPECT_EQ(cairo_image_surface_get_width(image.get()), 320);
   EXPECT_EQ(cairo_image_surface_get_height(image.get()), 480);
-  platform::uikit::window::detail::SurfacePtr pixels(cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 480));
+  platform::uikit::window::detail::SurfacePtr pixels(
+      cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 320, 480));
   platform::uikit::window::detail::ContextPtr context(cairo_create(pixels.get()));
   cairo_set_source_surface(context.get(), image.get(), 0, 0);
   cairo_paint(context.get());

@@ -9,7 +9,7 @@
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/layouts/stack_layout.h"
 #include "platform/ui/pages/page.h"
-#include "platform/uikit/toolkit/toolkit_screen.h"
+#include "platform/uikit/head/toolkit_screen.h"
 #include "platform/uikit/window/window_screen.h"
 
 namespace varrowick::ios {
@@ -33,7 +33,7 @@ TEST(TextBoxDrawingTest, ALineColourDrawsOneLineAlongTheBottomEdgeAndNoFieldBord
   stack->children().add(plain);
   page->set_content(stack);
   application->set_main_page(page);
-  platform::uikit::toolkit::ToolkitScreen toolkit({300, 200});
+  platform::uikit::head::ToolkitScreen toolkit({300, 200});
   toolkit.show(application);
   platform::uikit::window::WindowScreen screen(toolkit);
 

@@ -10,7 +10,7 @@
 #include "navigation/page_types.h"
 #include "navigation/pages/static_pages.h"
 #include "navigation/viewmodels/menu_view_model.h"
-#include "tests/core/app/stand_in_pages.h"
+#include "tests/app/stand_in_pages.h"
 
 namespace varrowick {
 namespace {

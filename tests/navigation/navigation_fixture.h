@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app/app.h"
+#include "app/app.h"
 #include "platform/dialogs/dialog_service.h"
+#include "platform/headless/headless_screen.h"
 #include "platform/tasks/main_loop.h"
-#include "platform/ui/headless/headless_screen.h"
-#include "tests/core/app/app_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/navigation/stock_server.h"
 
 namespace varrowick::testing {

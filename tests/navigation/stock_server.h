@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/platform/http/support/loopback_server.h"
+#include "tests/support/loopback_server.h"
 
 namespace varrowick::testing {
 

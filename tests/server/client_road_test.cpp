@@ -7,9 +7,9 @@
 #include "core/data/remote_data_service.h"
 #include "core/data/server_protocol.h"
 #include "platform/tasks/main_loop.h"
-#include "tests/platform/prefs/support/temporary_config_folder.h"
 #include "tests/server/support/server_process.h"
 #include "tests/server/support/stock_server_client.h"
+#include "tests/support/temporary_config_folder.h"
 
 namespace varrowick {
 namespace {

@@ -5,7 +5,7 @@
 
 #include "platform/markup/syntax/detail/element_reading.h"
 #include "platform/markup/syntax/detail/extension_reading.h"
-#include "platform/markup/syntax/markup_names.h"
+#include "platform/markup/syntax/markup_format.h"
 
 namespace platform::markup {
 namespace {
@@ -215,7 +215,7 @@ class Planner {
     const ElementInfo& info = info_of(value_element);
     MemberRef with_key = member;
     with_key.key = info.key;
-    if (only_child && detail::is_toolkit_element(value_element, names::kResourceDictionaryElement) &&
+    if (only_child && detail::is_toolkit_element(value_element, format::kResourceDictionaryElement) &&
         member.kind != MemberKind::content) {
       emit(target, with_key, {ValueKind::object, {}, info.index, {}, -1}, owner, value_element.position,
            true);
@@ -276,8 +276,8 @@ class Planner {
 Plan plan_markup(const MarkupDocument& document) {
   Plan plan;
   for (const auto& attribute : document.root.attributes) {
-    if (attribute.namespace_uri == names::kMarkupNamespace &&
-        attribute.local_name == names::kClassAttribute) {
+    if (attribute.namespace_uri == format::kMarkupNamespace &&
+        attribute.local_name == format::kClassAttribute) {
       plan.class_name = attribute.value;
     }
   }

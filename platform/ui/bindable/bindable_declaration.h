@@ -21,7 +21,7 @@
 
 #include "platform/rtti/builder.h"
 #include "platform/ui/bindable/bindable_object.h"
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 
 // The field and a getter and setter for the value in force.
 #define PLATFORM_UI_BINDABLE(Type, Name, accessor) \

@@ -4,7 +4,7 @@
 #include <stdexcept>
 
 #include "platform/ui/binding/binding_expression.h"
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/core/value_conversion.h"
 
 namespace platform::ui {

@@ -1,6 +1,6 @@
 #include "platform/ui/bindable/bindable_property.h"
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/core/value_conversion.h"
 
 namespace platform::ui {

@@ -1,6 +1,6 @@
 #include "platform/ui/core/event_args.h"
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 
 namespace platform::ui {
 

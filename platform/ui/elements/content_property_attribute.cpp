@@ -1,6 +1,6 @@
 #include "platform/ui/elements/content_property_attribute.h"
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 
 namespace platform::ui {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/name_scope.h"
 #include "platform/ui/elements/resource_dictionary.h"
 #include "platform/ui/pages/application.h"

@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/style.h"
 
 namespace platform::ui {

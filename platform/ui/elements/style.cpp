@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/content_property_attribute.h"
 
 namespace platform::ui {

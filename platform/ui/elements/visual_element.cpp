@@ -4,7 +4,7 @@
 
 #include "platform/tasks/delay.h"
 #include "platform/tasks/main_loop.h"
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/resource_dictionary.h"
 #include "platform/ui/views/text_measurer.h"
 

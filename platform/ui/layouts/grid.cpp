@@ -5,7 +5,7 @@
 #include <limits>
 #include <stdexcept>
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 
 namespace platform::ui {
 namespace {

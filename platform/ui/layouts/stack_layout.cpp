@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 
 namespace platform::ui {
 namespace {

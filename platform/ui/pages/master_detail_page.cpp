@@ -1,6 +1,6 @@
 #include "platform/ui/pages/master_detail_page.h"
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/layouts/content_view.h"
 
 namespace platform::ui {

@@ -1,7 +1,7 @@
 #include "platform/ui/pages/navigation.h"
 
 #include "platform/tasks/main_loop.h"
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/element.h"
 #include "platform/ui/pages/application.h"
 #include "platform/ui/pages/navigation_page.h"

@@ -3,7 +3,7 @@
 #include <mutex>
 
 #include "platform/tasks/main_loop.h"
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 
 namespace platform::ui {
 namespace {

@@ -4,7 +4,7 @@
 #include <mutex>
 #include <stdexcept>
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 
 namespace platform::ui {
 namespace {

@@ -1,6 +1,6 @@
 #include "platform/ui/shell/shell.h"
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/content_property_attribute.h"
 #include "platform/ui/layouts/content_view.h"
 #include "platform/ui/pages/navigation_page.h"

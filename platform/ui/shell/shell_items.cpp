@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/ui/binding/binding.h"
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/content_property_attribute.h"
 #include "platform/ui/pages/page.h"
 #include "platform/ui/shell/shell.h"

@@ -2,8 +2,8 @@
 
 #include <stdexcept>
 
-#include "platform/ui/core/names.h"
 #include "platform/ui/core/text.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/core/value_conversion.h"
 
 namespace platform::ui {

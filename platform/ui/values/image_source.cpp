@@ -1,7 +1,7 @@
 #include "platform/ui/values/image_source.h"
 
 #include "platform/files/embedded_resources.h"
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/core/value_conversion.h"
 
 namespace platform::ui {

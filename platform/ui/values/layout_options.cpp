@@ -3,8 +3,8 @@
 #include <array>
 #include <stdexcept>
 
-#include "platform/ui/core/names.h"
 #include "platform/ui/core/text.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/core/value_conversion.h"
 
 namespace platform::ui {

@@ -1,6 +1,6 @@
 #include "platform/ui/values/on_platform.h"
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/services/device.h"
 
 namespace platform::ui {

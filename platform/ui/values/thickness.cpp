@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/ui/core/names.h"
 #include "platform/ui/core/text.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/core/value_conversion.h"
 
 namespace platform::ui {

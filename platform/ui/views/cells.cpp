@@ -1,6 +1,6 @@
 #include "platform/ui/views/cells.h"
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/content_property_attribute.h"
 
 namespace platform::ui {

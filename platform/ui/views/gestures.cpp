@@ -1,6 +1,6 @@
 #include "platform/ui/views/gestures.h"
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 
 namespace platform::ui {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 
 namespace platform::ui {
 namespace {

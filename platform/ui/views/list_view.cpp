@@ -6,7 +6,7 @@
 
 #include "platform/log/log.h"
 #include "platform/ui/binding/binding.h"
-#include "platform/ui/core/names.h"
+#include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/views/text_views.h"
 
 namespace platform::ui {

@@ -11,7 +11,7 @@
 #include "platform/ui/pages/navigation_page.h"
 #include "platform/ui/shell/shell.h"
 #include "platform/ui/views/image_and_box.h"
-#include "platform/uikit/toolkit/entry_renderer.h"
+#include "platform/uikit/head/entry_renderer.h"
 #include "platform/uikit/window/list_rows.h"
 
 namespace platform::uikit::window {
@@ -448,7 +448,7 @@ void Painter::entry(ui::Entry& entry, const ui::Rect& rect) {
   // The native text field of the entry's renderer carries its border and layers; an entry without a
   // renderer looks like a plain field.
   std::shared_ptr<UITextField> field;
-  if (auto renderer = std::dynamic_pointer_cast<toolkit::EntryRenderer>(renderers_.renderer_for(entry))) {
+  if (auto renderer = std::dynamic_pointer_cast<head::EntryRenderer>(renderers_.renderer_for(entry))) {
     field = renderer->Control();
   }
   UITextField plain;

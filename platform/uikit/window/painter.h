@@ -10,7 +10,7 @@
 #include "platform/ui/pages/page.h"
 #include "platform/ui/views/list_view.h"
 #include "platform/ui/views/text_views.h"
-#include "platform/uikit/toolkit/renderer_host.h"
+#include "platform/uikit/head/renderer_host.h"
 #include "platform/uikit/ui_view.h"
 #include "platform/uikit/window/canvas.h"
 #include "platform/uikit/window/hit_map.h"
@@ -42,7 +42,7 @@ inline constexpr ui::Color kDim = ui::Color(0, 0, 0, 0.4);
 
 class Painter {
  public:
-  Painter(TextEngine& text, ImageStore& images, toolkit::RendererHost& renderers)
+  Painter(TextEngine& text, ImageStore& images, head::RendererHost& renderers)
       : text_(text), images_(images), renderers_(renderers) {}
 
   // Draws the whole screen at `size` (device-independent units) and fills `hits` anew.
@@ -99,7 +99,7 @@ class Painter {
 
   TextEngine& text_;
   ImageStore& images_;
-  toolkit::RendererHost& renderers_;
+  head::RendererHost& renderers_;
   // Set for one paint.
   Canvas* canvas_ = nullptr;
   HitMap* hits_ = nullptr;

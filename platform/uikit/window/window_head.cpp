@@ -46,7 +46,7 @@ bool WindowHead::display_available() {
   return driver == "x11" || driver == "wayland";
 }
 
-WindowHead::WindowHead(toolkit::ToolkitScreen& screen, ui::Size size, std::optional<double> scale,
+WindowHead::WindowHead(head::ToolkitScreen& screen, ui::Size size, std::optional<double> scale,
                        WindowScreen::Options options)
     : screen_(std::make_unique<WindowScreen>(screen, std::move(options))) {
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {

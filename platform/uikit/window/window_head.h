@@ -20,7 +20,7 @@ class WindowHead {
 
   // Opens the window at `size` units; `scale` overrides the display's scale. std::runtime_error when the
   // window cannot be opened.
-  WindowHead(toolkit::ToolkitScreen& screen, ui::Size size, std::optional<double> scale,
+  WindowHead(head::ToolkitScreen& screen, ui::Size size, std::optional<double> scale,
              WindowScreen::Options options = {});
   ~WindowHead();
   WindowHead(const WindowHead&) = delete;

@@ -39,7 +39,7 @@ std::string without_last_character(std::string text) {
 
 }  // namespace
 
-WindowScreen::WindowScreen(toolkit::ToolkitScreen& screen, Options options)
+WindowScreen::WindowScreen(head::ToolkitScreen& screen, Options options)
     : screen_(screen),
       text_(std::make_shared<TextEngine>()),
       images_(std::move(options.bundle_modules)),

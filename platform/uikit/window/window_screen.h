@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "platform/ui/views/text_views.h"
-#include "platform/uikit/toolkit/toolkit_screen.h"
+#include "platform/uikit/head/toolkit_screen.h"
 #include "platform/uikit/window/hit_map.h"
 #include "platform/uikit/window/image_store.h"
 #include "platform/uikit/window/interaction.h"
@@ -37,7 +37,7 @@ class WindowScreen {
   };
 
   // Installs Pango as the layout pass's text measurer for the screen's lifetime.
-  explicit WindowScreen(toolkit::ToolkitScreen& screen, Options options = {});
+  explicit WindowScreen(head::ToolkitScreen& screen, Options options = {});
   ~WindowScreen();
   WindowScreen(const WindowScreen&) = delete;
   WindowScreen& operator=(const WindowScreen&) = delete;
@@ -80,7 +80,7 @@ class WindowScreen {
   bool close_overlay();
   void release_press();
 
-  toolkit::ToolkitScreen& screen_;
+  head::ToolkitScreen& screen_;
   std::shared_ptr<TextEngine> text_;
   ImageStore images_;
   Painter painter_;

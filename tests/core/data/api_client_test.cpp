@@ -8,7 +8,7 @@
 #include "platform/http/http_types.h"
 #include "platform/http/security.h"
 #include "platform/tasks/main_loop.h"
-#include "tests/platform/http/support/loopback_server.h"
+#include "tests/support/loopback_server.h"
 
 namespace varrowick {
 namespace {

@@ -12,8 +12,8 @@
 #include "platform/http/http_types.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/tasks/main_loop.h"
-#include "tests/platform/http/support/loopback_server.h"
-#include "tests/platform/prefs/support/temporary_config_folder.h"
+#include "tests/support/loopback_server.h"
+#include "tests/support/temporary_config_folder.h"
 
 namespace varrowick {
 namespace {

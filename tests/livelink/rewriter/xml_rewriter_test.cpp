@@ -107,7 +107,7 @@ TEST(XmlRewriterTest, RefusesMalformedMarkupWithTheReadersMessage) {
     try {
       XmlRewriter::Rewrite(c.input, recorded);
       ADD_FAILURE() << "accepted: " << c.input;
-    } catch (const MarkupError& error) {
+    } catch (const RewriteError& error) {
       EXPECT_THAT(error.what(), HasSubstr("not well-formed")) << c.input;
       EXPECT_THAT(error.what(), HasSubstr(c.message)) << c.input;
     }
@@ -125,7 +125,7 @@ TEST(XmlRewriterTest, KeepsNamesRecordedBeforeAnError) {
        {long_markup,
         std::string("<Page " MARKUP_NS " x:Name=\"root\"><Label x:Name=\"a\"/><Broken></Page>")}) {
     std::vector<std::string> recorded;
-    EXPECT_THROW(XmlRewriter::Rewrite(markup, recorded), MarkupError);
+    EXPECT_THROW(XmlRewriter::Rewrite(markup, recorded), RewriteError);
     EXPECT_EQ(recorded.front(), "root");
     EXPECT_EQ(recorded.size(), markup == long_markup ? 1u : 2u);
   }
@@ -141,7 +141,7 @@ TEST(XmlRewriterTest, RefusesMarkupOverTheLoadersLimits) {
   try {
     XmlRewriter::Rewrite(markup, recorded);
     ADD_FAILURE() << "accepted";
-  } catch (const MarkupError& error) {
+  } catch (const RewriteError& error) {
     EXPECT_THAT(error.what(), HasSubstr("more than 1000 attributes"));
   }
 }

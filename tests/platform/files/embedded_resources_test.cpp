@@ -8,7 +8,9 @@
 namespace platform::files {
 namespace {
 
-std::string read_all(std::istream& in) { return {std::istreambuf_iterator<char>(in), {}}; }
+std::string read_all(std::istream& in) {
+  return {std::istreambuf_iterator<char>(in), {}};
+}
 
 TEST(EmbeddedResourcesTest, OpensAResourceOfAModuleByName) {
   auto stream = open_embedded_resource("TestModule", "Test/greeting.txt");

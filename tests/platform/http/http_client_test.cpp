@@ -5,7 +5,7 @@
 #include <thread>
 
 #include "platform/tasks/main_loop.h"
-#include "tests/platform/http/support/loopback_server.h"
+#include "tests/support/loopback_server.h"
 
 namespace platform::http {
 namespace {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/headless_screen.h"
 #include "platform/markup/markup_loader.h"
 #include "platform/markup/syntax/markup_limits.h"
 #include "platform/rtti/builder.h"
 #include "platform/ui/collections/observable_collection.h"
 #include "platform/ui/elements/name_scope.h"
-#include "platform/ui/headless/headless_screen.h"
 #include "platform/ui/layouts/stack_layout.h"
 #include "platform/ui/pages/application.h"
 #include "platform/ui/pages/page.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "platform/log/log.h"
-#include "tests/platform/prefs/support/temporary_config_folder.h"
+#include "tests/support/temporary_config_folder.h"
 
 namespace platform::prefs {
 namespace {

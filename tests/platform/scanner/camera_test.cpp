@@ -11,8 +11,8 @@
 #include "platform/scanner/detail/barcode_decoder.h"
 #include "platform/scanner/detail/frame_conversion.h"
 #include "platform/scanner/image_file.h"
-#include "tests/platform/scanner/support/photographs.h"
-#include "tests/platform/scanner/support/temporary_folder.h"
+#include "tests/support/photographs.h"
+#include "tests/support/temporary_folder.h"
 
 namespace platform::scanner {
 namespace {

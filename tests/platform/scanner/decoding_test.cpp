@@ -4,7 +4,7 @@
 
 #include "platform/scanner/image_file_source.h"
 #include "platform/tasks/main_loop.h"
-#include "tests/platform/scanner/support/photographs.h"
+#include "tests/support/photographs.h"
 
 namespace platform::scanner {
 namespace {

@@ -3,12 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/headless/scanner_feed.h"
 #include "platform/scanner/camera_source.h"
 #include "platform/tasks/detached.h"
 #include "platform/tasks/main_loop.h"
-#include "platform/ui/headless/scanner_feed.h"
 #include "platform/ui/pages/navigation_page.h"
-#include "tests/platform/scanner/support/photographs.h"
+#include "tests/support/photographs.h"
 
 namespace platform::ui::headless {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "platform/scanner/image_file.h"
 #include "platform/scanner/image_file_source.h"
-#include "tests/platform/scanner/support/photographs.h"
-#include "tests/platform/scanner/support/temporary_folder.h"
+#include "tests/support/photographs.h"
+#include "tests/support/temporary_folder.h"
 
 namespace platform::scanner {
 namespace {

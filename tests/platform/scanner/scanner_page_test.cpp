@@ -12,10 +12,10 @@
 #include "platform/scanner/frame_queue.h"
 #include "platform/scanner/image_file.h"
 #include "platform/scanner/image_file_source.h"
-#include "platform/scanner/names.h"
+#include "platform/scanner/scanner_module.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/layouts/grid.h"
-#include "tests/platform/scanner/support/photographs.h"
+#include "tests/support/photographs.h"
 
 namespace platform::scanner {
 namespace {

@@ -16,7 +16,7 @@ LaunchRecord record;
 
 class TestDelegate : public UIApplicationDelegate {
  public:
-  bool FinishedLaunching(UIApplication& application, const LaunchOptions& options) override {
+  bool DidFinishLaunching(UIApplication& application, const LaunchOptions& options) override {
     ++record.launches;
     EXPECT_EQ(&application, UIApplication::shared());
     EXPECT_TRUE(options.empty());
@@ -29,7 +29,7 @@ const NativeExport<TestDelegate> exported("TestDelegate");
 
 class RefusingDelegate : public UIApplicationDelegate {
  public:
-  bool FinishedLaunching(UIApplication&, const LaunchOptions&) override { return false; }
+  bool DidFinishLaunching(UIApplication&, const LaunchOptions&) override { return false; }
 };
 const NativeExport<RefusingDelegate> refusing("RefusingDelegate");
 
@@ -47,7 +47,7 @@ TEST(UIApplicationTest, TerminateEndsALoopThatRunsUntilTerminated) {
   set_run_policy(RunPolicy::until_terminated);
   class Quitter : public UIApplicationDelegate {
    public:
-    bool FinishedLaunching(UIApplication& application, const LaunchOptions&) override {
+    bool DidFinishLaunching(UIApplication& application, const LaunchOptions&) override {
       tasks::post_to_main([&application] { application.terminate(); });
       return true;
     }

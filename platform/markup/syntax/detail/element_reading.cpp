@@ -1,8 +1,8 @@
 #include "platform/markup/syntax/detail/element_reading.h"
 
 #include "platform/markup/syntax/detail/type_names.h"
+#include "platform/markup/syntax/markup_format.h"
 #include "platform/markup/syntax/markup_limits.h"
-#include "platform/markup/syntax/markup_names.h"
 
 namespace platform::markup::detail {
 namespace {
@@ -22,20 +22,21 @@ bool has_local_name(const MarkupAttribute& attribute, std::string_view name) {
 std::string read_directives(const MarkupElement& element, SetterContext& setter, ElementInfo& info) {
   std::string type_arguments;
   for (const auto& attribute : element.attributes) {
-    if (attribute.namespace_uri == names::kMarkupNamespace) {
-      if (attribute.local_name == names::kNameAttribute) {
+    if (attribute.namespace_uri == format::kMarkupNamespace) {
+      if (attribute.local_name == format::kNameAttribute) {
         info.name = attribute.value;
         info.name_position = attribute.position;
-      } else if (attribute.local_name == names::kKeyAttribute) {
+      } else if (attribute.local_name == format::kKeyAttribute) {
         info.key = attribute.value;
-      } else if (attribute.local_name == names::kClassAttribute) {
+      } else if (attribute.local_name == format::kClassAttribute) {
         info.class_name = attribute.value;
-      } else if (attribute.local_name == names::kTypeArgumentsAttribute) {
+      } else if (attribute.local_name == format::kTypeArgumentsAttribute) {
         type_arguments = attribute.value;
       } else {
         throw MarkupError("unknown markup directive 'x:" + attribute.local_name + "'", attribute.position);
       }
-    } else if (setter.style_target != nullptr && has_local_name(attribute, names::kSetterPropertyAttribute)) {
+    } else if (setter.style_target != nullptr &&
+               has_local_name(attribute, format::kSetterPropertyAttribute)) {
       setter.property = attribute.value;
     }
   }
@@ -104,10 +105,10 @@ MemberRef dotted_member(std::string_view local, std::string_view owner_namespace
 
 MemberRef attribute_member(const MarkupAttribute& attribute, const MarkupElement& element,
                            const SetterContext& setter) {
-  if (setter.style_target != nullptr && has_local_name(attribute, names::kSetterPropertyAttribute)) {
+  if (setter.style_target != nullptr && has_local_name(attribute, format::kSetterPropertyAttribute)) {
     return {MemberKind::setter_property, setter.property, *setter.style_target, {}};
   }
-  if (setter.style_target != nullptr && has_local_name(attribute, names::kSetterValueAttribute)) {
+  if (setter.style_target != nullptr && has_local_name(attribute, format::kSetterValueAttribute)) {
     return {MemberKind::setter_value, setter.property, *setter.style_target, {}};
   }
   if (attribute.local_name.find('.') != std::string::npos) {
@@ -125,10 +126,10 @@ MemberRef attribute_member(const MarkupAttribute& attribute, const MarkupElement
 }
 
 void read_attributes(const MarkupElement& element, const SetterContext& setter, ElementInfo& info) {
-  const bool style = is_toolkit_element(element, names::kStyleElement);
+  const bool style = is_toolkit_element(element, format::kStyleElement);
   for (const auto& attribute : element.attributes) {
-    if (attribute.namespace_uri == names::kMarkupNamespace ||
-        attribute.namespace_uri == names::kDesignNamespace) {
+    if (attribute.namespace_uri == format::kMarkupNamespace ||
+        attribute.namespace_uri == format::kDesignNamespace) {
       continue;
     }
     AttributeInfo entry{attribute_member(attribute, element, setter),
@@ -137,7 +138,7 @@ void read_attributes(const MarkupElement& element, const SetterContext& setter, 
     if (plain_property) {
       info.construction_arguments.push_back({entry.member.name, entry.value.text, attribute.position});
     }
-    if (style && plain_property && entry.member.name == names::kStyleTargetTypeAttribute) {
+    if (style && plain_property && entry.member.name == format::kStyleTargetTypeAttribute) {
       info.style_target = resolve_type_name(entry.value.text, *element.namespaces, attribute.position);
     }
     info.attributes.push_back(std::move(entry));
@@ -149,7 +150,7 @@ void read_attributes(const MarkupElement& element, const SetterContext& setter, 
 
 void read_children(const MarkupElement& element, const SetterContext& setter, ElementInfo& info) {
   const std::string setter_value =
-      std::string(names::kSetterElement) + "." + std::string(names::kSetterValueAttribute);
+      std::string(format::kSetterElement) + "." + std::string(format::kSetterValueAttribute);
   for (const auto& child : element.children) {
     if (is_design(child)) {
       continue;
@@ -165,7 +166,7 @@ void read_children(const MarkupElement& element, const SetterContext& setter, El
           {&child, dotted_member(child.local_name, child.namespace_uri, element, child.position)});
     }
   }
-  if (is_toolkit_element(element, names::kDataTemplateElement) && !info.content.empty()) {
+  if (is_toolkit_element(element, format::kDataTemplateElement) && !info.content.empty()) {
     if (info.content.size() > 1) {
       throw MarkupError("a data template holds one element", info.content[1]->position);
     }
@@ -188,11 +189,11 @@ void read_children(const MarkupElement& element, const SetterContext& setter, El
 }  // namespace
 
 bool is_toolkit_element(const MarkupElement& element, std::string_view local_name) {
-  return element.namespace_uri == names::kToolkitNamespace && element.local_name == local_name;
+  return element.namespace_uri == format::kToolkitNamespace && element.local_name == local_name;
 }
 
 bool is_design(const MarkupElement& element) {
-  return element.namespace_uri == names::kDesignNamespace;
+  return element.namespace_uri == format::kDesignNamespace;
 }
 
 std::vector<const MarkupElement*> values_of(const MarkupElement& property_element) {
@@ -208,7 +209,7 @@ std::vector<const MarkupElement*> values_of(const MarkupElement& property_elemen
 ElementInfo read_element(const MarkupElement& element, const ElementInfo* parent) {
   ElementInfo info;
   SetterContext setter;
-  if (parent != nullptr && parent->style_target && is_toolkit_element(element, names::kSetterElement)) {
+  if (parent != nullptr && parent->style_target && is_toolkit_element(element, format::kSetterElement)) {
     setter.style_target = &*parent->style_target;
   }
   std::string type_arguments = read_directives(element, setter, info);

@@ -1,7 +1,7 @@
 #include "platform/markup/syntax/detail/extension_reading.h"
 
 #include "platform/markup/syntax/detail/type_names.h"
-#include "platform/markup/syntax/markup_names.h"
+#include "platform/markup/syntax/markup_format.h"
 
 namespace platform::markup::detail {
 namespace {
@@ -18,7 +18,7 @@ TypeRef extension_type(const ExtensionSyntax& extension, const NamespaceScope& n
   auto [prefix, local] = split_prefix(extension.type_name);
   auto space =
       classify_namespace(namespace_of_prefix(prefix, namespaces, extension.position), extension.position);
-  TypeRef with_suffix = type_in(space, std::string(local) + std::string(names::kExtensionSuffix), {},
+  TypeRef with_suffix = type_in(space, std::string(local) + std::string(format::kExtensionSuffix), {},
                                 extension.type_name, extension.position);
   TypeRef plain = type_in(space, local, {}, extension.type_name, extension.position);
   with_suffix.candidates.insert(with_suffix.candidates.end(), plain.candidates.begin(),
@@ -40,11 +40,11 @@ void read_binding(const ExtensionSyntax& extension, CreateStep& step) {
     step.path = text_of(extension.positional.front());
   }
   for (const auto& [name, argument] : extension.named) {
-    if (name == names::kBindingPath) {
+    if (name == format::kBindingPath) {
       step.path = text_of(argument);
-    } else if (name == names::kBindingMode) {
+    } else if (name == format::kBindingMode) {
       step.mode = text_of(argument);
-    } else if (name == names::kBindingStringFormat) {
+    } else if (name == format::kBindingStringFormat) {
       step.string_format = text_of(argument);
     } else {
       throw MarkupError("a binding has no argument '" + name + "'", extension.position);
@@ -57,22 +57,22 @@ void read_binding(const ExtensionSyntax& extension, CreateStep& step) {
 ExtensionKind extension_kind(const ExtensionSyntax& extension, const NamespaceScope& namespaces) {
   auto [prefix, local] = split_prefix(extension.type_name);
   auto space = namespace_of_prefix(prefix, namespaces, extension.position);
-  if (space == names::kMarkupNamespace) {
-    if (local == names::kNullExtension) {
+  if (space == format::kMarkupNamespace) {
+    if (local == format::kNullExtension) {
       return ExtensionKind::null;
     }
-    if (local == names::kStaticExtension) {
+    if (local == format::kStaticExtension) {
       return ExtensionKind::static_member;
     }
-    if (local == names::kTypeExtension) {
+    if (local == format::kTypeExtension) {
       return ExtensionKind::type;
     }
     throw MarkupError("unknown markup extension '" + extension.type_name + "'", extension.position);
   }
-  if (space == names::kToolkitNamespace && local == names::kBindingExtension) {
+  if (space == format::kToolkitNamespace && local == format::kBindingExtension) {
     return ExtensionKind::binding;
   }
-  if (space == names::kToolkitNamespace && local == names::kDataTemplateElement) {
+  if (space == format::kToolkitNamespace && local == format::kDataTemplateElement) {
     return ExtensionKind::typed_template;
   }
   return ExtensionKind::object;

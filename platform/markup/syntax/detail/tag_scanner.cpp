@@ -171,8 +171,7 @@ namespace platform::markup {
 
 void check_markup_limits(std::string_view text) {
   if (text.size() > kMostMarkupBytes) {
-    throw MarkupError("the markup is longer than " + std::to_string(kMostMarkupBytes) + " bytes",
-                      {1, 1});
+    throw MarkupError("the markup is longer than " + std::to_string(kMostMarkupBytes) + " bytes", {1, 1});
   }
   detail::scan_markup(text);
 }

@@ -2,28 +2,28 @@
 
 #include <algorithm>
 
-#include "platform/markup/syntax/markup_names.h"
-#include "platform/markup/syntax/markup_plan.h"
 #include "platform/markup/syntax/detail/type_names.h"
+#include "platform/markup/syntax/markup_format.h"
+#include "platform/markup/syntax/markup_plan.h"
 
 namespace platform::markup::detail {
 
 TypeNamespace classify_namespace(std::string_view uri, SourcePosition position) {
-  if (uri == names::kToolkitNamespace) {
+  if (uri == format::kToolkitNamespace) {
     return {NamespaceKind::toolkit, {}, {}};
   }
-  if (uri == names::kMarkupNamespace) {
+  if (uri == format::kMarkupNamespace) {
     return {NamespaceKind::markup, {}, {}};
   }
-  if (uri == names::kDesignNamespace) {
+  if (uri == format::kDesignNamespace) {
     return {NamespaceKind::design, {}, {}};
   }
-  if (uri.starts_with(names::kUsingScheme)) {
-    std::string_view rest = uri.substr(names::kUsingScheme.size());
+  if (uri.starts_with(format::kUsingScheme)) {
+    std::string_view rest = uri.substr(format::kUsingScheme.size());
     TypeNamespace result{NamespaceKind::program, std::string(rest), {}};
-    if (auto option = rest.find(names::kModuleOption); option != std::string_view::npos) {
+    if (auto option = rest.find(format::kModuleOption); option != std::string_view::npos) {
       result.name = std::string(rest.substr(0, option));
-      result.module = std::string(rest.substr(option + names::kModuleOption.size()));
+      result.module = std::string(rest.substr(option + format::kModuleOption.size()));
     }
     if (result.name.empty()) {
       throw MarkupError("the namespace '" + std::string(uri) + "' names no type namespace", position);
@@ -32,7 +32,7 @@ TypeNamespace classify_namespace(std::string_view uri, SourcePosition position) 
   }
   if (uri.empty()) {
     throw MarkupError("the element is in no namespace: declare xmlns=\"" +
-                          std::string(names::kToolkitNamespace) + "\" or a prefix",
+                          std::string(format::kToolkitNamespace) + "\" or a prefix",
                       position);
   }
   throw MarkupError("unknown markup namespace '" + std::string(uri) + "'", position);
@@ -44,7 +44,7 @@ TypeRef type_in(const TypeNamespace& space, std::string_view local, std::string_
   ref.written = std::move(written);
   switch (space.kind) {
     case NamespaceKind::toolkit:
-      for (auto name : names::kToolkitTypeNamespaces) {
+      for (auto name : format::kToolkitTypeNamespaces) {
         ref.candidates.push_back(std::string(name) + "." + std::string(local) + std::string(generic_suffix));
       }
       break;
@@ -54,9 +54,9 @@ TypeRef type_in(const TypeNamespace& space, std::string_view local, std::string_
       break;
     }
     case NamespaceKind::markup: {
-      auto it = std::find_if(names::kBuiltInTypes.begin(), names::kBuiltInTypes.end(),
+      auto it = std::find_if(format::kBuiltInTypes.begin(), format::kBuiltInTypes.end(),
                              [&](const auto& entry) { return entry.first == local; });
-      if (it == names::kBuiltInTypes.end() || !generic_suffix.empty()) {
+      if (it == format::kBuiltInTypes.end() || !generic_suffix.empty()) {
         throw MarkupError("the markup namespace has no type '" + std::string(local) + "'", position);
       }
       ref.candidates.emplace_back(it->second);

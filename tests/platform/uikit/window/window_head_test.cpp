@@ -7,8 +7,8 @@
 #include <future>
 #include <thread>
 
-#include "platform/uikit/toolkit/application_delegate.h"
-#include "platform/uikit/toolkit/toolkit.h"
+#include "platform/uikit/head/application_delegate.h"
+#include "platform/uikit/head/toolkit.h"
 #include "tests/platform/uikit/window/support/gallery.h"
 #include "tests/platform/uikit/window/support/xvfb.h"
 
@@ -17,12 +17,12 @@ namespace {
 
 Gallery* shown_gallery = nullptr;
 
-class GalleryDelegate final : public toolkit::ToolkitApplicationDelegate {
+class GalleryDelegate final : public head::ToolkitApplicationDelegate {
  public:
-  bool FinishedLaunching(UIApplication& application, const LaunchOptions& options) override {
-    toolkit::Toolkit::Init();
+  bool DidFinishLaunching(UIApplication& application, const LaunchOptions& options) override {
+    head::Toolkit::Init();
     LoadApplication(shown_gallery->application);
-    return ToolkitApplicationDelegate::FinishedLaunching(application, options);
+    return ToolkitApplicationDelegate::DidFinishLaunching(application, options);
   }
 };
 const NativeExport<GalleryDelegate> exported("GalleryDelegate");

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "platform/tasks/main_loop.h"
-#include "platform/uikit/toolkit/toolkit_screen.h"
+#include "platform/uikit/head/toolkit_screen.h"
 #include "platform/uikit/window/window_screen.h"
 #include "tests/platform/uikit/window/support/gallery.h"
 
@@ -34,7 +34,7 @@ class WindowFixture : public ::testing::Test {
 
   tasks::MainLoop loop;
   std::unique_ptr<Gallery> gallery = make_gallery();
-  toolkit::ToolkitScreen toolkit{ui::Size{375, 667}};
+  head::ToolkitScreen toolkit{ui::Size{375, 667}};
   std::unique_ptr<WindowScreen> screen;
 };
 

@@ -1,0 +1,59 @@
+#pragma once
+// Internal to the rewriter: libxml2's streaming reader over a markup text, with its errors turned
+// into RewriteError. Names and values are copied out, as they are only valid until the next read. The
+// parser is given the text one tag at a time, so it runs no further ahead of the node being read than
+// the reader needs: a fault is reported after the nodes before it have been read.
+
+#include <libxml/xmlreader.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace varrowick::livelink::detail {
+
+struct DocumentTypeDeclaration {
+  std::string name;
+  std::optional<std::string> public_id;
+  std::optional<std::string> system_id;
+  std::optional<std::string> internal_subset;
+};
+
+class MarkupReader {
+ public:
+  explicit MarkupReader(std::string_view text);
+
+  // Moves to the next node; false at the end of the document. Throws RewriteError as soon as the
+  // parser has reported an error, even one it could read past.
+  bool Read();
+
+  xmlReaderTypes NodeType() const;
+  std::string Name() const;
+  std::string Prefix() const;
+  std::string LocalName() const;
+  std::string NamespaceName() const;
+  std::string Value() const;
+  bool IsEmptyElement() const;
+  bool MoveToNextAttribute();
+  void MoveToElement();
+  // Only on a document type node.
+  DocumentTypeDeclaration DocumentType() const;
+
+ private:
+  static void OnError(void* self, xmlErrorPtr error);
+  // The parser's input: the text up to the end of the next tag, at most `length` bytes.
+  static int Feed(void* self, char* buffer, int length);
+
+  struct Free {
+    void operator()(xmlTextReaderPtr reader) const { xmlFreeTextReader(reader); }
+  };
+
+  std::string text_;
+  std::size_t fed_ = 0;  // bytes of the text given to the parser
+  std::unique_ptr<xmlTextReader, Free> reader_;
+  std::optional<std::string> error_;  // the first error the parser reported
+  xmlDocPtr document_ = nullptr;      // the document being read, owned by the reader
+};
+
+}  // namespace varrowick::livelink::detail

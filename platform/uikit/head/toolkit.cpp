@@ -1,0 +1,26 @@
+#include "platform/uikit/head/toolkit.h"
+
+#include <atomic>
+#include <string>
+
+#include "platform/ui/services/device.h"
+
+namespace platform::uikit::head {
+namespace {
+
+std::atomic<bool> initialized{false};
+
+}  // namespace
+
+void Toolkit::Init() {
+  if (initialized.exchange(true)) {
+    return;
+  }
+  ui::Device::set_runtime_platform(std::string(ui::Device::iOS));
+}
+
+bool Toolkit::IsInitialized() {
+  return initialized.load();
+}
+
+}  // namespace platform::uikit::head

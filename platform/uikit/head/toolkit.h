@@ -1,0 +1,14 @@
+#pragma once
+// The UI toolkit's start on this platform: Init runs once, before an application is loaded.
+
+namespace platform::uikit::head {
+
+class Toolkit {
+ public:
+  // Starts the toolkit for the iOS head: the running platform's name becomes "iOS". Calling it again
+  // changes nothing.
+  static void Init();
+  static bool IsInitialized();
+};
+
+}  // namespace platform::uikit::head

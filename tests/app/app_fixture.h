@@ -1,0 +1,63 @@
+#pragma once
+// What every application test starts from: an empty preferences folder of its own, the running platform
+// iOS, no item store registration and no markup provider, stand-ins for the pages of other libraries that
+// the program does not hold; the live link's start is counted instead of started, with what the
+// application held at that moment.
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "livelink/start/page_attached_property.h"
+#include "platform/markup/markup_loader.h"
+#include "platform/ui/pages/application.h"
+#include "platform/ui/services/dependency_service.h"
+#include "platform/ui/services/device.h"
+#include "tests/app/stand_in_pages.h"
+#include "tests/support/temporary_config_folder.h"
+
+namespace varrowick::testing {
+
+// The application as the link's start found it.
+struct SeenAtLinkStart {
+  int resource_count = -1;
+  bool had_main_page = false;
+};
+
+class AppFixture : public ::testing::Test {
+ protected:
+  AppFixture() {
+    provide_stand_in_pages();
+    link_starts().clear();
+    platform::ui::Device::set_runtime_platform(std::string(platform::ui::Device::iOS));
+    platform::ui::DependencyService::reset();
+    livelink::PageAttachedProperty::ForgetStartedLink();
+    livelink::PageAttachedProperty::StartLink = &RecordLinkStart;
+  }
+  ~AppFixture() override {
+    livelink::PageAttachedProperty::StartLink = nullptr;
+    livelink::PageAttachedProperty::ForgetStartedLink();
+    platform::markup::MarkupLoader::set_markup_text_provider({});
+    platform::ui::DependencyService::reset();
+  }
+
+  static std::vector<SeenAtLinkStart>& link_starts() {
+    static std::vector<SeenAtLinkStart> seen;
+    return seen;
+  }
+
+  TemporaryConfigFolder config;
+
+ private:
+  static std::shared_ptr<livelink::PeerLinkService> RecordLinkStart() {
+    SeenAtLinkStart seen;
+    if (auto* application = platform::ui::Application::current()) {
+      seen.resource_count = application->resources()->count();
+      seen.had_main_page = application->main_page() != nullptr;
+    }
+    link_starts().push_back(seen);
+    return nullptr;
+  }
+};
+
+}  // namespace varrowick::testing
