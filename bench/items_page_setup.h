@@ -9,7 +9,7 @@
 #include <memory>
 #include <string>
 
-#include "core/app/app.h"
+#include "app/app.h"
 #include "core/data/item_record.h"
 #include "livelink/start/page_attached_property.h"
 

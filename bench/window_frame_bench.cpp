@@ -18,7 +18,7 @@
 #include "platform/ui/pages/navigation_page.h"
 #include "platform/ui/views/image_and_box.h"
 #include "platform/ui/views/list_view.h"
-#include "platform/uikit/toolkit/toolkit_screen.h"
+#include "platform/uikit/head/toolkit_screen.h"
 #include "platform/uikit/window/window_screen.h"
 #include "tests/platform/uikit/window/support/gallery.h"
 
@@ -177,7 +177,7 @@ void BM_WindowFrame(benchmark::State& state) {
   platform::tasks::MainLoop loop;
   window::testing::register_test_image();
   auto application = items_application();
-  platform::uikit::toolkit::ToolkitScreen toolkit({kWidth, kHeight});
+  platform::uikit::head::ToolkitScreen toolkit({kWidth, kHeight});
   toolkit.show(application);
   window::WindowScreen screen(toolkit);
   window::ImageStore images;

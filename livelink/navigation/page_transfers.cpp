@@ -8,7 +8,7 @@
 #include "livelink/navigation/navigation_helper.h"
 #include "livelink/navigation/navigation_names.h"
 #include "livelink/reflection/reflection_extensions.h"
-#include "livelink/reflection/toolkit_names.h"
+#include "livelink/reflection/toolkit_contract.h"
 #include "livelink/start/page_attached_property.h"
 #include "platform/rtti/builder.h"
 #include "platform/ui/core/event_args.h"

@@ -7,7 +7,7 @@
 #include "livelink/reflection/assembly_type_map.h"
 #include "livelink/reflection/reflection_bridge.h"
 #include "livelink/reflection/reflection_extensions.h"
-#include "livelink/reflection/toolkit_names.h"
+#include "livelink/reflection/toolkit_contract.h"
 #include "livelink/start/link_log.h"
 #include "livelink/update/detail/tree_access.h"
 #include "livelink/update/payload_service.h"

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "livelink/navigation/navigation_names.h"
-#include "livelink/reflection/toolkit_names.h"
+#include "livelink/reflection/toolkit_contract.h"
 
 namespace varrowick::livelink::update_names {
 

@@ -11,7 +11,7 @@
 #include "items/pages/item_page_texts.h"
 #include "items/pages/scan_page_texts.h"
 #include "items/pages/searchable_list_model.h"
-#include "platform/ui/headless/scanner_feed.h"
+#include "platform/headless/scanner_feed.h"
 #include "platform/ui/services/alerts.h"
 #include "platform/ui/shell/shell.h"
 #include "tests/items/scan_pages_fixture.h"

@@ -10,11 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "core/app/app.h"
+#include "app/app.h"
 #include "core/data/item_record.h"
 #include "items/pages/items_page.h"
+#include "platform/headless/headless_screen.h"
 #include "platform/tasks/main_loop.h"
-#include "platform/ui/headless/headless_screen.h"
 #include "platform/ui/pages/navigation_page.h"
 #include "tests/core/app/app_fixture.h"
 #include "tests/items/stock_server_double.h"

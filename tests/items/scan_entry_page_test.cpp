@@ -10,7 +10,7 @@
 #include "items/pages/item_page_texts.h"
 #include "items/pages/scan_entry_page.h"
 #include "items/pages/scan_page_texts.h"
-#include "platform/ui/headless/scanner_feed.h"
+#include "platform/headless/scanner_feed.h"
 #include "tests/items/scan_pages_fixture.h"
 
 namespace varrowick {

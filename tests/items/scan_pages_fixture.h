@@ -6,7 +6,7 @@
 
 #include "items/viewmodels/items_view_model.h"
 #include "tests/items/item_pages_fixture.h"
-#include "tests/platform/scanner/support/photographs.h"
+#include "tests/support/photographs.h"
 
 namespace varrowick::testing {
 

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "core/data/item_record.h"
-#include "tests/platform/http/support/loopback_server.h"
+#include "tests/support/loopback_server.h"
 
 namespace varrowick::testing {
 
