@@ -57,7 +57,7 @@ inline constexpr std::string_view NoLoadMethodMessage =
 inline constexpr std::string_view NameScopeExtensionsType = "Platform.Ui.Markup.NameScopeExtensions";
 inline constexpr std::string_view FindByNameMethod = "FindByName";
 // The method FindNamedMethod looks for.
-inline constexpr std::string_view NamedMethod = toolkit::LayoutMethod;
+inline constexpr std::string_view NamedMethod = toolkit_contract::LayoutMethod;
 
 // Failures: the kind that Reload and RebuildPage pass over (an operation cancelled on the way), and the
 // kind that RebuildPage answers without an alert, by its simple name (a fresh instance that is not an

@@ -37,8 +37,8 @@ struct StoredValue {
 
 std::vector<StoredValue> StoredValues(const Value& element) {
   std::vector<StoredValue> out;
-  auto entries =
-      platform::rtti::items_of(ReflectionExtensions::GetFieldValue(element, toolkit::BindableStoreField));
+  auto entries = platform::rtti::items_of(
+      ReflectionExtensions::GetFieldValue(element, toolkit_contract::BindableStoreField));
   if (!entries) {
     return out;
   }
@@ -46,14 +46,14 @@ std::vector<StoredValue> StoredValues(const Value& element) {
     if (entry.is_null()) {
       continue;
     }
-    if (entry.type()->full_name().starts_with(toolkit::KeyValueEntryTypePrefix)) {
-      Value context = ReflectionExtensions::GetPropertyValue(entry, toolkit::EntryValueName);
-      out.push_back(
-          {ReflectionExtensions::GetPropertyValue(entry, toolkit::EntryKeyProperty),
-           context ? ReflectionExtensions::GetFieldValue(context, toolkit::EntryValueName) : Value()});
+    if (entry.type()->full_name().starts_with(toolkit_contract::KeyValueEntryTypePrefix)) {
+      Value context = ReflectionExtensions::GetPropertyValue(entry, toolkit_contract::EntryValueName);
+      out.push_back({ReflectionExtensions::GetPropertyValue(entry, toolkit_contract::EntryKeyProperty),
+                     context ? ReflectionExtensions::GetFieldValue(context, toolkit_contract::EntryValueName)
+                             : Value()});
     } else {
-      out.push_back({ReflectionExtensions::GetFieldValue(entry, toolkit::ContextPropertyField),
-                     ReflectionExtensions::GetFieldValue(entry, toolkit::EntryValueName)});
+      out.push_back({ReflectionExtensions::GetFieldValue(entry, toolkit_contract::ContextPropertyField),
+                     ReflectionExtensions::GetFieldValue(entry, toolkit_contract::EntryValueName)});
     }
   }
   return out;
@@ -122,12 +122,12 @@ void NavigationHelper::CopyFields(const Value& existing, const Type& type, const
 
 void NavigationHelper::CopyBindableValues(const Value& existing, const Value& fresh) {
   for (const StoredValue& stored : StoredValues(existing)) {
-    if (!ReflectionExtensions::IsOfTypeName(stored.property, toolkit::BindablePropertyType)) {
+    if (!ReflectionExtensions::IsOfTypeName(stored.property, toolkit_contract::BindablePropertyType)) {
       continue;
     }
-    const auto name =
-        ReflectionExtensions::GetPropertyValue(stored.property, toolkit::BindablePropertyNameProperty)
-            .as<std::string>();
+    const auto name = ReflectionExtensions::GetPropertyValue(stored.property,
+                                                             toolkit_contract::BindablePropertyNameProperty)
+                          .as<std::string>();
     // An element stored on the page kept (a content, a master or detail page) would be taken from it
     // by the fresh instance: it stays where it is shown.
     if (name == names::ExcludedBindableProperty || IsLinkProperty(stored.property, name) ||

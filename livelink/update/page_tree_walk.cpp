@@ -45,7 +45,7 @@ void WalkRoots(PageUpdateRequest& request, const std::vector<Value>& items) {
 
 // The resources an element owns itself: a visual element's or the application's.
 Value OwnResources(const Value& element) {
-  return ReflectionExtensions::GetPropertyValue(element, toolkit::ResourcesProperty);
+  return ReflectionExtensions::GetPropertyValue(element, toolkit_contract::ResourcesProperty);
 }
 
 }  // namespace

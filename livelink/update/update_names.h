@@ -41,6 +41,6 @@ inline constexpr std::string_view SecondContainerField = "pages_";
 // The shell is the one the navigation helper replaces; a property's static field is found by its name
 // and the bindable-property suffix (AssemblyTypeMap::FindPropertyField).
 inline constexpr std::string_view ShellType = navigation_names::ShellType;
-inline constexpr std::string_view PropertyFieldSuffix = toolkit::BindablePropertyFieldSuffix;
+inline constexpr std::string_view PropertyFieldSuffix = toolkit_contract::BindablePropertyFieldSuffix;
 
 }  // namespace varrowick::livelink::update_names

@@ -10,12 +10,14 @@
 #include "livelink/navigation/navigation_names.h"
 #include "platform/errors/errors.h"
 #include "platform/ui/layouts/grid.h"
+#include "platform/ui/layouts/stack_layout.h"
 #include "platform/ui/pages/master_detail_page.h"
 #include "tests/livelink/update/support/update_fixture.h"
 
 namespace tests::update {
 namespace {
 
+using platform::rtti::Value;
 using varrowick::livelink::NavigationHelper;
 using varrowick::livelink::PayloadService;
 using varrowick::livelink::PeerFrameRecord;
@@ -135,6 +137,43 @@ TEST_F(UpdateTest, GridChildrenKeepTheirRowsColumnsAndSpansWhenTheyMove) {
   EXPECT_EQ(ui::Grid::row(*low), 2);
   EXPECT_EQ(ui::Grid::column(*low), 1);
   EXPECT_EQ(wide->parent(), target.get());
+}
+
+TEST_F(UpdateTest, TheTreeHelpersFollowParentLinksAndVisitChildrenDepthFirst) {
+  // outer [ inner [ a, b ], c ]
+  auto outer = std::make_shared<ui::StackLayout>();
+  auto inner = std::make_shared<ui::StackLayout>();
+  auto a = std::make_shared<ui::Label>();
+  auto b = std::make_shared<ui::Label>();
+  auto c = std::make_shared<ui::Label>();
+  inner->children().add(a);
+  inner->children().add(b);
+  outer->children().add(inner);
+  outer->children().add(c);
+
+  std::vector<Value> walked;
+  for (const Value& element : PayloadService::Descendants(outer)) {
+    walked.push_back(element);
+  }
+  EXPECT_EQ(walked, (std::vector<Value>{inner, a, b, c}));
+  EXPECT_EQ(PayloadService::GetAncestors(b), (std::vector<Value>{inner, outer}));
+  EXPECT_EQ(PayloadService::FindRoot(b), Value(outer));
+  // An overriding parent wins over the real one.
+  auto elsewhere = std::make_shared<ui::StackLayout>();
+  c->set_parent_override(elsewhere.get());
+  EXPECT_EQ(PayloadService::FindRoot(c), Value(elsewhere));
+  // Each element gives way to its nearest ancestor among the items; other items stay as they are.
+  const Value text(std::string("not an element"));
+  EXPECT_EQ(PayloadService::NearestListedAncestors({a, inner, b, text}), (std::vector<Value>{inner, text}));
+}
+
+TEST_F(UpdateTest, DecodeKeepsThePlainTextWhenTheRewriteRefusesIt) {
+  const std::string malformed = "<Label Text=\"x\">";
+  auto payload = PayloadService::Decode(std::vector<std::uint8_t>(malformed.begin(), malformed.end()));
+  EXPECT_EQ(payload->Text, malformed);
+  const std::string named = "<Label xmlns:x=\"urn:varrowick:markup\" x:Name=\"A\" />";
+  payload = PayloadService::Decode(std::vector<std::uint8_t>(named.begin(), named.end()));
+  EXPECT_EQ(payload->RecordedValues, std::vector<std::string>{"A"});
 }
 
 TEST_F(UpdateTest, TheErrorAlertListsTheMessagesOnePerLine) {
