@@ -50,6 +50,17 @@ class ScanFromFileTest : public ::testing::Test {
     }
     return std::nullopt;
   }
+  // Clicks the offer; the pop-up it opened, or null.
+  ScanFromFilePage* click_offer() {
+    auto at = offer();
+    if (!at) {
+      return nullptr;
+    }
+    screen->pointer_down(*at);
+    screen->pointer_up(*at);
+    redraw();
+    return shown_offer();
+  }
   ScanFromFilePage* shown_offer() const {
     auto shown = popup::PopupNavigation::instance().popup_stack();
     return shown.empty() ? nullptr : dynamic_cast<ScanFromFilePage*>(shown.back().get());
@@ -73,12 +84,7 @@ class ScanFromFileTest : public ::testing::Test {
 
 TEST_F(ScanFromFileTest, TheOfferTakesAPathAndThePhotographIsScanned) {
   ASSERT_TRUE(scanner->is_scanning());
-  auto at = offer();
-  ASSERT_TRUE(at);
-  screen->pointer_down(*at);
-  screen->pointer_up(*at);
-  redraw();
-  auto* shown = shown_offer();
+  auto* shown = click_offer();
   ASSERT_NE(shown, nullptr);
   EXPECT_EQ(screen->focused(), &shown->path_entry());
 
@@ -93,12 +99,7 @@ TEST_F(ScanFromFileTest, TheOfferTakesAPathAndThePhotographIsScanned) {
 TEST_F(ScanFromFileTest, AFileThatIsNoImageKeepsThePopUpOpenWithTheReason) {
   const auto text_file = std::filesystem::temp_directory_path() / "varrowick_scan_not_an_image.png";
   std::ofstream(text_file) << "not an image";
-  auto at = offer();
-  ASSERT_TRUE(at);
-  screen->pointer_down(*at);
-  screen->pointer_up(*at);
-  redraw();
-  auto* shown = shown_offer();
+  auto* shown = click_offer();
   ASSERT_NE(shown, nullptr);
   for (const auto& path : {text_file, kPhotographs / "no-such-photograph.png"}) {
     shown->path_entry().input_text(path.string());
