@@ -23,11 +23,7 @@ std::vector<std::string> feed_scanner_frame(HeadlessScreen& screen, scanner::Gre
   if (page == nullptr) {
     throw InvalidOperationError("no scanner page is shown");
   }
-  auto queue = std::dynamic_pointer_cast<scanner::FrameQueue>(page->frame_source());
-  if (!queue) {
-    queue = std::make_shared<scanner::FrameQueue>();
-    page->set_frame_source(queue);
-  }
+  auto queue = scanner::handed_frames(*page);
   std::vector<std::string> delivered;
   if (page->is_scanning()) {
     std::mutex mutex;

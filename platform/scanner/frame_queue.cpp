@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "platform/scanner/scanner_page.h"
+
 namespace platform::scanner {
 
 bool FrameQueue::push(GreyFrame frame) {
@@ -38,6 +40,15 @@ std::optional<GreyFrame> FrameQueue::next_frame(std::chrono::milliseconds wait) 
   GreyFrame frame = std::move(frames_.front());
   frames_.pop_front();
   return frame;
+}
+
+std::shared_ptr<FrameQueue> handed_frames(ScannerPage& page) {
+  auto queue = std::dynamic_pointer_cast<FrameQueue>(page.frame_source());
+  if (!queue) {
+    queue = std::make_shared<FrameQueue>();
+    page.set_frame_source(queue);
+  }
+  return queue;
 }
 
 }  // namespace platform::scanner

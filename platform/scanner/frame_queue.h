@@ -5,11 +5,14 @@
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <mutex>
 
 #include "platform/scanner/frame_source.h"
 
 namespace platform::scanner {
+
+class ScannerPage;
 
 class FrameQueue final : public FrameSource {
  public:
@@ -31,5 +34,9 @@ class FrameQueue final : public FrameSource {
   std::deque<GreyFrame> frames_;
   bool interrupted_ = false;
 };
+
+// The queue the page takes handed-over frames from: its frame source when that is a queue already, else a
+// new one that becomes its source (the page's frames then come from the program, not the camera).
+std::shared_ptr<FrameQueue> handed_frames(ScannerPage& page);
 
 }  // namespace platform::scanner

@@ -38,6 +38,8 @@ enum class HitKind {
   suggestion,
   // The search field of the shell's search handler.
   search_field,
+  // The offer to scan from an image file, drawn on a scanner page (the page).
+  scan_from_file,
   // A modal layer or a menu's background: takes the pointer and does nothing.
   block,
 };

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "platform/popup/popup_page.h"
+#include "platform/scanner/scanner_page.h"
 #include "platform/ui/core/value_conversion.h"
 #include "platform/ui/layouts/content_view.h"
 #include "platform/ui/pages/application.h"
@@ -13,6 +14,7 @@
 #include "platform/ui/views/image_and_box.h"
 #include "platform/uikit/head/entry_renderer.h"
 #include "platform/uikit/window/list_rows.h"
+#include "platform/uikit/window/scan_from_file.h"
 
 namespace platform::uikit::window {
 namespace {
@@ -181,6 +183,9 @@ void Painter::page(ui::Page& shown, Origin origin, const std::optional<Bar>& abo
   hit(rect, HitKind::element, weak(shown));
   for (const auto& child : shown.logical_children()) {
     view(*child, at);
+  }
+  if (dynamic_cast<scanner::ScannerPage*>(&shown) != nullptr) {
+    scan_from_file_offer(shown, rect);
   }
   if (above) {
     bar({at.x, at.y, shown.width(), look::kBarHeight}, *above, shown);
@@ -616,6 +621,22 @@ void Painter::popup(ui::Page& shown, ui::Size size) {
   for (const auto& child : shown.logical_children()) {
     view(*child, at);
   }
+}
+
+// A button below the middle of the camera picture: with no camera (or beside one) a photograph of the
+// barcode does.
+void Painter::scan_from_file_offer(ui::Page& scanner, const ui::Rect& rect) {
+  constexpr double kWidth = 240;
+  constexpr double kHeight = 40;
+  const double width = std::min(kWidth, rect.width - 2 * kHeight);
+  if (width <= 0) {
+    return;
+  }
+  const ui::Rect button{rect.x + (rect.width - width) / 2, rect.y + rect.height * 0.62, width, kHeight};
+  canvas_->fill_rounded(button, kHeight / 2, look::kWhite);
+  line_of_text(kScanFromFileText, button, look::kBarFontSize - 2, ui::FontAttributes::None, look::kTint,
+               PANGO_ALIGN_CENTER);
+  hit(button, HitKind::scan_from_file, weak(scanner));
 }
 
 // --- Helpers ---

@@ -85,6 +85,7 @@ class Painter {
   void list(ui::ListView& list, const ui::Rect& rect, Origin origin);
   void children(ui::Element& element, Origin origin);
   void popup(ui::Page& popup, ui::Size size);
+  void scan_from_file_offer(ui::Page& scanner, const ui::Rect& rect);
   void context_menu(ui::Size size);
   void alert(ui::Size size);
   void loading(ui::Size size);

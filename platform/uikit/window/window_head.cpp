@@ -76,6 +76,7 @@ WindowHead::WindowHead(head::ToolkitScreen& screen, ui::Size size, std::optional
   }
   fit_to_window();
   SDL_StartTextInput();
+  SDL_EventState(SDL_DROPFILE, SDL_ENABLE);
 }
 
 WindowHead::~WindowHead() {
@@ -213,6 +214,12 @@ void WindowHead::handle(const SDL_Event& event) {
       break;
     case SDL_TEXTEDITING:
       screen_->text_editing(event.edit.text);
+      break;
+    case SDL_DROPFILE:
+      if (event.drop.file != nullptr) {
+        std::unique_ptr<char, decltype(&SDL_free)> file(event.drop.file, &SDL_free);
+        screen_->drop_file(file.get());
+      }
       break;
     default:
       break;

@@ -5,6 +5,7 @@
 
 #include "platform/popup/popup_page.h"
 #include "platform/tasks/detached.h"
+#include "platform/ui/headless/scanner_feed.h"
 #include "platform/ui/layouts/content_view.h"
 #include "platform/ui/pages/master_detail_page.h"
 #include "platform/ui/services/alerts.h"
@@ -230,6 +231,12 @@ void WindowScreen::act(const HitRegion& region, Point at) {
       }
       return;
     }
+    case HitKind::scan_from_file:
+      focus(nullptr);
+      if (auto scanner = std::dynamic_pointer_cast<scanner::ScannerPage>(target)) {
+        offer_scan_from_file(scanner, "", "");
+      }
+      return;
     case HitKind::suggestion:
       headless().pick_suggestion(region.index);
       return;
@@ -426,6 +433,44 @@ void WindowScreen::type_text(const std::string& text, bool erase_last) {
     headless().type(*entry, edit(entry->text()));
   } else if (auto* search = dynamic_cast<ui::SearchBar*>(element)) {
     headless().type(*search, edit(search->text()));
+  }
+}
+
+// --- Scanning from image files ---
+
+void WindowScreen::offer_scan_from_file(std::weak_ptr<scanner::ScannerPage> scanner, const std::string& path,
+                                        const std::string& fault) {
+  auto& popups = popup::PopupNavigation::instance();
+  auto shown = popups.popup_stack();
+  auto offer = shown.empty() ? nullptr : std::dynamic_pointer_cast<ScanFromFilePage>(shown.back());
+  if (!offer) {
+    offer = std::make_shared<ScanFromFilePage>(std::move(scanner));
+    tasks::start_detached(popups.push_async(offer, false), "open the scan pop-up");
+  }
+  offer->path_entry().input_text(path);
+  offer->show_fault(fault);
+  focus(&offer->path_entry());
+}
+
+std::string WindowScreen::drop_file(const std::filesystem::path& path) {
+  const auto shown = popup::PopupNavigation::instance().popup_stack();
+  if (auto offer = shown.empty() ? nullptr : std::dynamic_pointer_cast<ScanFromFilePage>(shown.back())) {
+    offer->path_entry().input_text(path.string());
+    offer->scan();
+    return offer->fault();
+  }
+  auto* page = ui::headless::shown_scanner_page(headless());
+  if (page == nullptr || !shown.empty() || headless().alert()) {
+    return "no scanner page is in front";
+  }
+  try {
+    scan_image_file(*page, path);
+    return "";
+  } catch (const std::exception& e) {
+    // The user sees why, with the path to correct.
+    offer_scan_from_file(std::static_pointer_cast<scanner::ScannerPage>(page->shared_from_this()),
+                         path.string(), e.what());
+    return e.what();
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include <cairo.h>
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "platform/uikit/window/image_store.h"
 #include "platform/uikit/window/interaction.h"
 #include "platform/uikit/window/painter.h"
+#include "platform/uikit/window/scan_from_file.h"
 #include "platform/uikit/window/text_engine.h"
 
 namespace platform::uikit::window {
@@ -64,6 +66,9 @@ class WindowScreen {
   void text_input(const std::string& text);
   // An input method's text being composed (empty: the composition ended).
   void text_editing(std::string composition);
+  // A file dropped onto the window: on a scanner page its picture is scanned. Gives what went wrong (empty
+  // when it was scanned); the fault is also shown in the scan pop-up.
+  std::string drop_file(const std::filesystem::path& path);
 
   // The entry or search bar with keyboard focus, or null.
   ui::VisualElement* focused() const;
@@ -78,6 +83,8 @@ class WindowScreen {
   void scroll_by(rtti::Object& view, double delta);
   void open_context_menu(Point at);
   bool close_overlay();
+  void offer_scan_from_file(std::weak_ptr<scanner::ScannerPage> scanner, const std::string& path,
+                            const std::string& fault);
   void release_press();
 
   head::ToolkitScreen& screen_;

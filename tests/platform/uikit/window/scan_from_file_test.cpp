@@ -1,0 +1,141 @@
+// Scanning from an image file in the window: the offer drawn on a scanner page opens a pop-up that takes
+// a path; a photograph of a barcode then reaches the page as a camera picture would. A dropped file goes
+// the same way.
+
+#include "platform/uikit/window/scan_from_file.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+
+#include "platform/popup/popup_page.h"
+#include "platform/tasks/main_loop.h"
+#include "platform/ui/pages/navigation_page.h"
+#include "platform/uikit/toolkit/toolkit_screen.h"
+#include "platform/uikit/window/window_screen.h"
+
+namespace platform::uikit::window {
+namespace {
+
+const auto kPhotographs = std::filesystem::path(VARROWICK_TESTDATA_DIR) / "barcodes";
+constexpr auto kFrameLimit = std::chrono::seconds(30);
+
+class ScanFromFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    scanner->scan_result.subscribe([this](rtti::Object&, const scanner::ScanResult& result) {
+      std::lock_guard lock(mutex);
+      delivered.push_back(result.text());
+    });
+    application->set_main_page(std::make_shared<ui::NavigationPage>(scanner));
+    toolkit.show(application);
+    screen = std::make_unique<WindowScreen>(toolkit);
+    redraw();
+  }
+  void TearDown() override { popup::PopupNavigation::instance().clear(); }
+
+  void redraw() {
+    loop.run_pending();
+    screen->render(1.0);
+  }
+  // Where the window draws the offer: searched down the middle of the screen.
+  std::optional<Point> offer() const {
+    for (double y = 0; y < screen->size().height; y += 2) {
+      const Point at{screen->size().width / 2, y};
+      if (const auto* region = screen->hits().at(at); region && region->kind == HitKind::scan_from_file) {
+        return at;
+      }
+    }
+    return std::nullopt;
+  }
+  // Clicks the offer; the pop-up it opened, or null.
+  ScanFromFilePage* click_offer() {
+    auto at = offer();
+    if (!at) {
+      return nullptr;
+    }
+    screen->pointer_down(*at);
+    screen->pointer_up(*at);
+    redraw();
+    return shown_offer();
+  }
+  ScanFromFilePage* shown_offer() const {
+    auto shown = popup::PopupNavigation::instance().popup_stack();
+    return shown.empty() ? nullptr : dynamic_cast<ScanFromFilePage*>(shown.back().get());
+  }
+  // Waits until the page dealt with `frames` frames, then runs what its handlers posted.
+  std::vector<std::string> results_after(std::uint64_t frames) {
+    EXPECT_TRUE(scanner->wait_for_analysed_frames(frames, kFrameLimit));
+    redraw();
+    std::lock_guard lock(mutex);
+    return delivered;
+  }
+
+  tasks::MainLoop loop;
+  std::shared_ptr<scanner::ScannerPage> scanner = std::make_shared<scanner::ScannerPage>();
+  std::shared_ptr<ui::Application> application = std::make_shared<ui::Application>();
+  toolkit::ToolkitScreen toolkit{ui::Size{375, 667}};
+  std::unique_ptr<WindowScreen> screen;
+  std::mutex mutex;
+  std::vector<std::string> delivered;
+};
+
+TEST_F(ScanFromFileTest, TheOfferTakesAPathAndThePhotographIsScanned) {
+  ASSERT_TRUE(scanner->is_scanning());
+  auto* shown = click_offer();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(screen->focused(), &shown->path_entry());
+
+  // Pasted with quotes and blanks, as a file manager gives it.
+  screen->text_input(" '" + (kPhotographs / "code128-1-1.png").string() + "' ");
+  screen->key(Key::enter);
+  EXPECT_EQ(results_after(1), std::vector<std::string>{"168901"});
+  EXPECT_EQ(shown_offer(), nullptr);
+  EXPECT_EQ(shown->fault(), "");
+}
+
+TEST_F(ScanFromFileTest, AFileThatIsNoImageKeepsThePopUpOpenWithTheReason) {
+  const auto text_file = std::filesystem::temp_directory_path() / "varrowick_scan_not_an_image.png";
+  std::ofstream(text_file) << "not an image";
+  auto* shown = click_offer();
+  ASSERT_NE(shown, nullptr);
+  for (const auto& path : {text_file, kPhotographs / "no-such-photograph.png"}) {
+    shown->path_entry().input_text(path.string());
+    EXPECT_FALSE(shown->scan());
+    redraw();
+    EXPECT_NE(shown->fault().find(path.filename().string()), std::string::npos) << shown->fault();
+    EXPECT_EQ(shown_offer(), shown);
+  }
+  shown->path_entry().input_text("   ");
+  EXPECT_FALSE(shown->scan());
+  EXPECT_EQ(shown->fault(), "Type the path of an image file first.");
+  std::filesystem::remove(text_file);
+
+  screen->key(Key::escape);
+  redraw();
+  EXPECT_EQ(shown_offer(), nullptr);
+  EXPECT_EQ(scanner->analysed_frames(), 0u);
+}
+
+TEST_F(ScanFromFileTest, ADroppedPhotographIsScannedAndADroppedFaultOpensThePopUpWithIt) {
+  EXPECT_EQ(screen->drop_file(kPhotographs / "code128-1-4.png"), "");
+  EXPECT_EQ(results_after(1), std::vector<std::string>{"123456"});
+
+  const auto missing = kPhotographs / "no-such-photograph.png";
+  EXPECT_NE(screen->drop_file(missing), "");
+  redraw();
+  auto* shown = shown_offer();
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->path_entry().text(), missing.string());
+  EXPECT_NE(shown->fault().find("no-such-photograph.png"), std::string::npos) << shown->fault();
+
+  // A file dropped while the pop-up is open goes through it.
+  EXPECT_EQ(screen->drop_file(kPhotographs / "code128-1-1.png"), "");
+  EXPECT_EQ(results_after(2), (std::vector<std::string>{"123456", "168901"}));
+  EXPECT_EQ(shown_offer(), nullptr);
+}
+
+}  // namespace
+}  // namespace platform::uikit::window
