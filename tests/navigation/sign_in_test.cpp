@@ -8,6 +8,7 @@
 #include "core/data/server_protocol.h"
 #include "core/data/stored_settings.h"
 #include "navigation/navigation_texts.h"
+#include "navigation/page_types.h"
 #include "navigation/pages/login_page.h"
 #include "navigation/pages/logout_page.h"
 #include "navigation/pages/main_master_detail_page.h"
@@ -170,6 +171,9 @@ TEST_F(SignInTest, ASuccessfulSignInOpensTheMainPageAndARestartOpensOnIt) {
   ASSERT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() != nullptr; }));
   EXPECT_FALSE(screen.alert());
   EXPECT_FALSE(screen.loading_shown());
+  // The item list is the first detail, and the page in front.
+  ASSERT_TRUE(screen.shown_page());
+  EXPECT_EQ(&screen.shown_page()->runtime_type(), find_page_type(kItemsPageTypeName));
   // The sign-in page and its view model went with the old page tree.
   EXPECT_TRUE(old_page.expired());
   auto settings = application_preferences();
