@@ -170,7 +170,8 @@ TEST_F(SignInTest, ASuccessfulSignInOpensTheMainPageAndARestartOpensOnIt) {
   ASSERT_TRUE(tap_sign_in());
   ASSERT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() != nullptr; }));
   EXPECT_FALSE(screen.alert());
-  EXPECT_FALSE(screen.loading_shown());
+  // The sign-in hid the indicator; the item list's first load may show it again for a moment.
+  EXPECT_TRUE(run_until([&] { return !screen.loading_shown(); }));
   // The item list is the first detail, and the page in front.
   ASSERT_TRUE(screen.shown_page());
   EXPECT_EQ(&screen.shown_page()->runtime_type(), find_page_type(kItemsPageTypeName));
@@ -209,8 +210,10 @@ TEST_F(SignInTest, AttemptsRunSideBySideAndNoneKeepsTheGoneSignInPage) {
   server.release_sign_ins();
   ASSERT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() && weak_view_model.expired(); }));
   EXPECT_TRUE(page.expired());
-  EXPECT_EQ(dialogs().show_count(), 2u);
-  EXPECT_EQ(dialogs().hide_count(), 2u);
+  // Each attempt showed and hid the indicator once (the item list's first load may add a pair).
+  ASSERT_TRUE(run_until([&] { return !screen.loading_shown(); }));
+  EXPECT_GE(dialogs().show_count(), 2u);
+  EXPECT_EQ(dialogs().hide_count(), dialogs().show_count());
 }
 
 TEST_F(SignInTest, CreatingALogoutPageSignsOutAndKeepsTheRequestValue) {
