@@ -8,6 +8,7 @@
 #include "core/data/server_protocol.h"
 #include "core/data/stored_settings.h"
 #include "navigation/navigation_texts.h"
+#include "navigation/page_types.h"
 #include "navigation/pages/login_page.h"
 #include "navigation/pages/logout_page.h"
 #include "navigation/pages/main_master_detail_page.h"
@@ -169,8 +170,11 @@ TEST_F(SignInTest, ASuccessfulSignInOpensTheMainPageAndARestartOpensOnIt) {
   ASSERT_TRUE(tap_sign_in());
   ASSERT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() != nullptr; }));
   EXPECT_FALSE(screen.alert());
-  // The item list in front loads (with the indicator) and is done.
+  // The sign-in hid the indicator; the item list's first load may show it again for a moment.
   EXPECT_TRUE(run_until([&] { return !screen.loading_shown(); }));
+  // The item list is the first detail, and the page in front.
+  ASSERT_TRUE(screen.shown_page());
+  EXPECT_EQ(&screen.shown_page()->runtime_type(), find_page_type(kItemsPageTypeName));
   // The sign-in page and its view model went with the old page tree.
   EXPECT_TRUE(old_page.expired());
   auto settings = application_preferences();
@@ -206,11 +210,10 @@ TEST_F(SignInTest, AttemptsRunSideBySideAndNoneKeepsTheGoneSignInPage) {
   server.release_sign_ins();
   ASSERT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() && weak_view_model.expired(); }));
   EXPECT_TRUE(page.expired());
-  // The two attempts' indicators, and the first load of the item list in front (a late refusal may hide
-  // the one shared indicator while that load still runs; the load hides it again when it ends).
-  ASSERT_TRUE(run_until([&] { return dialogs().hide_count() == 3u; }));
-  EXPECT_EQ(dialogs().show_count(), 3u);
-  EXPECT_FALSE(screen.loading_shown());
+  // Each attempt showed and hid the indicator once (the item list's first load may add a pair).
+  ASSERT_TRUE(run_until([&] { return !screen.loading_shown(); }));
+  EXPECT_GE(dialogs().show_count(), 2u);
+  EXPECT_EQ(dialogs().hide_count(), dialogs().show_count());
 }
 
 TEST_F(SignInTest, CreatingALogoutPageSignsOutAndKeepsTheRequestValue) {

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/headless/scanner_feed.h"
 #include "platform/popup/popup_page.h"
 #include "platform/tasks/detached.h"
-#include "platform/ui/headless/scanner_feed.h"
 #include "platform/ui/layouts/content_view.h"
 #include "platform/ui/pages/master_detail_page.h"
 #include "platform/ui/services/alerts.h"

@@ -13,7 +13,7 @@
 #include "platform/popup/popup_page.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/pages/navigation_page.h"
-#include "platform/uikit/toolkit/toolkit_screen.h"
+#include "platform/uikit/head/toolkit_screen.h"
 #include "platform/uikit/window/window_screen.h"
 
 namespace platform::uikit::window {
