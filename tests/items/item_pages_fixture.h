@@ -16,7 +16,7 @@
 #include "platform/headless/headless_screen.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/pages/navigation_page.h"
-#include "tests/core/app/app_fixture.h"
+#include "tests/app/app_fixture.h"
 #include "tests/items/stock_server_double.h"
 
 namespace varrowick::testing {

@@ -76,7 +76,7 @@ class ScanFromFileTest : public ::testing::Test {
   tasks::MainLoop loop;
   std::shared_ptr<scanner::ScannerPage> scanner = std::make_shared<scanner::ScannerPage>();
   std::shared_ptr<ui::Application> application = std::make_shared<ui::Application>();
-  toolkit::ToolkitScreen toolkit{ui::Size{375, 667}};
+  head::ToolkitScreen toolkit{ui::Size{375, 667}};
   std::unique_ptr<WindowScreen> screen;
   std::mutex mutex;
   std::vector<std::string> delivered;
