@@ -26,7 +26,7 @@ TEST(StockServerSettingsTest, CommandLineFaultsAndNonLoopbackAddressesAreRefused
   const Case cases[] = {
       {{"--help"}, 0, "--demo-password"},
       {{"--host", "0.0.0.0", "--db", database}, 2, "loopback only"},
-      {{"--host=192.168.1.5", "--db", database}, 2, "loopback only"},
+      {{"--host=203.0.113.5", "--db", database}, 2, "loopback only"},
       {{"--host", "example.com", "--db", database}, 2, "loopback only"},
       {{"--port", "65536", "--db", database}, 2, "0 to 65535"},
       {{"--port", "80x"}, 2, "0 to 65535"},

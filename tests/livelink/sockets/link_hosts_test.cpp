@@ -19,10 +19,10 @@ TEST(LinkHostsTest, OnlyLoopbackHostsArePermittedUnlessTheUserNamesOne) {
     bool permitted;
   };
   const Case cases[] = {
-      {"127.0.0.1", true, true},         {"127.8.9.10", true, true},       {"::1", true, true},
-      {"::ffff:127.0.0.1", true, true},  {"localhost", false, true},       {"10.0.0.7", false, false},
-      {"192.168.1.20", false, false},    {"0.0.0.0", false, false},        {"::", false, false},
-      {"::ffff:10.0.0.7", false, false}, {"devbox.example", false, false}, {"", false, false},
+      {"127.0.0.1", true, true},          {"127.8.9.10", true, true},       {"::1", true, true},
+      {"::ffff:127.0.0.1", true, true},   {"localhost", false, true},       {"192.0.2.7", false, false},
+      {"198.51.100.20", false, false},    {"0.0.0.0", false, false},        {"::", false, false},
+      {"::ffff:192.0.2.7", false, false}, {"devbox.example", false, false}, {"", false, false},
   };
   unsetenv(std::string(DevelopmentHostVariable).c_str());
   for (const auto& c : cases) {
@@ -34,7 +34,7 @@ TEST(LinkHostsTest, OnlyLoopbackHostsArePermittedUnlessTheUserNamesOne) {
   setenv(std::string(DevelopmentHostVariable).c_str(), "devbox.example", 1);
   EXPECT_EQ(NamedDevelopmentHost(), "devbox.example");
   EXPECT_TRUE(IsPermittedHost("devbox.example"));
-  EXPECT_FALSE(IsPermittedHost("10.0.0.7"));
+  EXPECT_FALSE(IsPermittedHost("192.0.2.7"));
   setenv(std::string(DevelopmentHostVariable).c_str(), "", 1);
   EXPECT_EQ(NamedDevelopmentHost(), std::nullopt);
   unsetenv(std::string(DevelopmentHostVariable).c_str());
