@@ -210,8 +210,10 @@ TEST_F(SignInTest, AttemptsRunSideBySideAndNoneKeepsTheGoneSignInPage) {
   server.release_sign_ins();
   ASSERT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() && weak_view_model.expired(); }));
   EXPECT_TRUE(page.expired());
-  // Each attempt showed and hid the indicator once (the item list's first load may add a pair).
-  ASSERT_TRUE(run_until([&] { return !screen.loading_shown(); }));
+  // Each attempt showed and hid the indicator once (the item list's first load may add a pair). The
+  // indicator is one flag, not a count: a refusal arriving after the item list began loading clears it
+  // early, so the wait is on the counts, not on the flag.
+  ASSERT_TRUE(run_until([&] { return dialogs().hide_count() >= dialogs().show_count(); }));
   EXPECT_GE(dialogs().show_count(), 2u);
   EXPECT_EQ(dialogs().hide_count(), dialogs().show_count());
 }
