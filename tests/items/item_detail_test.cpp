@@ -132,9 +132,12 @@ TEST_F(ItemDetailTest, TheSubmissionSendsTheStampedRecordAndGivesTheAnswerText) 
   for (const auto& c : cases) {
     server.set_submit_answer(c.answer);
     record->ModifiedAt.reset();
+    // Held, so the answer cannot arrive before the checks below (a fast answer finishes the task at once).
+    server.hold_answers();
     auto submission = model.ExecuteRequestAsync();
     EXPECT_TRUE(model.IsWorking());
     EXPECT_TRUE(screen.loading_shown());
+    server.release_answers();
     if (c.text) {
       EXPECT_EQ(loop.run_until_complete(submission), c.text) << c.answer;
     } else {

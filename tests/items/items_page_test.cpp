@@ -48,11 +48,13 @@ class ItemsPageTest : public testing::ItemPagesFixture {
 TEST_F(ItemsPageTest, TheFirstAppearanceLoadsAndListsTheRecords) {
   server.set_items({make_record(1, "Hex bolt M6", 3.0, "Stainless"), make_record(2, "Wing nut"),
                     make_record(3, std::nullopt, 0.5)});
+  server.hold_answers();
   auto page = show_items_page();
   // The load runs: busy, indicator up, the list refreshing.
   EXPECT_TRUE(page->view_model()->IsWorking());
   EXPECT_TRUE(screen.loading_shown());
   EXPECT_TRUE(page->ItemList->is_refreshing());
+  server.release_answers();
 
   ASSERT_TRUE(run_until_loaded(*page));
   EXPECT_FALSE(screen.loading_shown());
