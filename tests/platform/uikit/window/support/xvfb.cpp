@@ -1,5 +1,8 @@
 #include "tests/platform/uikit/window/support/xvfb.h"
 
+#include <errno.h>
+#include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -8,10 +11,8 @@
 #include <array>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <memory>
 #include <stdexcept>
-#include <thread>
 #include <vector>
 
 extern char** environ;
@@ -19,49 +20,79 @@ extern char** environ;
 namespace platform::uikit::window::testing {
 namespace {
 
-constexpr int kFirstDisplay = 140;
-constexpr int kLastDisplay = 240;
+constexpr auto kStartTimeout = std::chrono::seconds(20);
 
-bool exited(pid_t pid) {
-  int status = 0;
-  return waitpid(pid, &status, WNOHANG) == pid;
+// Reads what Xvfb writes to its display descriptor once it takes connections: the display number and a
+// newline. Empty when it exits or does not answer in time.
+std::string read_display_number(int fd) {
+  std::string text;
+  const auto deadline = std::chrono::steady_clock::now() + kStartTimeout;
+  while (text.find('\n') == std::string::npos) {
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      return {};
+    }
+    pollfd ready{fd, POLLIN, 0};
+    const int polled = poll(&ready, 1, static_cast<int>(left.count()));
+    if (polled < 0 && errno == EINTR) {
+      continue;
+    }
+    if (polled <= 0) {
+      return {};
+    }
+    std::array<char, 16> buffer{};
+    const ssize_t got = read(fd, buffer.data(), buffer.size());
+    if (got <= 0 || text.size() > 16) {
+      return {};
+    }
+    text.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  text.erase(text.find('\n'));
+  return text.find_first_not_of("0123456789") == std::string::npos && !text.empty() ? text : std::string();
 }
 
 }  // namespace
 
+// Xvfb picks the display number itself (-displayfd) and tells it once it is ready: choosing a number
+// here and waiting for its socket would race with another test doing the same, and could take the
+// other test's server for our own.
 Xvfb::Xvfb() {
-  for (int number = kFirstDisplay; number <= kLastDisplay; ++number) {
-    const auto lock = "/tmp/.X" + std::to_string(number) + "-lock";
-    const auto socket = "/tmp/.X11-unix/X" + std::to_string(number);
-    if (std::filesystem::exists(lock) || std::filesystem::exists(socket)) {
-      continue;
-    }
-    const std::string display = ":" + std::to_string(number);
-    std::vector<std::string> args = {"Xvfb",        display,     "-screen", "0",
-                                     "1280x800x24", "-nolisten", "tcp",     "-noreset"};
-    std::vector<char*> argv;
-    for (auto& arg : args) {
-      argv.push_back(arg.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = -1;
-    if (posix_spawnp(&pid, "Xvfb", nullptr, nullptr, argv.data(), environ) != 0) {
-      throw std::runtime_error("cannot start Xvfb (is the xvfb package installed?)");
-    }
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline && !exited(pid)) {
-      if (std::filesystem::exists(socket)) {
-        pid_ = pid;
-        display_ = display;
-        return;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    // Another server took the number first, or this one hangs: try the next number.
+  std::array<int, 2> fds{};
+  if (pipe2(fds.data(), O_CLOEXEC) != 0) {
+    throw std::runtime_error("cannot start Xvfb: no pipe");
+  }
+  const int read_end = fds[0];
+  const int write_end = fds[1];
+  constexpr int kDisplayFd = 3;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, write_end, kDisplayFd);
+  std::vector<std::string> args = {"Xvfb",      "-displayfd", std::to_string(kDisplayFd),
+                                   "-screen",   "0",          "1280x800x24",
+                                   "-nolisten", "tcp",        "-noreset"};
+  std::vector<char*> argv;
+  for (auto& arg : args) {
+    argv.push_back(arg.data());
+  }
+  argv.push_back(nullptr);
+  pid_t pid = -1;
+  const int spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ);
+  posix_spawn_file_actions_destroy(&actions);
+  close(write_end);
+  if (spawned != 0) {
+    close(read_end);
+    throw std::runtime_error("cannot start Xvfb (is the xvfb package installed?)");
+  }
+  const auto number = read_display_number(read_end);
+  close(read_end);
+  if (number.empty()) {
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+    throw std::runtime_error("Xvfb did not start");
   }
-  throw std::runtime_error("no free display number for Xvfb");
+  pid_ = pid;
+  display_ = ":" + number;
 }
 
 Xvfb::~Xvfb() {

@@ -1,5 +1,5 @@
 #pragma once
-// A virtual X display for one test: Xvfb started on a free display number (listening on no network
+// A virtual X display for one test: Xvfb on a display number it picks itself (listening on no network
 // port), stopped when the object goes.
 
 #include <sys/types.h>
