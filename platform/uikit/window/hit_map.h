@@ -82,6 +82,9 @@ class HitMap {
   const ScrollRegion* scroll_at(Point point) const;
   // The entries and search fields of the top layer, in drawing order.
   const std::vector<std::weak_ptr<rtti::Object>>& focus_chain() const { return focus_chain_; }
+  // Everything drawn, in drawing order (for tests that point at a part as a person would).
+  const std::vector<HitRegion>& regions() const { return regions_; }
+  const std::vector<RowRegion>& rows() const { return rows_; }
 
  private:
   std::vector<HitRegion> regions_;
