@@ -154,6 +154,9 @@ long long query_number(const std::filesystem::path& database, const std::string&
 }
 
 TEST(RoadTest, TheDemoUserCountsAnItemInTheWindowAgainstTheDemoServerAndSignsOut) {
+  if (!first_application_of_process()) {
+    GTEST_SKIP() << "the application already ran in this process against another server; run this test alone";
+  }
   const auto home = std::filesystem::temp_directory_path() / ("varrowick-road-" + std::to_string(::getpid()));
   std::filesystem::remove_all(home);
   std::filesystem::create_directories(home);

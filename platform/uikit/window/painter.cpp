@@ -430,7 +430,17 @@ void Painter::label(ui::Label& label, const ui::Rect& rect) {
   } else if (label.vertical_text_alignment() == ui::TextAlignment::End) {
     y += rect.height - size.height;
   }
-  canvas_->text(layout, x, y, or_default(label.text_color(), look::kText));
+  const auto color = or_default(label.text_color(), look::kText);
+  if (!sized && size.width > rect.width) {
+    // A line that does not fit is cut at the label's edges, not drawn over its neighbours.
+    const double top = std::min(rect.y, y);
+    canvas_->save();
+    canvas_->clip({rect.x, top, rect.width, std::max(rect.y + rect.height, y + size.height) - top});
+    canvas_->text(layout, x, y, color);
+    canvas_->restore();
+    return;
+  }
+  canvas_->text(layout, x, y, color);
 }
 
 void Painter::button(ui::Button& button, const ui::Rect& rect) {

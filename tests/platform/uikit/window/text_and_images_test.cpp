@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -37,6 +39,23 @@ TEST(TextEngineTest, MeasuresShapedTextBoldWiderWrappedIntoLinesAndCutToMaxLines
 
 class LaidOutTextTest : public WindowFixture {};
 
+// The rightmost column of dark ink in the rows of `bounds`, from its left edge to the image's right edge.
+int rightmost_ink(cairo_surface_t* image, const ui::Rect& bounds) {
+  const int stride = cairo_image_surface_get_stride(image);
+  const int width = cairo_image_surface_get_width(image);
+  const unsigned char* data = cairo_image_surface_get_data(image);
+  int rightmost = -1;
+  for (int y = static_cast<int>(bounds.y); y < static_cast<int>(bounds.y + bounds.height); ++y) {
+    for (int x = static_cast<int>(bounds.x); x < width; ++x) {
+      const auto pixel = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
+      if ((pixel & 0xFF) < 0x60) {
+        rightmost = std::max(rightmost, x);
+      }
+    }
+  }
+  return rightmost;
+}
+
 TEST_F(LaidOutTextTest, TheLayoutPassMeasuresWithPangoWhileTheWindowLivesAndWhatItLaysOutIsWhatIsDrawn) {
   auto title = std::dynamic_pointer_cast<ui::Label>(gallery->page->content()->logical_children().front());
   ASSERT_TRUE(title);
@@ -46,24 +65,27 @@ TEST_F(LaidOutTextTest, TheLayoutPassMeasuresWithPangoWhileTheWindowLivesAndWhat
   EXPECT_DOUBLE_EQ(measured, engine.measure({"Stock count", 22, ui::FontAttributes::Bold}, kUnbounded).width);
 
   // The drawn title's ink ends within its laid-out width, close to its right edge.
-  auto image = screen->render(1.0);
-  const int stride = cairo_image_surface_get_stride(image.get());
-  const unsigned char* data = cairo_image_surface_get_data(image.get());
-  int rightmost = -1;
-  for (int y = static_cast<int>(bounds.y); y < static_cast<int>(bounds.y + bounds.height); ++y) {
-    for (int x = static_cast<int>(bounds.x); x < 375; ++x) {
-      const auto pixel = reinterpret_cast<const std::uint32_t*>(data + y * stride)[x];
-      if ((pixel & 0xFF) < 0x60) {
-        rightmost = std::max(rightmost, x);
-      }
-    }
-  }
+  const int rightmost = rightmost_ink(screen->render(1.0).get(), bounds);
   EXPECT_LE(rightmost, bounds.x + measured);
   EXPECT_GE(rightmost, bounds.x + measured - 4);
 
   // Without the window the approximation measures again.
   screen.reset();
   EXPECT_DOUBLE_EQ(title->measure(kUnbounded, kUnbounded).width, 11 * 22 * 0.55);
+}
+
+TEST_F(LaidOutTextTest, ALineThatDoesNotFitItsLabelIsCutAtTheLabelsEdge) {
+  auto title = std::dynamic_pointer_cast<ui::Label>(gallery->page->content()->logical_children().front());
+  ASSERT_TRUE(title);
+  title->set_line_break_mode(ui::LineBreakMode::NoWrap);
+  title->set_horizontal_options(ui::LayoutOptions::Start);
+  title->set_width_request(60);
+  auto image = screen->render(1.0);
+  const auto bounds = screen_bounds(*title);
+  ASSERT_DOUBLE_EQ(bounds.width, 60);
+  const int rightmost = rightmost_ink(image.get(), bounds);
+  EXPECT_GE(rightmost, bounds.x + 50);
+  EXPECT_LT(rightmost, bounds.x + bounds.width);
 }
 
 TEST(ImageStoreTest, DecodesWithinBoundsAndRefusesWhatItCannotShow) {
