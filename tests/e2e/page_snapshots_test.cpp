@@ -18,8 +18,8 @@
 #include "platform/uikit/ui_application.h"
 #include "platform/uikit/window/testing/snapshot_match.h"
 #include "platform/uikit/window/window_screen.h"
+#include "tests/e2e/support/demo_application.h"
 #include "tests/e2e/support/shown_items.h"
-#include "tests/server/support/server_process.h"
 
 namespace varrowick::testing {
 namespace {
@@ -30,7 +30,6 @@ namespace window = platform::uikit::window;
 
 // A bound for a fault (a sign-in or a load that never ends), not a speed goal.
 constexpr std::chrono::milliseconds kPatience{60'000};
-constexpr const char* kDemoPassword = "varrowick-demo";
 
 std::filesystem::path reference(const std::string& name) {
   return std::filesystem::path(VARROWICK_SOURCE_DIR) / "tests/e2e/snapshots" / name;
@@ -40,24 +39,11 @@ TEST(PageSnapshotsTest, TheItemListAndAnItemLookAsTheyShould) {
   if (!first_application_of_process()) {
     GTEST_SKIP() << "the application already ran in this process against another server; run this test alone";
   }
-  const auto home =
-      std::filesystem::temp_directory_path() / ("varrowick-page-snapshots-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
-  ServerProcess server({"--db", (home / "stock.db").string()},
-                       {"VARROWICK_DEMO_PASSWORD=" + std::string(kDemoPassword)});
-  ASSERT_EQ(setenv("VARROWICK_SERVER_URL", server.url().c_str(), 1), 0);
-  ASSERT_EQ(setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1), 0);
-  ASSERT_EQ(setenv("XDG_DATA_HOME", (home / "data").c_str(), 1), 0);
-
-  std::shared_ptr<ios::AppDelegate> launched;
-  uikit::NativeClassRegistry::instance().register_class(ios::AppDelegateClassName, [&launched] {
-    launched = std::make_shared<ios::AppDelegate>();
-    return launched;
-  });
+  DemoApplication application("page-snapshots");
   uikit::set_loop_runner([&](platform::tasks::MainLoop& loop) {
-    auto& screen = launched->screen()->headless();
-    window::WindowScreen drawn(*launched->screen(), {{std::string(varrowick::SharedModuleName)}});
+    auto& screen = application.launched()->screen()->headless();
+    window::WindowScreen drawn(*application.launched()->screen(),
+                               {{std::string(varrowick::SharedModuleName)}});
     drawn.resize({375, 667});
     const auto looks_right = [&](const std::string& name) {
       auto match = window::testing::match_snapshot(drawn.render(1.0).get(), reference(name));
@@ -67,7 +53,7 @@ TEST(PageSnapshotsTest, TheItemListAndAnItemLookAsTheyShould) {
     ASSERT_TRUE(
         loop.run_until([&] { return screen.find_by_automation_id("UserNameEntry") != nullptr; }, kPatience));
     ASSERT_TRUE(screen.type_into("UserNameEntry", "demo"));
-    ASSERT_TRUE(screen.type_into("Password", kDemoPassword));
+    ASSERT_TRUE(screen.type_into("Password", DemoApplication::kDemoPassword));
     ASSERT_TRUE(screen.tap_text("Sign in"));
     ASSERT_TRUE(
         loop.run_until([&] { return listed(screen).size() > 1 && !screen.loading_shown(); }, kPatience));
@@ -81,8 +67,7 @@ TEST(PageSnapshotsTest, TheItemListAndAnItemLookAsTheyShould) {
   });
   EXPECT_EQ(ios::EntryPoint::Main(0, nullptr), 0);
   uikit::set_run_policy(uikit::RunPolicy::until_idle);
-  EXPECT_EQ(server.stop(), 0);
-  std::filesystem::remove_all(home);
+  EXPECT_EQ(application.server().stop(), 0);
 }
 
 }  // namespace

@@ -31,10 +31,10 @@
 #include "platform/ui/views/menu_item.h"
 #include "platform/uikit/ui_application.h"
 #include "platform/uikit/window/window_head.h"
+#include "tests/e2e/support/demo_application.h"
 #include "tests/e2e/support/shown_items.h"
 #include "tests/platform/uikit/window/support/gallery.h"
 #include "tests/platform/uikit/window/support/xvfb.h"
-#include "tests/server/support/server_process.h"
 
 namespace varrowick::testing {
 namespace {
@@ -47,7 +47,6 @@ using window::testing::Xvfb;
 using Clock = std::chrono::steady_clock;
 
 constexpr auto kPatience = std::chrono::seconds(30);
-constexpr const char* kDemoPassword = "varrowick-demo";
 
 // The person at the window: xdotool's pointer and keys; what is on screen asked on the main thread.
 class Person {
@@ -157,37 +156,23 @@ TEST(RoadTest, TheDemoUserCountsAnItemInTheWindowAgainstTheDemoServerAndSignsOut
   if (!first_application_of_process()) {
     GTEST_SKIP() << "the application already ran in this process against another server; run this test alone";
   }
-  const auto home = std::filesystem::temp_directory_path() / ("varrowick-road-" + std::to_string(::getpid()));
-  std::filesystem::remove_all(home);
-  std::filesystem::create_directories(home);
-  const auto database = home / "stock.db";
-  ServerProcess server({"--db", database.string()},
-                       {"VARROWICK_DEMO_PASSWORD=" + std::string(kDemoPassword)});
+  DemoApplication application("road");
   Xvfb display;
   ASSERT_EQ(setenv("DISPLAY", display.display().c_str(), 1), 0);
-  ASSERT_EQ(setenv("VARROWICK_SERVER_URL", server.url().c_str(), 1), 0);
-  ASSERT_EQ(setenv("XDG_CONFIG_HOME", (home / "config").c_str(), 1), 0);
-  ASSERT_EQ(setenv("XDG_DATA_HOME", (home / "data").c_str(), 1), 0);
-
-  std::shared_ptr<ios::AppDelegate> launched;
-  uikit::NativeClassRegistry::instance().register_class(ios::AppDelegateClassName, [&launched] {
-    launched = std::make_shared<ios::AppDelegate>();
-    return launched;
-  });
   std::string failure;
   std::int32_t counted_id = -1;
   double counted = -1;
   uikit::set_loop_runner([&](platform::tasks::MainLoop& loop) {
-    window::WindowHead head(*launched->screen(), ui::Size{375, 667}, 1.0,
+    window::WindowHead head(*application.launched()->screen(), ui::Size{375, 667}, 1.0,
                             {{std::string(varrowick::SharedModuleName)}});
     std::thread user([&] {
       try {
-        Person person(display, *launched, head);
+        Person person(display, *application.launched(), head);
         person.click("the user name entry",
                      [](auto& screen) { return screen.find_by_automation_id("UserNameEntry"); });
         person.type("demo");
         person.key("Tab");
-        person.type(kDemoPassword);
+        person.type(DemoApplication::kDemoPassword);
         person.click("the sign-in control", [](auto& screen) { return screen.find_text("Sign in"); });
 
         // The item list loads the demo items; a search narrows it to the knife.
@@ -252,13 +237,13 @@ TEST(RoadTest, TheDemoUserCountsAnItemInTheWindowAgainstTheDemoServerAndSignsOut
   uikit::set_run_policy(uikit::RunPolicy::until_idle);
   unsetenv("DISPLAY");
   EXPECT_EQ(failure, "");
-  EXPECT_EQ(server.stop(), 0);
+  EXPECT_EQ(application.server().stop(), 0);
   // Read after the server stopped: what it stored, not what it still held.
   ASSERT_GE(counted_id, 0);
-  EXPECT_EQ(query_number(database, "SELECT count(*) FROM submissions"), 1);
-  EXPECT_EQ(query_number(database, "SELECT quantity FROM items WHERE id = " + std::to_string(counted_id)),
+  EXPECT_EQ(query_number(application.database(), "SELECT count(*) FROM submissions"), 1);
+  EXPECT_EQ(query_number(application.database(),
+                         "SELECT quantity FROM items WHERE id = " + std::to_string(counted_id)),
             static_cast<long long>(counted));
-  std::filesystem::remove_all(home);
 }
 
 }  // namespace

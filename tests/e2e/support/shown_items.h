@@ -1,9 +1,8 @@
 #pragma once
 // What the end-to-end tests read off the screen: the page in front as its own type, and the records the
-// item list shows; and the guard of the tests that run the application in this process.
+// item list shows.
 
 #include <memory>
-#include <utility>
 #include <vector>
 
 #include "core/data/item_record.h"
@@ -11,13 +10,6 @@
 #include "platform/headless/headless_screen.h"
 
 namespace varrowick::testing {
-
-// The application reads its server address and settings folder once per process, as the program does:
-// true for the first test of a process that runs it (ctest runs each test in a process of its own).
-inline bool first_application_of_process() {
-  static bool ran = false;
-  return !std::exchange(ran, true);
-}
 
 template <class T>
 T* shown_as(platform::ui::headless::HeadlessScreen& screen) {
