@@ -17,9 +17,11 @@ elseif(NOT VARROWICK_SANITIZER STREQUAL "")
   message(FATAL_ERROR "VARROWICK_SANITIZER must be empty, 'address' or 'thread'")
 endif()
 
-# Warnings for the project's own code (not for generated or outside code).
+# Warnings for the project's own code, including the code its tools generate. Outside libraries come in
+# through imported targets, whose headers are system headers, so their warnings do not count.
 function(varrowick_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Wshadow -Wconversion -Wsign-conversion
+    -Wold-style-cast)
   if(VARROWICK_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -147,6 +149,7 @@ function(varrowick_embed_resources target)
     COMMENT "Embedding resources of ${ARG_MODULE} into ${target}"
     VERBATIM)
   add_library(${target} SHARED ${out})
+  varrowick_warnings(${target})
   target_link_libraries(${target} PUBLIC platform_files)
 endfunction()
 

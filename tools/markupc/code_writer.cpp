@@ -1,5 +1,6 @@
 #include "tools/markupc/code_writer.h"
 
+#include <concepts>
 #include <cstdio>
 #include <map>
 #include <sstream>
@@ -44,7 +45,7 @@ std::string quoted(const std::string& text) {
 }
 
 // "c12": a name with a number (appended, so no temporary text is inserted into another).
-std::string numbered(const char* stem, long long number) {
+std::string numbered(const char* stem, std::integral auto number) {
   std::string out = stem;
   out += std::to_string(number);
   return out;
