@@ -78,7 +78,7 @@ void Fletcher16Loop(benchmark::State& state, const FrameBytes& stream) {
   for (auto _ : state) {
     benchmark::DoNotOptimize(CompetentFletcher16(stream));
   }
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(stream.size()));
 }
 
 void ParserFeed(benchmark::State& state, const FrameBytes& stream) {
@@ -90,7 +90,7 @@ void ParserFeed(benchmark::State& state, const FrameBytes& stream) {
     parser.Feed(stream, stream.size());
   }
   benchmark::DoNotOptimize(records);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * stream.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(stream.size()));
   state.counters["records"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
 }
 

@@ -121,7 +121,7 @@ const FrameBytes& MiBFrames() {
 void CountMiBFrames(benchmark::State& state) {
   const auto& bytes = MiBFrames();
   state.SetItemsProcessed(state.iterations() * kMiBFrames);
-  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * bytes.size()));
+  state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(bytes.size()));
 }
 
 void BM_ParserFeed_MiBFrames(benchmark::State& state) {

@@ -79,7 +79,8 @@ bool is_blank(std::string_view text) {
     auto [code, length] = decode(text, i);
     if (length == 0) {
       // ASCII, or a byte that is not UTF-8 (never white space).
-      code = static_cast<unsigned char>(text[i]) < 0x80 ? static_cast<char32_t>(text[i]) : 0;
+      const auto byte = static_cast<unsigned char>(text[i]);
+      code = byte < 0x80 ? char32_t{byte} : char32_t{0};
       length = 1;
     }
     if (!is_white_space(code)) {

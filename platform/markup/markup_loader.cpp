@@ -192,11 +192,11 @@ PLATFORM_MARKUP_REGISTER(MarkupLoader) {
                        }
                        MarkupLoader::load(*target, text);
                      })
-      .static_method("LoadForType", [](rtti::ObjectPtr target, const rtti::Type* type) {
-        if (!target || type == nullptr) {
+      .static_method("LoadForType", [](rtti::ObjectPtr target, const rtti::Type* target_type) {
+        if (!target || target_type == nullptr) {
           throw ArgumentNullError(!target ? "target" : "type");
         }
-        MarkupLoader::load_for_type(*target, *type);
+        MarkupLoader::load_for_type(*target, *target_type);
       });
 }
 

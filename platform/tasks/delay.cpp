@@ -26,9 +26,9 @@ Task<void> delay(std::chrono::milliseconds wait, CancellationToken token) {
     return task;
   }
   state->registration = token.register_callback([weak = std::weak_ptr<DelayState>(state)] {
-    if (auto state = weak.lock()) {
-      state->source.try_set_canceled();
-      boost::asio::post(state->timer.get_executor(), [state] { state->timer.cancel(); });
+    if (auto alive = weak.lock()) {
+      alive->source.try_set_canceled();
+      boost::asio::post(alive->timer.get_executor(), [alive] { alive->timer.cancel(); });
     }
   });
   // The timer is only touched on its strand; cancellation finishes the task at once and then frees the timer.

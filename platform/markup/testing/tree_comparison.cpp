@@ -159,7 +159,9 @@ class Comparer {
     }
     std::size_t in_b = 0;
     for (const auto& property : b.set_properties()) {
-      in_b += is_bookkeeping(*property) ? 0 : 1;
+      if (!is_bookkeeping(*property)) {
+        ++in_b;
+      }
     }
     if (counted != in_b) {
       differ(path, std::to_string(counted) + " set values vs " + std::to_string(in_b));

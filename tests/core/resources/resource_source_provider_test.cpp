@@ -72,7 +72,9 @@ class ResourceSourceProviderTest : public ::testing::Test {
   std::size_t files_written() const {
     std::size_t count = 0;
     for (const auto& entry : fs::recursive_directory_iterator(root_)) {
-      count += entry.is_regular_file() ? 1 : 0;
+      if (entry.is_regular_file()) {
+        ++count;
+      }
     }
     return count;
   }

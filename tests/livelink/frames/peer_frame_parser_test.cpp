@@ -333,7 +333,7 @@ TEST(ReceivedEventTest, SubscribesAndUnsubscribesFromManyThreads) {
         tokens.push_back(
             parser.Received.Subscribe([&calls](PeerFrameParser&, PeerFrameEventArgs&) { ++calls; }));
       }
-      for (int i = 0; i < kPerThread; i += 2) {
+      for (std::size_t i = 0; i < tokens.size(); i += 2) {
         EXPECT_TRUE(parser.Received.Unsubscribe(tokens[i]));
       }
     });

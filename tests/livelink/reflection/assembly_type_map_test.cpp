@@ -29,7 +29,8 @@ class PageMarkupAttribute : public fake::MarkupResourceAttribute {
 class LookalikeAttribute : public Object {
   PLATFORM_RTTI_OBJECT(LookalikeAttribute)
  public:
-  LookalikeAttribute(std::string path, const Type* type) : path(std::move(path)), type(type) {}
+  LookalikeAttribute(std::string resource_path, const Type* page_type)
+      : path(std::move(resource_path)), type(page_type) {}
   std::string path;
   const Type* type;
 };

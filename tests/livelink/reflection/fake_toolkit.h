@@ -19,7 +19,7 @@ inline constexpr const char* kModule = "Tests.FakeToolkit";
 class BindableProperty : public platform::rtti::Object {
   PLATFORM_RTTI_OBJECT(BindableProperty)
  public:
-  explicit BindableProperty(std::string name) : name(std::move(name)) {}
+  explicit BindableProperty(std::string property_name) : name(std::move(property_name)) {}
   std::string name;
 };
 using BindablePropertyPtr = std::shared_ptr<BindableProperty>;
@@ -130,8 +130,8 @@ class Application : public BindableObject {
 class MarkupResourceAttribute : public platform::rtti::Object {
   PLATFORM_RTTI_OBJECT(MarkupResourceAttribute)
  public:
-  MarkupResourceAttribute(std::string path, const platform::rtti::Type* type)
-      : path(std::move(path)), type(type) {}
+  MarkupResourceAttribute(std::string resource_path, const platform::rtti::Type* page_type)
+      : path(std::move(resource_path)), type(page_type) {}
   std::string path;
   const platform::rtti::Type* type;
 };

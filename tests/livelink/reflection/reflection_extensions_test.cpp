@@ -27,7 +27,7 @@ class Derived : public Base {
   PLATFORM_RTTI_OBJECT(Derived)
  public:
   Derived() = default;
-  explicit Derived(std::shared_ptr<Base> parent) : parent(std::move(parent)) {}
+  explicit Derived(std::shared_ptr<Base> parent_object) : parent(std::move(parent_object)) {}
   std::shared_ptr<Base> parent;
   double extra = 0.5;
 };

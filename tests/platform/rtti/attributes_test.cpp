@@ -8,14 +8,15 @@ namespace {
 class NoteAttribute : public Object {
   PLATFORM_RTTI_OBJECT(NoteAttribute)
  public:
-  explicit NoteAttribute(std::string text) : text(std::move(text)) {}
+  explicit NoteAttribute(std::string note) : text(std::move(note)) {}
   std::string text;
 };
 
 class PageNoteAttribute : public NoteAttribute {
   PLATFORM_RTTI_OBJECT(PageNoteAttribute)
  public:
-  PageNoteAttribute(std::string text, const Type* page) : NoteAttribute(std::move(text)), page(page) {}
+  PageNoteAttribute(std::string note, const Type* noted_page)
+      : NoteAttribute(std::move(note)), page(noted_page) {}
   const Type* page;
 };
 

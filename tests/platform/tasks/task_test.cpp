@@ -157,8 +157,8 @@ TEST_F(TasksTest, PostsRunInPostingOrderOnTheMainThread) {
   other.join();
   loop.run_pending();
   ASSERT_EQ(order.size(), 100u);
-  for (int i = 0; i < 100; ++i) {
-    EXPECT_EQ(order[i], i);
+  for (std::size_t i = 0; i < order.size(); ++i) {
+    EXPECT_EQ(order[i], static_cast<int>(i));
   }
 }
 
