@@ -57,8 +57,8 @@ Task<void> ScanEntryPage::scan() {
   scanner_page->scan_result.subscribe(
       [self, weak_scanner = std::weak_ptr<scanner::ScannerPage>(scanner_page)](
           platform::rtti::Object&, const scanner::ScanResult& result) {
-        if (auto scanner_page = weak_scanner.lock()) {
-          self->HandleScanResult(*scanner_page, result);
+        if (auto raising = weak_scanner.lock()) {
+          self->HandleScanResult(*raising, result);
         }
       });
 }
