@@ -253,13 +253,13 @@ struct PromiseBase {
     template <class P>
     void await_suspend(std::coroutine_handle<P> handle) noexcept {
       // Finish the task only after the frame is gone, so a continuation may safely drop the last Task.
-      auto state = std::move(handle.promise().state);
-      auto outcome = std::move(handle.promise().outcome);
+      auto finishing = std::move(handle.promise().state);
+      auto result = std::move(handle.promise().outcome);
       handle.destroy();
-      if (outcome.index() == 2) {
-        state->try_set_error(std::get<2>(std::move(outcome)));
+      if (result.index() == 2) {
+        finishing->try_set_error(std::get<2>(std::move(result)));
       } else {
-        state->try_set_value(std::get<1>(std::move(outcome)));
+        finishing->try_set_value(std::get<1>(std::move(result)));
       }
     }
     void await_resume() noexcept {}
