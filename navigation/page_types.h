@@ -1,6 +1,6 @@
 #pragma once
-// The pages of other libraries that the menus and the shell open, found by their registered names: the
-// program links those libraries, navigation does not depend on them.
+// The pages of other libraries that the menus and the shell open, found by their registered names, so
+// that no navigation code names their classes (navigation shares only the item pages' alert texts).
 
 #include <string_view>
 
