@@ -72,15 +72,7 @@ ScannerOverlay::ScannerOverlay()
 }
 
 PLATFORM_SCANNER_REGISTER(ScannerOverlay) {
-  type.base<ui::Grid>()
-      .constructor()
-      .static_field("TopTextProperty", &ScannerOverlay::TopTextProperty)
-      .static_field("BottomTextProperty", &ScannerOverlay::BottomTextProperty)
-      .static_field("ShowFlashButtonProperty", &ScannerOverlay::ShowFlashButtonProperty)
-      .property("TopText", &ScannerOverlay::top_text, &ScannerOverlay::set_top_text)
-      .property("BottomText", &ScannerOverlay::bottom_text, &ScannerOverlay::set_bottom_text)
-      .property("ShowFlashButton", &ScannerOverlay::show_flash_button,
-                &ScannerOverlay::set_show_flash_button);
+  type.base<ui::Grid>().constructor();
 }
 
 }  // namespace platform::scanner
