@@ -5,16 +5,23 @@
 // every frame of every repetition (goal: median under 1 ms).
 //
 // Throughput: frames of 1 MiB of data, from the host's first send to the last frame's application on
-// the main thread, against the baseline: the frame parser alone fed the same bytes from memory. The
-// repetitions of both are interleaved at random in one run, and main prints the ratio of their median
-// rates (goal: at least 0.8).
+// the main thread, against two baselines: the frame parser alone fed the same bytes from memory, and the
+// bare road, one thread that reads the same bytes from a plain loopback socket into a buffer of the
+// link's size and feeds them to the parser (what the link does, without its threads and main loop). The
+// repetitions of all three are interleaved at random in one run, and main prints the ratios of their
+// median rates (goal against the parser alone: at least 0.8).
 
+#include <arpa/inet.h>
 #include <benchmark/benchmark.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -136,6 +143,78 @@ void BM_ParserFeed_MiBFrames(benchmark::State& state) {
   CountMiBFrames(state);
 }
 
+// A connected pair of plain loopback TCP sockets.
+class SocketPair {
+ public:
+  SocketPair() {
+    const int listener = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    auto* generic = reinterpret_cast<sockaddr*>(&address);
+    if (listener < 0 || bind(listener, generic, length) != 0 || listen(listener, 1) != 0 ||
+        getsockname(listener, generic, &length) != 0) {
+      throw std::runtime_error("no loopback listener");
+    }
+    sender_ = socket(AF_INET, SOCK_STREAM, 0);
+    if (sender_ < 0 || connect(sender_, generic, length) != 0) {
+      throw std::runtime_error("no loopback connection");
+    }
+    receiver_ = accept(listener, nullptr, nullptr);
+    close(listener);
+    if (receiver_ < 0) {
+      throw std::runtime_error("no accepted connection");
+    }
+  }
+  SocketPair(const SocketPair&) = delete;
+  SocketPair& operator=(const SocketPair&) = delete;
+  ~SocketPair() {
+    close(sender_);
+    close(receiver_);
+  }
+  void Send(const FrameBytes& bytes) const {
+    std::size_t sent = 0;
+    while (sent < bytes.size()) {
+      const auto count = send(sender_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      if (count <= 0) {
+        throw std::runtime_error("send failed");
+      }
+      sent += static_cast<std::size_t>(count);
+    }
+  }
+  int receiver() const { return receiver_; }
+
+ private:
+  int sender_ = -1;
+  int receiver_ = -1;
+};
+
+void BM_BareSocketAndParser_MiBFrames(benchmark::State& state) {
+  const auto& bytes = MiBFrames();
+  SocketPair sockets;
+  PeerFrameParser parser;
+  std::size_t frames = 0;
+  parser.Received.Subscribe([&frames](PeerFrameParser&, PeerFrameEventArgs&) { ++frames; });
+  FrameBytes buffer(102400);
+  for (auto _ : state) {
+    const auto expected = frames + kMiBFrames;
+    const auto started = Clock::now();
+    std::thread host([&] { sockets.Send(bytes); });
+    while (frames < expected) {
+      const auto count = recv(sockets.receiver(), buffer.data(), buffer.size(), 0);
+      if (count <= 0) {
+        throw std::runtime_error("receive failed");
+      }
+      parser.Feed(buffer, static_cast<std::size_t>(count));
+    }
+    const std::chrono::duration<double> elapsed = Clock::now() - started;
+    host.join();
+    state.SetIterationTime(elapsed.count());
+  }
+  CountMiBFrames(state);
+}
+
 void BM_LinkDelivery_MiBFrames(benchmark::State& state) {
   const auto& bytes = MiBFrames();
   ConnectedLink link;
@@ -153,6 +232,7 @@ void BM_LinkDelivery_MiBFrames(benchmark::State& state) {
 
 BENCHMARK(BM_LinkLatency_64KiBFrame)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ParserFeed_MiBFrames)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BareSocketAndParser_MiBFrames)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LinkDelivery_MiBFrames)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -174,13 +254,16 @@ int main(int argc, char** argv) {
                                                                                  : reporter.throughputs.end();
   };
   auto parser = median_rate("BM_ParserFeed_MiBFrames/");
+  auto bare = median_rate("BM_BareSocketAndParser_MiBFrames/");
   auto link = median_rate("BM_LinkDelivery_MiBFrames/");
-  if (parser != reporter.throughputs.end() && link != reporter.throughputs.end()) {
+  const auto none = reporter.throughputs.end();
+  if (parser != none && bare != none && link != none) {
     const double frame_mb = static_cast<double>(MiBFrames().size()) / kMiBFrames / 1e6;
     std::printf(
         "1 MiB frames (medians): link end to end %.0f MB/s, parser alone %.0f MB/s, ratio %.2f (goal >= "
-        "0.8)\n",
-        link->second * frame_mb, parser->second * frame_mb, link->second / parser->second);
+        "0.8); bare socket and parser %.0f MB/s, ratio %.2f\n",
+        link->second * frame_mb, parser->second * frame_mb, link->second / parser->second,
+        bare->second * frame_mb, link->second / bare->second);
   }
   benchmark::Shutdown();
   return 0;
