@@ -2,11 +2,13 @@
 // main loop) against the bare road: one curl handle downloading the same answer and the same streaming
 // reader filling the same records, both from one loopback server in the same run. Also measures, for a
 // fetch of 100 000 items, the longest gap of a 1 ms ticker on the main loop (how long the main thread is
-// held up) and the peak memory of each road, each in a fresh process of its own.
+// held up) and the peak memory of each road, each in a fresh process of its own, after one fetch and after
+// several in a row.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 #include <httplib.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -216,25 +218,36 @@ long PeakResidentKib() {
   return -1;
 }
 
-// One fetch of `road` ("service" or "bare") from the server root, in this process; prints its record count
-// and this process's peak resident memory in KiB.
-int FetchOnce(const std::string& road, const std::string& root) {
+// `fetches` fetches of `road` ("service" or "bare") from the server root, one after another in this
+// process, each list let go before the next; prints the last record count and this process's peak
+// resident memory in KiB. `one_arena` sets malloc to one arena first, as the program's main does.
+int FetchInThisProcess(const std::string& road, const std::string& root, int fetches, bool one_arena) {
+  if (one_arena) {
+    ::mallopt(M_ARENA_MAX, 1);
+  }
   long count = -1;
   if (road == "service") {
     ::setenv(protocol::ServerUrlVariable, root.c_str(), 1);
     platform::tasks::MainLoop loop;
     varrowick::RemoteDataService service;
-    count = static_cast<long>(loop.run_until_complete(service.FetchItemsAsync())->size());
+    for (int fetch = 0; fetch < fetches; ++fetch) {
+      count = static_cast<long>(loop.run_until_complete(service.FetchItemsAsync())->size());
+    }
   } else {
-    count = BareFetch(root);
+    for (int fetch = 0; fetch < fetches; ++fetch) {
+      count = BareFetch(root);
+    }
   }
   std::printf("%ld %ld\n", count, PeakResidentKib());
   return count == kLargeList ? 0 : 1;
 }
 
-// The peak memory (MiB) of a fresh process of this program that makes one 100 000-item fetch by `road`.
-double PeakMemoryOf(const char* road) {
-  const auto printed = varrowick::bench::run_fresh_process({"--fetch_once", road, Server().Root(kLargeList)});
+// The peak memory (MiB) of a fresh process of this program that makes `fetches` 100 000-item fetches by
+// `road`, with malloc's default arenas or with one.
+double PeakMemoryOf(const char* road, int fetches = 1, bool one_arena = false) {
+  const auto printed =
+      varrowick::bench::run_fresh_process({"--fetch_in_process", road, Server().Root(kLargeList),
+                                           std::to_string(fetches), one_arena ? "1" : "0"});
   long count = 0;
   long peak_kib = 0;
   if (!printed || std::sscanf(printed->c_str(), "%ld %ld", &count, &peak_kib) != 2) {
@@ -250,8 +263,8 @@ int main(int argc, char** argv) {
   auto config = std::filesystem::temp_directory_path() / ("varrowick-bench-" + std::to_string(::getpid()));
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   curl_global_init(CURL_GLOBAL_DEFAULT);
-  if (argc == 4 && std::string(argv[1]) == "--fetch_once") {
-    return FetchOnce(argv[2], argv[3]);
+  if (argc == 6 && std::string(argv[1]) == "--fetch_in_process") {
+    return FetchInThisProcess(argv[2], argv[3], std::atoi(argv[4]), std::string(argv[5]) == "1");
   }
   // Both roads share the machine with whatever else runs: interleave repetitions and compare medians.
   varrowick::bench::initialize_interleaved(argc, argv, 7);
@@ -265,6 +278,14 @@ int main(int argc, char** argv) {
   }
   std::printf("peak memory of one fetch of %d records in a fresh process: service %.1f MiB, bare %.1f MiB\n",
               kLargeList, PeakMemoryOf("service"), PeakMemoryOf("bare"));
+  // The program's main sets malloc to one arena: lists read on workers and let go on the main thread
+  // otherwise spread over the workers' arenas, fetch after fetch.
+  constexpr int kFetchesInARow = 5;
+  std::printf(
+      "peak memory of %d fetches of %d records in a row: service %.1f MiB with malloc's default arenas, "
+      "%.1f MiB with one arena as the program sets; bare %.1f MiB\n",
+      kFetchesInARow, kLargeList, PeakMemoryOf("service", kFetchesInARow),
+      PeakMemoryOf("service", kFetchesInARow, true), PeakMemoryOf("bare", kFetchesInARow));
   benchmark::Shutdown();
   std::filesystem::remove_all(config);
   return 0;

@@ -33,6 +33,10 @@ endfunction()
 # nothing calls into it (--no-as-needed); the README lists the links that exist only for that.
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 add_link_options(-Wl,--no-as-needed)
+# A library's calls to its own functions are bound when it is linked, not looked up by the dynamic linker
+# on first use: that lookup was a quarter of the instructions of a process's first page build. Data keeps
+# one address per process (types' statics and the registries they fill stay shared).
+string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 
 # Shared test data (barcode photographs and their table) kept outside the repository.
 set(VARROWICK_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH "Shared test data")

@@ -2,6 +2,8 @@
 // says so, starts the application headless, runs what start-up queues until nothing is left and prints
 // what it left on screen. `--snapshot FILE.png` draws that first screen into a file instead.
 
+#include <malloc.h>
+
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -27,6 +29,13 @@ window::WindowScreen::Options screen_options() {
 
 int main(int argc, char** argv) {
   using varrowick::ios::AppDelegate;
+
+  // One malloc arena for the whole program. Item lists are read on worker threads and let go on the main
+  // thread; with an arena per thread each refresh of a large list leaves its pages in another worker's
+  // arena, so five fetches of 100 000 items in a row peaked at 176 to 200 MiB against 83 MiB with one arena
+  // (bench/data_fetch_bench), and each fetch took about twice as long. The program's threads seldom
+  // allocate at the same time, and each thread's cache of small blocks bypasses the arena's lock.
+  ::mallopt(M_ARENA_MAX, 1);
 
   window::HeadOptions options;
   try {

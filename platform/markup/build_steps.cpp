@@ -260,21 +260,21 @@ void FieldStore::apply(Build& build) const {
 
 // --- Assignment ---
 
-Assignment Assignment::resolve(const AssignStep& step, const rtti::Type& target_type,
-                               const rtti::Type& handler_type, const NamespaceTable& namespaces,
-                               const rtti::Type* value_type) {
+Assignment Assignment::resolve(AssignStep step, const rtti::Type& target_type, const rtti::Type& handler_type,
+                               const NamespaceTable& namespaces, const rtti::Type* value_type) {
   Assignment assignment;
-  assignment.step_ = step;
+  assignment.step_ = std::move(step);
   assignment.namespaces_ = namespaces;
-  assignment.member_name_ = step.member.name;
+  assignment.member_name_ = assignment.step_.member.name;
   if (!assignment.resolve_member(target_type) ||
       !assignment.resolve_value(target_type, handler_type, value_type)) {
     assignment.slot_ = Slot::none;
     return assignment;
   }
-  if (!step.member.key.empty() && assignment.slot_ != Slot::dictionary &&
+  const AssignStep& kept = assignment.step_;
+  if (!kept.member.key.empty() && assignment.slot_ != Slot::dictionary &&
       assignment.slot_ != Slot::property) {
-    throw MarkupError("x:Key names only the entries of a resource dictionary", step.position);
+    throw MarkupError("x:Key names only the entries of a resource dictionary", kept.position);
   }
   return assignment;
 }

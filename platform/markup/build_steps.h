@@ -144,11 +144,11 @@ class FieldStore {
 // Step 3: give a member of an object a value.
 class Assignment {
  public:
+  // The step is kept: pass it moved when the caller has no further use for it (a compiled page's step).
   // `target_type` is the type of the target object, `handler_type` the type whose methods handle events,
   // and `value_type` the type of the value object (object and data-template values; its creation's type).
-  static Assignment resolve(const AssignStep& step, const rtti::Type& target_type,
-                            const rtti::Type& handler_type, const NamespaceTable& namespaces,
-                            const rtti::Type* value_type = nullptr);
+  static Assignment resolve(AssignStep step, const rtti::Type& target_type, const rtti::Type& handler_type,
+                            const NamespaceTable& namespaces, const rtti::Type* value_type = nullptr);
   void apply(Build& build) const;
   // For a data-template value: makes its cell template with `factory` first.
   void apply_template(Build& build, const CellTemplateFactory& factory) const;

@@ -8,9 +8,13 @@
 
 namespace platform::tasks {
 
+std::size_t worker_count() {
+  return std::max(4u, std::thread::hardware_concurrency());
+}
+
 boost::asio::thread_pool& worker_pool() {
   // Lives until the process ends, like the platform's thread pool it stands for.
-  static boost::asio::thread_pool pool(std::max(4u, std::thread::hardware_concurrency()));
+  static boost::asio::thread_pool pool(worker_count());
   return pool;
 }
 

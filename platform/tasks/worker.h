@@ -1,6 +1,7 @@
 #pragma once
 // Running work on the process's worker threads.
 
+#include <cstddef>
 #include <exception>
 #include <functional>
 #include <type_traits>
@@ -10,8 +11,11 @@
 
 namespace platform::tasks {
 
-// Queues `work` on a worker thread.
+// Queues `work` on a worker thread. Queued work starts in queueing order.
 void post_to_worker(std::function<void()> work);
+
+// How many worker threads run queued work.
+std::size_t worker_count();
 
 // Runs `work` on a worker thread; the task finishes with its result or its failure.
 template <class F, class R = std::invoke_result_t<F&>>

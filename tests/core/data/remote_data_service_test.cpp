@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <future>
+#include <latch>
+#include <memory>
 #include <sstream>
 
 #include "core/data/data_format_error.h"
@@ -12,6 +15,7 @@
 #include "platform/http/http_types.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/tasks/main_loop.h"
+#include "platform/tasks/worker.h"
 #include "tests/support/loopback_server.h"
 #include "tests/support/temporary_config_folder.h"
 
@@ -104,6 +108,35 @@ TEST_F(RemoteDataServiceTest, FetchGivesTheServersRecordsOrANewEmptyList) {
   EXPECT_EQ((*records)[0]->Quantity, 3.5);
   EXPECT_FALSE((*records)[0]->Barcode);
   EXPECT_EQ((*records)[1]->Barcode, "400");
+}
+
+TEST_F(RemoteDataServiceTest, FetchReadsTheAnswerOnAWorkerAndNotOnTheMainThread) {
+  Answering(R"({"Items":[{"Id":1,"Title":"Bolt"}],"Result":0})");
+  auto fetch = service->FetchItemsAsync();  // its transfer is queued for a worker now
+  // Hold every worker. The last one is free only once the transfer has ended, so by then its answer
+  // waits for the main loop, and whatever the fetch queues for a worker next waits for the release.
+  const std::size_t workers = platform::tasks::worker_count();
+  std::latch holding(static_cast<std::ptrdiff_t>(workers));
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  // The workers go free however the test ends, or later tests would find none.
+  std::unique_ptr<std::promise<void>, void (*)(std::promise<void>*)> let_go(
+      &release, [](std::promise<void>* promise) { promise->set_value(); });
+  for (std::size_t i = 0; i < workers; ++i) {
+    platform::tasks::post_to_worker([&holding, released] {
+      holding.count_down();
+      released.wait();
+    });
+  }
+  holding.wait();
+  while (loop.run_pending() > 0) {
+  }
+  EXPECT_FALSE(fetch.is_completed()) << "the answer was read on the main thread";
+
+  let_go.reset();
+  auto records = Run(std::move(fetch));
+  ASSERT_EQ(records->size(), 1u);
+  EXPECT_EQ((*records)[0]->Title, "Bolt");
 }
 
 TEST_F(RemoteDataServiceTest, FetchFailsOnNoRecordAnUnfitRecordOrAFailedRequest) {
