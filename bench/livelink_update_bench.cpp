@@ -117,9 +117,12 @@ class Times {
 
 // The page in front, rebuilt in place from a frame with its markup and laid out.
 template <class Page>
-void run_update(benchmark::State& state, const PageKind& kind, std::shared_ptr<Page> page,
+void run_update(benchmark::State& state, const PageKind& kind,
+                const std::function<std::shared_ptr<Page>()>& make,
                 const std::function<bool(const Page&)>& laid_out) {
+  // The application first: the page looks its resources up there.
   auto& scene = Scene::get();
+  auto page = make();
   auto navigation = std::make_shared<ui::NavigationPage>(std::make_shared<ui::ContentPage>());
   scene.screen().show(navigation);
   scene.loop().run_until_complete(navigation->push_async(page, false));
@@ -182,7 +185,9 @@ bool content_has_size(const ItemDetailPage& page) {
 }
 
 void BM_UpdateItemsPage(benchmark::State& state) {
-  run_update<ItemsPage>(state, kItemsPage, items_page_over(make_records(kRows)), list_shows_rows);
+  const auto records = make_records(kRows);
+  run_update<ItemsPage>(
+      state, kItemsPage, [&] { return items_page_over(records); }, list_shows_rows);
 }
 
 void BM_FreshItemsPage(benchmark::State& state) {
@@ -192,7 +197,7 @@ void BM_FreshItemsPage(benchmark::State& state) {
 }
 
 void BM_UpdateItemPage(benchmark::State& state) {
-  run_update<ItemDetailPage>(state, kItemPage, item_page(), content_has_size);
+  run_update<ItemDetailPage>(state, kItemPage, item_page, content_has_size);
 }
 
 void BM_FreshItemPage(benchmark::State& state) {
