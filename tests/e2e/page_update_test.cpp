@@ -71,7 +71,12 @@ class LinkToHost {
                            .answer = std::chrono::seconds(5)},
                  .link_port = host.stream_port(),
                  .datagram_port = 0};
-    PageAttachedProperty::StartLink = [] { return PeerLinkService::Create("127.0.0.1", options()); };
+    // Made the process's link, as the application's own is: it lives until the process ends, since its
+    // sockets must not go before the worker threads that serve them.
+    PageAttachedProperty::StartLink = [] {
+      PeerLinkService::InstallInstance(PeerLinkService::Create("127.0.0.1", options()));
+      return PeerLinkService::Instance();
+    };
   }
   ~LinkToHost() { PageAttachedProperty::StartLink = previous_; }
   LinkToHost(const LinkToHost&) = delete;
