@@ -4,7 +4,6 @@
 // server's database then holds the submitted quantity.
 
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 #include <stdlib.h>
 #include <unistd.h>
 
@@ -33,6 +32,7 @@
 #include "platform/uikit/window/window_head.h"
 #include "tests/e2e/support/demo_application.h"
 #include "tests/e2e/support/shown_items.h"
+#include "tests/e2e/support/stored_numbers.h"
 #include "tests/platform/uikit/window/support/gallery.h"
 #include "tests/platform/uikit/window/support/xvfb.h"
 
@@ -134,22 +134,6 @@ ui::Element* icon(ui::headless::HeadlessScreen& screen, const std::string& name)
   return screen.find<ui::Image>([&](const ui::Image& image) {
     return image.source() && image.source()->describe() == "resource:Varrowick/" + name;
   });
-}
-
-// One number from the database.
-long long query_number(const std::filesystem::path& database, const std::string& sql) {
-  sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(database.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-    sqlite3_close(raw);
-    throw std::runtime_error("cannot open " + database.string());
-  }
-  std::unique_ptr<sqlite3, int (*)(sqlite3*)> db(raw, &sqlite3_close);
-  sqlite3_stmt* raw_statement = nullptr;
-  if (sqlite3_prepare_v2(db.get(), sql.c_str(), -1, &raw_statement, nullptr) != SQLITE_OK) {
-    throw std::runtime_error(sqlite3_errmsg(db.get()));
-  }
-  std::unique_ptr<sqlite3_stmt, int (*)(sqlite3_stmt*)> statement(raw_statement, &sqlite3_finalize);
-  return sqlite3_step(statement.get()) == SQLITE_ROW ? sqlite3_column_int64(statement.get(), 0) : -1;
 }
 
 TEST(RoadTest, TheDemoUserCountsAnItemInTheWindowAgainstTheDemoServerAndSignsOut) {

@@ -2,10 +2,11 @@
 // The stock server program as a child process, for tests: started on a free loopback port, stopped by
 // SIGTERM; and a run of the program to its end with what it printed.
 
-#include <sys/types.h>
-
+#include <memory>
 #include <string>
 #include <vector>
+
+#include "tests/support/child_process.h"
 
 namespace varrowick::testing {
 
@@ -25,8 +26,7 @@ class ServerProcess {
   int stop();
 
  private:
-  pid_t pid_ = -1;
-  int output_ = -1;
+  std::unique_ptr<ChildProcess> process_;
   std::string url_;
 };
 
