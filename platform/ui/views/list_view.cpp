@@ -280,7 +280,19 @@ void ListView::realize() {
   realize(std::move(held));
 }
 
+void ListView::ensure_cells() const {
+  if (!cells_wanted()) {
+    // The list is not const where it was made: only its answers are.
+    auto& self = const_cast<ListView&>(*this);
+    self.cells_asked_ = true;
+    self.realize();
+  }
+}
+
 void ListView::realize(std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>> held) {
+  if (!cells_wanted()) {
+    return;  // no cell was made yet, so none is held
+  }
   std::size_t count = items_.size();
   // Rows measured for the first time may change what fits; a few rounds settle it.
   for (int round = 0; round < kRealizeRounds; ++round) {
@@ -364,6 +376,7 @@ void ListView::place_cells() {
 }
 
 std::shared_ptr<Cell> ListView::cell_for_row(std::size_t row) const {
+  ensure_cells();
   return row >= first_row_ && row - first_row_ < cells_.size() ? cells_[row - first_row_] : nullptr;
 }
 
@@ -377,6 +390,8 @@ std::int32_t ListView::row_of(const Cell& cell) const {
 }
 
 std::vector<std::shared_ptr<Element>> ListView::logical_children() const {
+  // The cells that exist: walks of the tree (contexts, resources) must not make them before the first
+  // layout, and a cell made later takes both from the list when it joins.
   return {cells_.begin(), cells_.end()};
 }
 
