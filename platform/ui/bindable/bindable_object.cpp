@@ -273,7 +273,7 @@ void BindableObject::set_binding(const std::shared_ptr<BindableProperty>& proper
   auto expression = std::make_shared<BindingExpression>(std::move(binding), *this, property);
   context.binding = expression;
   rtti::Value source_context = property == BindingContextProperty ? inherited_context() : binding_context();
-  auto* explicit_source = dynamic_cast<const Binding*>(expression->binding().get());
+  auto* explicit_source = rtti::object_cast<const Binding>(expression->binding().get());
   if (source_context || (explicit_source && explicit_source->source())) {
     expression->apply();
   }

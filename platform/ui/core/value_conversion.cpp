@@ -85,7 +85,7 @@ rtti::Value convert_value(const rtti::Value& value, const rtti::Type& target) {
   if (value.is_null()) {
     return value;
   }
-  if (auto* per_platform = dynamic_cast<const OnPlatformBase*>(value.object().get())) {
+  if (auto* per_platform = rtti::object_cast<const OnPlatformBase>(value.object_ptr())) {
     if (!target.is_assignable_from(*value.type())) {
       return convert_value(per_platform->value_for_running_platform(), target);
     }
@@ -153,7 +153,7 @@ std::string text_of(const rtti::Value& value) {
   if (auto* type = std::get_if<const rtti::Type*>(&storage)) {
     return (*type)->full_name();
   }
-  if (auto* colour = dynamic_cast<const rtti::Boxed<Color>*>(value.object().get())) {
+  if (auto* colour = rtti::object_cast<const rtti::Boxed<Color>>(value.object_ptr())) {
     return colour->value().to_hex();
   }
   if (const rtti::MethodInfo* method = to_string_method(*value.type())) {

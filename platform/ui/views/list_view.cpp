@@ -229,7 +229,7 @@ std::shared_ptr<Cell> ListView::cell_bound_to(const rtti::Value& item) {
 }
 
 void ListView::invalidate_measure(Element& from) {
-  if (auto* cell = dynamic_cast<Cell*>(&from); cell != nullptr && !rebinding_) {
+  if (auto* cell = rtti::object_cast<Cell>(&from); cell != nullptr && !rebinding_) {
     // The row's content changed: measure its height again when it is next laid out.
     if (auto row = row_of(*cell); row >= 0) {
       measured_[static_cast<std::size_t>(row)] = false;
@@ -349,7 +349,7 @@ bool ListView::measure_new_rows(std::size_t first, std::size_t last) {
       continue;
     }
     measured_[row] = true;
-    auto* view_cell = dynamic_cast<ViewCell*>(cells_[row - first].get());
+    auto* view_cell = rtti::object_cast<ViewCell>(cells_[row - first].get());
     if (view_cell == nullptr || !view_cell->view()) {
       continue;
     }
@@ -365,7 +365,7 @@ bool ListView::measure_new_rows(std::size_t first, std::size_t last) {
 
 void ListView::place_cells() {
   for (std::size_t i = 0; i < cells_.size(); ++i) {
-    auto* view_cell = dynamic_cast<ViewCell*>(cells_[i].get());
+    auto* view_cell = rtti::object_cast<ViewCell>(cells_[i].get());
     if (view_cell == nullptr || !view_cell->view()) {
       continue;
     }

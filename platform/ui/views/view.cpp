@@ -12,7 +12,7 @@ namespace {
 
 BindablePropertyOptions layout_options_default() {
   return BindablePropertyOptions().with_default_creator([](const BindableObject& bindable) {
-    auto* view = dynamic_cast<const View*>(&bindable);
+    auto* view = rtti::object_cast<const View>(&bindable);
     return rtti::Value(view != nullptr ? view->default_layout_options() : LayoutOptions::Fill);
   });
 }
