@@ -167,28 +167,47 @@ void BindableObject::clear_style_value(const std::shared_ptr<BindableProperty>& 
 
 void BindableObject::store(const std::shared_ptr<BindableProperty>& property, Slot slot,
                            std::optional<rtti::Value> value, bool from_binding, bool remove_one_way_binding) {
-  rtti::Value old_value = get_value(*property);
-  auto& context = context_for(property);
-  auto keep_alive = context.binding;  // a handler below may remove the binding
-  if (remove_one_way_binding && context.binding) {
-    auto mode = context.binding->mode();
+  // One search of the index serves the whole change: the old value, the entry, and dropping it.
+  auto position = position_in(index_, *property);
+  BindablePropertyContext* context =
+      position != index_.end() && position->property == property.get() ? position->context : nullptr;
+  rtti::Value old_value = context != nullptr ? effective_value(*context) : fallback_value(*property);
+  if (context == nullptr) {
+    if (!value) {
+      return;  // nothing to forget
+    }
+    auto made = std::make_shared<BindablePropertyContext>();
+    made->property = property;
+    made->value = old_value;
+    context = made.get();
+    position = index_.insert(position, IndexEntry{property.get(), context});
+    properties_.push_back(std::move(made));
+  }
+  auto keep_alive = context->binding;  // a handler below may remove the binding
+  if (remove_one_way_binding && context->binding) {
+    auto mode = context->binding->mode();
     if (mode == BindingMode::OneWay || mode == BindingMode::OneTime) {
-      context.binding->detach();
-      context.binding.reset();
+      context->binding->detach();
+      context->binding.reset();
     }
   }
   if (property == BindingContextProperty && slot == Slot::local) {
-    context_is_self_ = value && value->object().get() == this;
+    context_is_self_ = value && value->object_ptr() == this;
     if (context_is_self_) {
       value = rtti::Value();  // held weakly: see effective_value
     }
   }
-  (slot == Slot::local ? context.local : context.from_style) = std::move(value);
-  rtti::Value new_value = effective_value(context);
-  context.value = context_is_self_ && property == BindingContextProperty ? rtti::Value() : new_value;
-  drop_if_unused(*property);
+  (slot == Slot::local ? context->local : context->from_style) = std::move(value);
+  rtti::Value new_value = effective_value(*context);
+  context->value = context_is_self_ && property == BindingContextProperty ? rtti::Value() : new_value;
+  BindingExpression* binding = from_binding ? nullptr : context->binding.get();
+  if (!context->local && !context->from_style && !context->binding) {
+    index_.erase(position);
+    properties_.erase(std::find_if(properties_.begin(), properties_.end(),
+                                   [&](const auto& entry) { return entry.get() == context; }));
+  }
   if (!values_equal(old_value, new_value)) {
-    after_change(property, old_value, new_value, from_binding);
+    after_change(property, old_value, new_value, binding);
   }
 }
 
@@ -208,12 +227,9 @@ void BindableObject::drop_if_unused(const BindableProperty& property) {
 
 void BindableObject::after_change(const std::shared_ptr<BindableProperty>& property,
                                   const rtti::Value& old_value, const rtti::Value& new_value,
-                                  bool from_binding) {
-  if (!from_binding) {
-    if (auto* context = find_context(*property); context && context->binding) {
-      auto binding = context->binding;
-      binding->target_changed(new_value);
-    }
+                                  BindingExpression* binding) {
+  if (binding != nullptr) {
+    binding->target_changed(new_value);  // the caller holds the binding
   }
   if (property->changed()) {
     property->changed()(*this, old_value, new_value);
@@ -254,7 +270,7 @@ void BindableObject::set_inherited_binding_context(rtti::Value context) {
     return;
   }
   if (!values_equal(old_value, context)) {
-    after_change(BindingContextProperty, old_value, context, true);
+    after_change(BindingContextProperty, old_value, context, nullptr);
   }
 }
 

@@ -68,17 +68,24 @@ std::pair<double, double> fit(LayoutAlignment alignment, double slot_start, doub
 }  // namespace
 
 void place_in_slot(View& view, const Rect& slot) {
+  // Each value once: every read is a look-up in the view's store.
   auto margin = view.margin();
+  auto horizontal = view.horizontal_options().alignment;
+  auto vertical = view.vertical_options().alignment;
   Rect inner{slot.x + margin.left, slot.y + margin.top, std::max(0.0, slot.width - margin.horizontal()),
              std::max(0.0, slot.height - margin.vertical())};
   Size wanted = view.measure(inner.width, inner.height);
-  auto [x, width] = fit(view.horizontal_options().alignment, inner.x, inner.width, wanted.width);
-  auto [y, height] = fit(view.vertical_options().alignment, inner.y, inner.height, wanted.height);
-  if (view.width_request() >= 0.0 && view.horizontal_options().alignment == LayoutAlignment::Fill) {
-    width = std::min(view.width_request(), inner.width);
+  auto [x, width] = fit(horizontal, inner.x, inner.width, wanted.width);
+  auto [y, height] = fit(vertical, inner.y, inner.height, wanted.height);
+  if (horizontal == LayoutAlignment::Fill) {
+    if (double request = view.width_request(); request >= 0.0) {
+      width = std::min(request, inner.width);
+    }
   }
-  if (view.height_request() >= 0.0 && view.vertical_options().alignment == LayoutAlignment::Fill) {
-    height = std::min(view.height_request(), inner.height);
+  if (vertical == LayoutAlignment::Fill) {
+    if (double request = view.height_request(); request >= 0.0) {
+      height = std::min(request, inner.height);
+    }
   }
   view.layout({x, y, width, height});
 }
