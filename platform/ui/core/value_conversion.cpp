@@ -77,8 +77,11 @@ bool values_equal(const rtti::Value& a, const rtti::Value& b) {
   if (a.is_null() || b.is_null() || a.type() != b.type() || a.object() == nullptr) {
     return false;
   }
-  auto equal = find_in(semantics().equality, a.type());
-  return equal && equal(a, b);
+  // Called under the lock rather than copied out: values are compared at every property change, and an
+  // equality only compares the two values.
+  std::lock_guard lock(semantics().mutex);
+  auto it = semantics().equality.find(a.type());
+  return it != semantics().equality.end() && it->second(a, b);
 }
 
 rtti::Value convert_value(const rtti::Value& value, const rtti::Type& target) {

@@ -1,6 +1,7 @@
 #include "platform/ui/views/view.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/views/gestures.h"
@@ -10,10 +11,23 @@ namespace platform::ui {
 const BindablePropertyPtr View::MarginProperty = bindable<View, Thickness>("Margin", Thickness());
 namespace {
 
+// The options boxed once each: a view's default is read in every layout pass, and boxed values are never
+// changed, so every view can share them.
+const rtti::Value& boxed(LayoutOptions options) {
+  static const auto table = [] {
+    std::array<rtti::Value, 8> values;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      values[i] = rtti::Value(LayoutOptions(static_cast<LayoutAlignment>(i / 2), i % 2 == 1));
+    }
+    return values;
+  }();
+  return table[static_cast<std::size_t>(options.alignment) * 2 + (options.expands ? 1 : 0)];
+}
+
 BindablePropertyOptions layout_options_default() {
   return BindablePropertyOptions().with_default_creator([](const BindableObject& bindable) {
     auto* view = rtti::object_cast<const View>(&bindable);
-    return rtti::Value(view != nullptr ? view->default_layout_options() : LayoutOptions::Fill);
+    return boxed(view != nullptr ? view->default_layout_options() : LayoutOptions::Fill);
   });
 }
 
