@@ -22,6 +22,8 @@ BindableObject::~BindableObject() {
 
 namespace {
 
+constexpr std::size_t kFirstEntries = 8;
+
 template <class Index>
 auto position_in(Index& index, const BindableProperty& property) {
   return std::lower_bound(index.begin(), index.end(), &property,
@@ -175,6 +177,13 @@ void BindableObject::store(const std::shared_ptr<BindableProperty>& property, Sl
   if (context == nullptr) {
     if (!value) {
       return;  // nothing to forget
+    }
+    if (index_.empty()) {
+      // Most objects come to hold several properties (an element at least its bounds): room for them at
+      // once rather than growing one entry at a time.
+      index_.reserve(kFirstEntries);
+      properties_.reserve(kFirstEntries);
+      position = index_.begin();
     }
     auto made = std::make_shared<BindablePropertyContext>();
     made->property = property;
