@@ -1,5 +1,7 @@
 #include "platform/markup/build_steps.h"
 
+#include <typeinfo>
+
 #include "platform/markup/cell_template.h"
 #include "platform/markup/detail/undo_log.h"
 #include "platform/markup/handlers.h"
@@ -18,6 +20,15 @@
 
 namespace platform::markup {
 namespace {
+
+// The target as the kind its slot needs; another kind fails as a reference dynamic_cast does.
+template <class T>
+T& target_as(rtti::Object& target) {
+  if (auto* cast = rtti::object_cast<T>(&target)) {
+    return *cast;
+  }
+  throw std::bad_cast();
+}
 
 const rtti::Type& dictionary_type() {
   return rtti::type_of<ui::ResourceDictionary>();
@@ -126,7 +137,7 @@ std::vector<rtti::Object*> Build::chain(int index) const {
 
 void Build::attach_name_scope() {
   scope_ = std::make_shared<ui::NameScope>();
-  if (auto* root = dynamic_cast<ui::BindableObject*>(objects_.front().object().get())) {
+  if (auto* root = rtti::object_cast<ui::BindableObject>(objects_.front().object_ptr())) {
     if (undo_) {
       undo_->note_bindable(*root, ui::NameScope::NameScopeProperty);
     }
@@ -431,7 +442,7 @@ rtti::Value Assignment::value(Build& build) const {
 }
 
 rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
-  auto* extension = dynamic_cast<IMarkupExtension*>(value.object().get());
+  auto* extension = rtti::object_cast<IMarkupExtension>(value.object_ptr());
   if (extension == nullptr) {
     throw InvalidOperationError("markup object " + std::to_string(step_.value.object) +
                                 " is no markup extension");
@@ -473,16 +484,16 @@ void Assignment::apply(Build& build) const {
     }
     case Slot::setter_property:
       if (undo != nullptr) {
-        undo->note_setter(dynamic_cast<ui::Setter&>(target));
+        undo->note_setter(target_as<ui::Setter>(target));
       }
-      dynamic_cast<ui::Setter&>(target).set_property(bindable_);
+      target_as<ui::Setter>(target).set_property(bindable_);
       return;
     default:
       break;
   }
   if (step_.value.kind == ValueKind::binding) {
-    auto binding = std::dynamic_pointer_cast<ui::BindingBase>(build.object(step_.value.object).object());
-    auto& bindable = dynamic_cast<ui::BindableObject&>(target);
+    auto binding = rtti::object_pointer_cast<ui::BindingBase>(build.object(step_.value.object).object());
+    auto& bindable = target_as<ui::BindableObject>(target);
     if (undo != nullptr) {
       undo->note_bindable(bindable, bindable_);
     }
@@ -493,7 +504,7 @@ void Assignment::apply(Build& build) const {
 }
 
 void Assignment::apply_template(Build& build, const CellTemplateFactory& factory) const {
-  auto data_template = std::dynamic_pointer_cast<ui::DataTemplate>(build.object(step_.value.object).object());
+  auto data_template = rtti::object_pointer_cast<ui::DataTemplate>(build.object(step_.value.object).object());
   if (!data_template) {
     throw InvalidOperationError("markup object " + std::to_string(step_.value.object) +
                                 " is no data template");
@@ -512,7 +523,7 @@ void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& va
   detail::UndoLog* undo = build.undo_log_for(step_.target);
   switch (slot_) {
     case Slot::bindable: {
-      auto& bindable = dynamic_cast<ui::BindableObject&>(target);
+      auto& bindable = target_as<ui::BindableObject>(target);
       if (undo != nullptr) {
         undo->note_bindable(bindable, bindable_);
       }
@@ -521,9 +532,9 @@ void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& va
     }
     case Slot::setter_value:
       if (undo != nullptr) {
-        undo->note_setter(dynamic_cast<ui::Setter&>(target));
+        undo->note_setter(target_as<ui::Setter>(target));
       }
-      dynamic_cast<ui::Setter&>(target).set_value(value);
+      target_as<ui::Setter>(target).set_value(value);
       return;
     case Slot::dictionary:
       add_to(build, target, target, value);
@@ -556,7 +567,7 @@ void Assignment::add_to(Build& build, rtti::Object& target, rtti::Object& contai
   if (detail::UndoLog* undo = build.undo_log_for(step_.target)) {
     undo->note_items(container);
   }
-  if (auto* dictionary = dynamic_cast<ui::ResourceDictionary*>(&container)) {
+  if (auto* dictionary = rtti::object_cast<ui::ResourceDictionary>(&container)) {
     if (step_.clear_first) {
       dictionary->clear();
     }
@@ -569,7 +580,7 @@ void Assignment::add_to(Build& build, rtti::Object& target, rtti::Object& contai
     }
     return;
   }
-  if (auto* collection = dynamic_cast<ui::ObservableCollectionBase*>(&container)) {
+  if (auto* collection = rtti::object_cast<ui::ObservableCollectionBase>(&container)) {
     if (!step_.member.key.empty()) {
       throw MarkupError("x:Key names only the entries of a resource dictionary", step_.position);
     }

@@ -49,7 +49,7 @@ const Type& Array::runtime_type() const {
 }
 
 std::optional<std::vector<Value>> items_of(const Value& value) {
-  auto* sequence = dynamic_cast<const Enumerable*>(value.object().get());
+  auto* sequence = object_cast<const Enumerable>(value.object_ptr());
   if (sequence == nullptr) {
     return std::nullopt;
   }

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "platform/errors/errors.h"
+#include "platform/rtti/object_cast.h"
 
 namespace platform::rtti {
 
@@ -78,6 +79,11 @@ class Value {
   ObjectPtr object() const {
     auto* object = std::get_if<ObjectPtr>(&storage_);
     return object ? *object : nullptr;
+  }
+  // The object held, without sharing its ownership; null as above.
+  Object* object_ptr() const noexcept {
+    auto* object = std::get_if<ObjectPtr>(&storage_);
+    return object ? object->get() : nullptr;
   }
 
   // The value as a T; fails with InvalidCastError when it is not one.
@@ -158,7 +164,7 @@ struct ValueTraits {
     return Value::from_storage(ObjectPtr(std::make_shared<Boxed<T>>(std::move(value))));
   }
   static T from(const Value& value) {
-    if (auto* boxed = dynamic_cast<const Boxed<T>*>(value.object().get())) {
+    if (auto* boxed = object_cast<const Boxed<T>>(value.object_ptr())) {
       return boxed->value();
     }
     throw_invalid_cast(value, type_of<T>());
@@ -237,9 +243,10 @@ struct ValueTraits<std::shared_ptr<U>> {
     if (value.is_null()) {
       return nullptr;
     }
-    auto object = value.object();
-    if (auto cast = std::dynamic_pointer_cast<U>(object)) {
-      return cast;
+    if (auto* object = std::get_if<ObjectPtr>(&value.storage())) {
+      if (auto cast = object_pointer_cast<U>(*object)) {
+        return cast;
+      }
     }
     throw_invalid_cast(value, type_of<U>());
   }
@@ -267,7 +274,7 @@ struct ValueTraits<std::vector<U>> {
     return Value::from_storage(ObjectPtr(std::make_shared<Array>(type_of<U>(), std::move(items))));
   }
   static std::vector<U> from(const Value& value) {
-    auto* array = dynamic_cast<const Array*>(value.object().get());
+    auto* array = object_cast<const Array>(value.object_ptr());
     if (array == nullptr) {
       throw_invalid_cast(value, type_of<std::vector<U>>());
     }

@@ -22,6 +22,8 @@ BindableObject::~BindableObject() {
 
 namespace {
 
+constexpr std::size_t kFirstEntries = 8;
+
 template <class Index>
 auto position_in(Index& index, const BindableProperty& property) {
   return std::lower_bound(index.begin(), index.end(), &property,
@@ -167,28 +169,54 @@ void BindableObject::clear_style_value(const std::shared_ptr<BindableProperty>& 
 
 void BindableObject::store(const std::shared_ptr<BindableProperty>& property, Slot slot,
                            std::optional<rtti::Value> value, bool from_binding, bool remove_one_way_binding) {
-  rtti::Value old_value = get_value(*property);
-  auto& context = context_for(property);
-  auto keep_alive = context.binding;  // a handler below may remove the binding
-  if (remove_one_way_binding && context.binding) {
-    auto mode = context.binding->mode();
+  // One search of the index serves the whole change: the old value, the entry, and dropping it.
+  auto position = position_in(index_, *property);
+  BindablePropertyContext* context =
+      position != index_.end() && position->property == property.get() ? position->context : nullptr;
+  rtti::Value old_value = context != nullptr ? effective_value(*context) : fallback_value(*property);
+  if (context == nullptr) {
+    if (!value) {
+      return;  // nothing to forget
+    }
+    if (index_.empty()) {
+      // Most objects come to hold several properties (an element at least its bounds): room for them at
+      // once rather than growing one entry at a time.
+      index_.reserve(kFirstEntries);
+      properties_.reserve(kFirstEntries);
+      position = index_.begin();
+    }
+    auto made = std::make_shared<BindablePropertyContext>();
+    made->property = property;
+    made->value = old_value;
+    context = made.get();
+    position = index_.insert(position, IndexEntry{property.get(), context});
+    properties_.push_back(std::move(made));
+  }
+  auto keep_alive = context->binding;  // a handler below may remove the binding
+  if (remove_one_way_binding && context->binding) {
+    auto mode = context->binding->mode();
     if (mode == BindingMode::OneWay || mode == BindingMode::OneTime) {
-      context.binding->detach();
-      context.binding.reset();
+      context->binding->detach();
+      context->binding.reset();
     }
   }
   if (property == BindingContextProperty && slot == Slot::local) {
-    context_is_self_ = value && value->object().get() == this;
+    context_is_self_ = value && value->object_ptr() == this;
     if (context_is_self_) {
       value = rtti::Value();  // held weakly: see effective_value
     }
   }
-  (slot == Slot::local ? context.local : context.from_style) = std::move(value);
-  rtti::Value new_value = effective_value(context);
-  context.value = context_is_self_ && property == BindingContextProperty ? rtti::Value() : new_value;
-  drop_if_unused(*property);
+  (slot == Slot::local ? context->local : context->from_style) = std::move(value);
+  rtti::Value new_value = effective_value(*context);
+  context->value = context_is_self_ && property == BindingContextProperty ? rtti::Value() : new_value;
+  BindingExpression* binding = from_binding ? nullptr : context->binding.get();
+  if (!context->local && !context->from_style && !context->binding) {
+    index_.erase(position);
+    properties_.erase(std::find_if(properties_.begin(), properties_.end(),
+                                   [&](const auto& entry) { return entry.get() == context; }));
+  }
   if (!values_equal(old_value, new_value)) {
-    after_change(property, old_value, new_value, from_binding);
+    after_change(property, old_value, new_value, binding);
   }
 }
 
@@ -208,12 +236,9 @@ void BindableObject::drop_if_unused(const BindableProperty& property) {
 
 void BindableObject::after_change(const std::shared_ptr<BindableProperty>& property,
                                   const rtti::Value& old_value, const rtti::Value& new_value,
-                                  bool from_binding) {
-  if (!from_binding) {
-    if (auto* context = find_context(*property); context && context->binding) {
-      auto binding = context->binding;
-      binding->target_changed(new_value);
-    }
+                                  BindingExpression* binding) {
+  if (binding != nullptr) {
+    binding->target_changed(new_value);  // the caller holds the binding
   }
   if (property->changed()) {
     property->changed()(*this, old_value, new_value);
@@ -254,7 +279,7 @@ void BindableObject::set_inherited_binding_context(rtti::Value context) {
     return;
   }
   if (!values_equal(old_value, context)) {
-    after_change(BindingContextProperty, old_value, context, true);
+    after_change(BindingContextProperty, old_value, context, nullptr);
   }
 }
 
@@ -273,7 +298,7 @@ void BindableObject::set_binding(const std::shared_ptr<BindableProperty>& proper
   auto expression = std::make_shared<BindingExpression>(std::move(binding), *this, property);
   context.binding = expression;
   rtti::Value source_context = property == BindingContextProperty ? inherited_context() : binding_context();
-  auto* explicit_source = dynamic_cast<const Binding*>(expression->binding().get());
+  auto* explicit_source = rtti::object_cast<const Binding>(expression->binding().get());
   if (source_context || (explicit_source && explicit_source->source())) {
     expression->apply();
   }

@@ -113,8 +113,9 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   rtti::Value fallback_value(const BindableProperty& property) const;
   void store(const std::shared_ptr<BindableProperty>& property, Slot slot, std::optional<rtti::Value> value,
              bool from_binding, bool remove_one_way_binding);
+  // `binding`: the property's binding, when the new value goes back to its source.
   void after_change(const std::shared_ptr<BindableProperty>& property, const rtti::Value& old_value,
-                    const rtti::Value& new_value, bool from_binding);
+                    const rtti::Value& new_value, BindingExpression* binding);
   void binding_context_changed();
   void drop_if_unused(const BindableProperty& property);
   rtti::Value prepare(const BindableProperty& property, const rtti::Value& value);

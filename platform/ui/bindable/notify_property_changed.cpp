@@ -19,7 +19,9 @@ void PropertyChangedHandlers::add(PropertyChangedHandlerPtr handler) {
     return;
   }
   std::lock_guard lock(mutex_);
-  writable().push_back(std::move(handler));
+  auto& list = writable();
+  list.push_back(std::move(handler));
+  count_.store(list.size(), std::memory_order_release);
 }
 
 void PropertyChangedHandlers::remove(const PropertyChangedHandlerPtr& handler) {
@@ -35,14 +37,17 @@ void PropertyChangedHandlers::remove(const PropertyChangedHandlerPtr& handler) {
   auto index = std::distance(handlers_->begin(), found.base()) - 1;
   auto& list = writable();
   list.erase(list.begin() + index);
+  count_.store(list.size(), std::memory_order_release);
 }
 
 bool PropertyChangedHandlers::empty() const {
-  std::lock_guard lock(mutex_);
-  return !handlers_ || handlers_->empty();
+  return count_.load(std::memory_order_acquire) == 0;
 }
 
 void PropertyChangedHandlers::raise(rtti::Object& sender, const std::string& property_name) const {
+  if (empty()) {
+    return;
+  }
   std::shared_ptr<const std::vector<PropertyChangedHandlerPtr>> snapshot;
   {
     std::lock_guard lock(mutex_);

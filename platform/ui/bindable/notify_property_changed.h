@@ -2,6 +2,7 @@
 // The property-change notification that bindings listen to: an object raises it with the name of a
 // property whose value changed. View models implement it; every bindable object does too.
 
+#include <atomic>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -38,6 +39,8 @@ class PropertyChangedHandlers {
 
   mutable std::mutex mutex_;
   std::shared_ptr<std::vector<PropertyChangedHandlerPtr>> handlers_;
+  // How many handlers the list holds: most objects have no listener, and a raise then takes no lock.
+  std::atomic<std::size_t> count_ = 0;
 };
 
 }  // namespace platform::ui

@@ -36,7 +36,7 @@ BindingMode BindingExpression::mode() const {
 }
 
 rtti::Value BindingExpression::source() const {
-  if (auto* binding = dynamic_cast<const Binding*>(binding_.get()); binding && binding->source()) {
+  if (auto* binding = rtti::object_cast<const Binding>(binding_.get()); binding && binding->source()) {
     return binding->source();
   }
   return context();
@@ -48,7 +48,7 @@ rtti::Value BindingExpression::context() const {
 }
 
 std::vector<BindingExpression::Step>& BindingExpression::steps() {
-  auto* binding = dynamic_cast<const Binding*>(binding_.get());
+  auto* binding = rtti::object_cast<const Binding>(binding_.get());
   const std::string& path = binding ? binding->path() : parsed_path_;
   if (parsed_ && path == parsed_path_) {
     return steps_;
@@ -76,7 +76,7 @@ const rtti::PropertyInfo* BindingExpression::member_of(Step& step, const rtti::T
 void BindingExpression::detach() {
   for (auto& watch : watches_) {
     if (auto object = watch.object.lock()) {
-      if (auto* notifier = dynamic_cast<INotifyPropertyChanged*>(object.get())) {
+      if (auto* notifier = rtti::object_cast<INotifyPropertyChanged>(object.get())) {
         notifier->remove_property_changed(watch.handler);
       }
     }
@@ -86,7 +86,7 @@ void BindingExpression::detach() {
 
 void BindingExpression::watch(const rtti::Value& object, const std::string& segment) {
   auto held = object.object();
-  auto* notifier = dynamic_cast<INotifyPropertyChanged*>(held.get());
+  auto* notifier = rtti::object_cast<INotifyPropertyChanged>(held.get());
   if (notifier == nullptr) {
     return;
   }

@@ -77,15 +77,18 @@ bool values_equal(const rtti::Value& a, const rtti::Value& b) {
   if (a.is_null() || b.is_null() || a.type() != b.type() || a.object() == nullptr) {
     return false;
   }
-  auto equal = find_in(semantics().equality, a.type());
-  return equal && equal(a, b);
+  // Called under the lock rather than copied out: values are compared at every property change, and an
+  // equality only compares the two values.
+  std::lock_guard lock(semantics().mutex);
+  auto it = semantics().equality.find(a.type());
+  return it != semantics().equality.end() && it->second(a, b);
 }
 
 rtti::Value convert_value(const rtti::Value& value, const rtti::Type& target) {
   if (value.is_null()) {
     return value;
   }
-  if (auto* per_platform = dynamic_cast<const OnPlatformBase*>(value.object().get())) {
+  if (auto* per_platform = rtti::object_cast<const OnPlatformBase>(value.object_ptr())) {
     if (!target.is_assignable_from(*value.type())) {
       return convert_value(per_platform->value_for_running_platform(), target);
     }
@@ -153,7 +156,7 @@ std::string text_of(const rtti::Value& value) {
   if (auto* type = std::get_if<const rtti::Type*>(&storage)) {
     return (*type)->full_name();
   }
-  if (auto* colour = dynamic_cast<const rtti::Boxed<Color>*>(value.object().get())) {
+  if (auto* colour = rtti::object_cast<const rtti::Boxed<Color>>(value.object_ptr())) {
     return colour->value().to_hex();
   }
   if (const rtti::MethodInfo* method = to_string_method(*value.type())) {

@@ -177,11 +177,11 @@ void Element::propagate_binding_context() {
 std::optional<rtti::Value> find_resource_in_chain(const std::vector<rtti::Object*>& chain,
                                                   const std::string& key) {
   for (rtti::Object* object : chain) {
-    if (auto* dictionary = dynamic_cast<ResourceDictionary*>(object)) {
+    if (auto* dictionary = rtti::object_cast<ResourceDictionary>(object)) {
       if (auto found = dictionary->try_get_value(key)) {
         return found;
       }
-    } else if (auto* element = dynamic_cast<Element*>(object)) {
+    } else if (auto* element = rtti::object_cast<Element>(object)) {
       if (auto* resources = element->own_resources()) {
         if (auto found = resources->try_get_value(key)) {
           return found;

@@ -143,9 +143,11 @@ void VisualElement::invalidate_measure(Element& from) {
 
 void VisualElement::on_property_changed(const std::string& property_name) {
   NavigableElement::on_property_changed(property_name);
-  // Where the element is placed, and how it is painted, leave its size as it is.
+  // Where the element is placed, and how it is painted, leave its size as it is; a new binding context
+  // changes the size only through the bound properties, which say so themselves.
   static constexpr std::string_view kSizeNeutral[] = {
-      "X", "Y", "Width", "Height", "Opacity", "IsFocused", "BackgroundColor", "TextColor", "Parent"};
+      "X",         "Y",      "Width",         "Height", "Opacity", "IsFocused", "BackgroundColor",
+      "TextColor", "Parent", "BindingContext"};
   if (std::find(std::begin(kSizeNeutral), std::end(kSizeNeutral), property_name) == std::end(kSizeNeutral)) {
     invalidate_measure(*this);
   }

@@ -61,7 +61,7 @@ const BindablePropertyPtr ContentView::ContentProperty = bindable<ContentView, s
 const BindablePropertyPtr ContentView::PaddingProperty = bindable<ContentView, Thickness>(
     "Padding", Thickness(),
     BindablePropertyOptions().with_default_creator([](const BindableObject& bindable) -> rtti::Value {
-      return dynamic_cast<const Frame*>(&bindable) != nullptr ? Thickness(20.0) : Thickness();
+      return rtti::object_cast<const Frame>(&bindable) != nullptr ? Thickness(20.0) : Thickness();
     }));
 
 std::vector<std::shared_ptr<Element>> ContentView::logical_children() const {

@@ -154,7 +154,12 @@ void Grid::add(std::shared_ptr<View> view, std::int32_t left, std::int32_t right
 }
 
 Grid::Tracks Grid::compute_tracks(double width, double height) {
-  auto children = visible_children();
+  Tracks tracks;
+  for (View* child : visible_children()) {
+    tracks.children.push_back(
+        {child, static_cast<std::size_t>(row(*child)), static_cast<std::size_t>(column(*child)),
+         static_cast<std::size_t>(row_span(*child)), static_cast<std::size_t>(column_span(*child))});
+  }
   std::vector<GridLength> columns;
   for (const auto& definition : column_definitions_->to_vector()) {
     columns.push_back(definition->width());
@@ -163,13 +168,11 @@ Grid::Tracks Grid::compute_tracks(double width, double height) {
   for (const auto& definition : row_definitions_->to_vector()) {
     rows.push_back(definition->height());
   }
-  for (const auto& child : children) {
-    auto needed_columns = static_cast<std::size_t>(column(*child) + column_span(*child));
-    auto needed_rows = static_cast<std::size_t>(row(*child) + row_span(*child));
-    while (columns.size() < std::max<std::size_t>(needed_columns, 1)) {
+  for (const auto& child : tracks.children) {
+    while (columns.size() < std::max<std::size_t>(child.column + child.column_span, 1)) {
       columns.push_back(GridLength::Star);
     }
-    while (rows.size() < std::max<std::size_t>(needed_rows, 1)) {
+    while (rows.size() < std::max<std::size_t>(child.row + child.row_span, 1)) {
       rows.push_back(GridLength::Star);
     }
   }
@@ -179,22 +182,20 @@ Grid::Tracks Grid::compute_tracks(double width, double height) {
   if (rows.empty()) {
     rows.push_back(GridLength::Star);
   }
+  double column_gap = column_spacing();
   std::vector<Cell> column_cells;
-  for (const auto& child : children) {
-    Size size = measure_with_margin(*child, kUnbounded, kUnbounded);
-    column_cells.push_back({static_cast<std::size_t>(column(*child)),
-                            static_cast<std::size_t>(column_span(*child)), size.width});
+  column_cells.reserve(tracks.children.size());
+  for (const auto& child : tracks.children) {
+    Size size = measure_with_margin(*child.view, kUnbounded, kUnbounded);
+    column_cells.push_back({child.column, child.column_span, size.width});
   }
-  Tracks tracks;
-  tracks.columns = track_sizes(columns, width, column_spacing(), column_cells);
+  tracks.columns = track_sizes(columns, width, column_gap, column_cells);
   std::vector<Cell> row_cells;
-  for (const auto& child : children) {
-    auto start = static_cast<std::size_t>(column(*child));
-    auto span = static_cast<std::size_t>(column_span(*child));
-    Size size =
-        measure_with_margin(*child, span_length(tracks.columns, start, span, column_spacing()), kUnbounded);
-    row_cells.push_back(
-        {static_cast<std::size_t>(row(*child)), static_cast<std::size_t>(row_span(*child)), size.height});
+  row_cells.reserve(tracks.children.size());
+  for (const auto& child : tracks.children) {
+    Size size = measure_with_margin(
+        *child.view, span_length(tracks.columns, child.column, child.column_span, column_gap), kUnbounded);
+    row_cells.push_back({child.row, child.row_span, size.height});
   }
   tracks.rows = track_sizes(rows, height, row_spacing(), row_cells);
   return tracks;
@@ -213,14 +214,14 @@ void Grid::arrange_content(const Rect& bounds) {
   Rect inner{bounds.x + pad.left, bounds.y + pad.top, std::max(0.0, bounds.width - pad.horizontal()),
              std::max(0.0, bounds.height - pad.vertical())};
   auto tracks = compute_tracks(inner.width, inner.height);
-  for (const auto& child : visible_children()) {
-    auto c = static_cast<std::size_t>(column(*child));
-    auto r = static_cast<std::size_t>(row(*child));
-    Rect slot{inner.x + offset_of(tracks.columns, c, column_spacing()),
-              inner.y + offset_of(tracks.rows, r, row_spacing()),
-              span_length(tracks.columns, c, static_cast<std::size_t>(column_span(*child)), column_spacing()),
-              span_length(tracks.rows, r, static_cast<std::size_t>(row_span(*child)), row_spacing())};
-    place_in_slot(*child, slot);
+  double column_gap = column_spacing();
+  double row_gap = row_spacing();
+  for (const auto& child : tracks.children) {
+    Rect slot{inner.x + offset_of(tracks.columns, child.column, column_gap),
+              inner.y + offset_of(tracks.rows, child.row, row_gap),
+              span_length(tracks.columns, child.column, child.column_span, column_gap),
+              span_length(tracks.rows, child.row, child.row_span, row_gap)};
+    place_in_slot(*child.view, slot);
   }
 }
 

@@ -69,9 +69,18 @@ class Grid : public Layout {
   void arrange_content(const Rect& bounds) override;
 
  private:
+  // Where a visible child goes, its attached values read once a pass.
+  struct Placement {
+    View* view;
+    std::size_t row;
+    std::size_t column;
+    std::size_t row_span;
+    std::size_t column_span;
+  };
   struct Tracks {
     std::vector<double> columns;
     std::vector<double> rows;
+    std::vector<Placement> children;
   };
   Tracks compute_tracks(double width, double height);
 

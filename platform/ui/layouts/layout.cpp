@@ -11,17 +11,23 @@ Layout::Layout() : children_(std::make_shared<ElementCollection<View>>(*this)) {
 Layout::~Layout() = default;
 
 std::vector<std::shared_ptr<Element>> Layout::logical_children() const {
+  // Straight from the stored items: each pass over the tree asks for these.
+  const auto& items = children_->items();
   std::vector<std::shared_ptr<Element>> out;
-  for (const auto& child : children_->to_vector()) {
-    out.push_back(child);
+  out.reserve(items.size());
+  for (const auto& item : items) {
+    out.push_back(item.as<std::shared_ptr<View>>());
   }
   return out;
 }
 
-std::vector<std::shared_ptr<View>> Layout::visible_children() const {
-  std::vector<std::shared_ptr<View>> out;
-  for (const auto& child : children_->to_vector()) {
-    if (child && child->is_visible()) {
+std::vector<View*> Layout::visible_children() const {
+  const auto& items = children_->items();
+  std::vector<View*> out;
+  out.reserve(items.size());
+  for (const auto& item : items) {
+    auto* child = rtti::object_cast<View>(item.object_ptr());
+    if (child != nullptr && child->is_visible()) {
       out.push_back(child);
     }
   }

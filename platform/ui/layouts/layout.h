@@ -23,8 +23,8 @@ class Layout : public View {
   std::vector<std::shared_ptr<Element>> logical_children() const override;
 
  protected:
-  // The visible children, in order.
-  std::vector<std::shared_ptr<View>> visible_children() const;
+  // The visible children, in order; the layout holds them for as long as a pass runs.
+  std::vector<View*> visible_children() const;
 
  private:
   std::shared_ptr<ElementCollection<View>> children_;

@@ -24,7 +24,7 @@ Size StackLayout::measure_content(double width_constraint, double height_constra
   double along = 0.0;
   double across = 0.0;
   auto children = visible_children();
-  for (const auto& child : children) {
+  for (auto* child : children) {
     Size size = vertical ? measure_with_margin(*child, inner_width, kUnbounded)
                          : measure_with_margin(*child, kUnbounded, inner_height);
     along += vertical ? size.height : size.width;
@@ -44,28 +44,31 @@ void StackLayout::arrange_content(const Rect& bounds) {
              std::max(0.0, bounds.height - pad.vertical())};
   auto children = visible_children();
   std::vector<double> lengths;
+  std::vector<bool> expands;
+  lengths.reserve(children.size());
+  expands.reserve(children.size());
   double used = 0.0;
   int expanding = 0;
-  for (const auto& child : children) {
+  for (auto* child : children) {
     Size size = vertical ? measure_with_margin(*child, inner.width, kUnbounded)
                          : measure_with_margin(*child, kUnbounded, inner.height);
     lengths.push_back(vertical ? size.height : size.width);
     used += lengths.back();
-    auto options = vertical ? child->vertical_options() : child->horizontal_options();
-    expanding += options.expands ? 1 : 0;
+    expands.push_back((vertical ? child->vertical_options() : child->horizontal_options()).expands);
+    expanding += expands.back() ? 1 : 0;
   }
   if (children.size() > 1) {
     used += spacing() * static_cast<double>(children.size() - 1);
   }
   double spare = std::max(0.0, (vertical ? inner.height : inner.width) - used);
   double position = vertical ? inner.y : inner.x;
+  double gap = spacing();
   for (std::size_t i = 0; i < children.size(); ++i) {
-    auto options = vertical ? children[i]->vertical_options() : children[i]->horizontal_options();
-    double length = lengths[i] + (options.expands && expanding > 0 ? spare / expanding : 0.0);
+    double length = lengths[i] + (expands[i] && expanding > 0 ? spare / expanding : 0.0);
     Rect slot = vertical ? Rect{inner.x, position, inner.width, length}
                          : Rect{position, inner.y, length, inner.height};
     place_in_slot(*children[i], slot);
-    position += length + spacing();
+    position += length + gap;
   }
 }
 

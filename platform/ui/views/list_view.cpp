@@ -229,7 +229,7 @@ std::shared_ptr<Cell> ListView::cell_bound_to(const rtti::Value& item) {
 }
 
 void ListView::invalidate_measure(Element& from) {
-  if (auto* cell = dynamic_cast<Cell*>(&from); cell != nullptr && !rebinding_) {
+  if (auto* cell = rtti::object_cast<Cell>(&from); cell != nullptr && !rebinding_) {
     // The row's content changed: measure its height again when it is next laid out.
     if (auto row = row_of(*cell); row >= 0) {
       measured_[static_cast<std::size_t>(row)] = false;
@@ -280,7 +280,19 @@ void ListView::realize() {
   realize(std::move(held));
 }
 
+void ListView::ensure_cells() const {
+  if (!cells_wanted()) {
+    // The list is not const where it was made: only its answers are.
+    auto& self = const_cast<ListView&>(*this);
+    self.cells_asked_ = true;
+    self.realize();
+  }
+}
+
 void ListView::realize(std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>> held) {
+  if (!cells_wanted()) {
+    return;  // no cell was made yet, so none is held
+  }
   std::size_t count = items_.size();
   // Rows measured for the first time may change what fits; a few rounds settle it.
   for (int round = 0; round < kRealizeRounds; ++round) {
@@ -337,7 +349,7 @@ bool ListView::measure_new_rows(std::size_t first, std::size_t last) {
       continue;
     }
     measured_[row] = true;
-    auto* view_cell = dynamic_cast<ViewCell*>(cells_[row - first].get());
+    auto* view_cell = rtti::object_cast<ViewCell>(cells_[row - first].get());
     if (view_cell == nullptr || !view_cell->view()) {
       continue;
     }
@@ -353,7 +365,7 @@ bool ListView::measure_new_rows(std::size_t first, std::size_t last) {
 
 void ListView::place_cells() {
   for (std::size_t i = 0; i < cells_.size(); ++i) {
-    auto* view_cell = dynamic_cast<ViewCell*>(cells_[i].get());
+    auto* view_cell = rtti::object_cast<ViewCell>(cells_[i].get());
     if (view_cell == nullptr || !view_cell->view()) {
       continue;
     }
@@ -364,6 +376,7 @@ void ListView::place_cells() {
 }
 
 std::shared_ptr<Cell> ListView::cell_for_row(std::size_t row) const {
+  ensure_cells();
   return row >= first_row_ && row - first_row_ < cells_.size() ? cells_[row - first_row_] : nullptr;
 }
 
@@ -377,6 +390,8 @@ std::int32_t ListView::row_of(const Cell& cell) const {
 }
 
 std::vector<std::shared_ptr<Element>> ListView::logical_children() const {
+  // The cells that exist: walks of the tree (contexts, resources) must not make them before the first
+  // layout, and a cell made later takes both from the list when it joins.
   return {cells_.begin(), cells_.end()};
 }
 

@@ -47,8 +47,14 @@ class ListView final : public View {
   // The cells that exist: one for each row in view and a few rows either side, in row order; cells()[i]
   // shows row first_cell_row() + i. Scrolling hands cells that leave the view to rows that enter it
   // (with the recycling strategy; otherwise they are dropped and new ones made).
-  const std::vector<std::shared_ptr<Cell>>& cells() const { return cells_; }
-  std::size_t first_cell_row() const { return first_row_; }
+  const std::vector<std::shared_ptr<Cell>>& cells() const {
+    ensure_cells();
+    return cells_;
+  }
+  std::size_t first_cell_row() const {
+    ensure_cells();
+    return first_row_;
+  }
   // The cell showing `row`, or null when that row has no cell now.
   std::shared_ptr<Cell> cell_for_row(std::size_t row) const;
   // The row `cell` shows, or -1.
@@ -108,6 +114,10 @@ class ListView final : public View {
   // places the cells once the list has bounds.
   void realize();
   void realize(std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>> held);
+  // Cells wait for the first layout, which knows how many rows fit: made before it, most would be
+  // dropped at once. Asking for the cells earlier makes them for an assumed viewport.
+  bool cells_wanted() const { return arranged_ || cells_asked_; }
+  void ensure_cells() const;
   // Measures the rows in [first, last) seen for the first time at this width; true when a height changed.
   bool measure_new_rows(std::size_t first, std::size_t last);
   void place_cells();
@@ -125,6 +135,7 @@ class ListView final : public View {
   double viewport_height_ = 0.0;
   double arranged_width_ = 0.0;
   bool arranged_ = false;
+  bool cells_asked_ = false;
   bool rebinding_ = false;
   std::shared_ptr<ObservableCollectionBase> watched_;
   ScopedSubscription<NotifyCollectionChangedEventArgs> source_watch_;

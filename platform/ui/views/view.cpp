@@ -1,6 +1,7 @@
 #include "platform/ui/views/view.h"
 
 #include <algorithm>
+#include <array>
 
 #include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/views/gestures.h"
@@ -10,10 +11,23 @@ namespace platform::ui {
 const BindablePropertyPtr View::MarginProperty = bindable<View, Thickness>("Margin", Thickness());
 namespace {
 
+// The options boxed once each: a view's default is read in every layout pass, and boxed values are never
+// changed, so every view can share them.
+const rtti::Value& boxed(LayoutOptions options) {
+  static const auto table = [] {
+    std::array<rtti::Value, 8> values;
+    for (std::size_t i = 0; i < values.size(); ++i) {
+      values[i] = rtti::Value(LayoutOptions(static_cast<LayoutAlignment>(i / 2), i % 2 == 1));
+    }
+    return values;
+  }();
+  return table[static_cast<std::size_t>(options.alignment) * 2 + (options.expands ? 1 : 0)];
+}
+
 BindablePropertyOptions layout_options_default() {
   return BindablePropertyOptions().with_default_creator([](const BindableObject& bindable) {
-    auto* view = dynamic_cast<const View*>(&bindable);
-    return rtti::Value(view != nullptr ? view->default_layout_options() : LayoutOptions::Fill);
+    auto* view = rtti::object_cast<const View>(&bindable);
+    return boxed(view != nullptr ? view->default_layout_options() : LayoutOptions::Fill);
   });
 }
 
@@ -68,17 +82,24 @@ std::pair<double, double> fit(LayoutAlignment alignment, double slot_start, doub
 }  // namespace
 
 void place_in_slot(View& view, const Rect& slot) {
+  // Each value once: every read is a look-up in the view's store.
   auto margin = view.margin();
+  auto horizontal = view.horizontal_options().alignment;
+  auto vertical = view.vertical_options().alignment;
   Rect inner{slot.x + margin.left, slot.y + margin.top, std::max(0.0, slot.width - margin.horizontal()),
              std::max(0.0, slot.height - margin.vertical())};
   Size wanted = view.measure(inner.width, inner.height);
-  auto [x, width] = fit(view.horizontal_options().alignment, inner.x, inner.width, wanted.width);
-  auto [y, height] = fit(view.vertical_options().alignment, inner.y, inner.height, wanted.height);
-  if (view.width_request() >= 0.0 && view.horizontal_options().alignment == LayoutAlignment::Fill) {
-    width = std::min(view.width_request(), inner.width);
+  auto [x, width] = fit(horizontal, inner.x, inner.width, wanted.width);
+  auto [y, height] = fit(vertical, inner.y, inner.height, wanted.height);
+  if (horizontal == LayoutAlignment::Fill) {
+    if (double request = view.width_request(); request >= 0.0) {
+      width = std::min(request, inner.width);
+    }
   }
-  if (view.height_request() >= 0.0 && view.vertical_options().alignment == LayoutAlignment::Fill) {
-    height = std::min(view.height_request(), inner.height);
+  if (vertical == LayoutAlignment::Fill) {
+    if (double request = view.height_request(); request >= 0.0) {
+      height = std::min(request, inner.height);
+    }
   }
   view.layout({x, y, width, height});
 }

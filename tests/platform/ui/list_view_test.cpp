@@ -3,6 +3,7 @@
 #include "platform/ui/binding/binding.h"
 #include "platform/ui/binding/command.h"
 #include "platform/ui/elements/name_scope.h"
+#include "platform/ui/layout_pass/layout_pass.h"
 #include "platform/ui/views/list_view.h"
 #include "platform/ui/views/text_views.h"
 #include "tests/platform/ui/test_view_models.h"
@@ -67,6 +68,35 @@ TEST(ListViewTest, CellsFollowTheObservableItemsSource) {
   EXPECT_NE(first, second);
   // Context actions see the row's item.
   EXPECT_EQ(list->cells()[1]->context_actions().at(0)->command_parameter().object(), items->at(1));
+}
+
+// A list makes no cell before it knows how many rows fit: its first layout makes the rows in view and
+// the margin, and no more; asked for its cells earlier, it makes them then.
+TEST(ListViewTest, CellsAreMadeAtTheFirstLayoutForTheRowsThatFit) {
+  int built = 0;
+  auto items = std::make_shared<ObservableCollection<Person>>();
+  for (int i = 0; i < 50; ++i) {
+    items->add(person("P" + std::to_string(i)));
+  }
+  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
+  list->set_item_template(name_cells(built));
+  list->set_items_source(items);
+  items->add(person("Late"));
+  EXPECT_EQ(built, 0);
+  lay_out(*list, {300, 200});
+  // 200 high at 44 a row: rows 0 to 4 in view, and two more below.
+  EXPECT_EQ(built, 7);
+  ASSERT_EQ(list->cells().size(), 7u);
+  EXPECT_EQ(name_in(*list, 6), "P6");
+
+  int asked_built = 0;
+  auto asked = std::make_shared<ListView>();
+  asked->set_item_template(name_cells(asked_built));
+  asked->set_items_source(items);
+  EXPECT_EQ(asked_built, 0);
+  ASSERT_NE(asked->cell_for_row(0), nullptr);
+  EXPECT_GT(asked_built, 0);
+  EXPECT_EQ(name_in(*asked, 0), "P0");
 }
 
 TEST(ListViewTest, TheRecyclingStrategyReusesCellsOnReset) {
