@@ -77,7 +77,9 @@ TEST_F(CompiledPageTest, BothRoadsBuildEqualTreesAlsoWithCells) {
 
   compiled->set_binding_context(view_model({{"Bolts", 12.5}, {"Nuts", 3}}));
   loaded->set_binding_context(view_model({{"Bolts", 12.5}, {"Nuts", 3}}));
+  // A list makes its cells when they are first asked for (or at its first layout): ask both.
   ASSERT_EQ(compiled->ItemList->cells().size(), 2u);
+  ASSERT_EQ(loaded->ItemList->cells().size(), 2u);
   EXPECT_EQ(mk::testing::first_difference(*compiled, *loaded), std::nullopt);
 }
 

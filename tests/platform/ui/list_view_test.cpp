@@ -104,6 +104,7 @@ TEST(ListViewTest, TheRecyclingStrategyReusesCellsOnReset) {
   auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
   list->set_item_template(name_cells(built));
   list->set_items_source(std::vector<std::shared_ptr<Person>>{person("Ann"), person("Bob")});
+  ASSERT_EQ(list->cells().size(), 2u);  // cells exist once asked for (or at the first layout)
   list->set_items_source(std::vector<std::shared_ptr<Person>>{person("Cid"), person("Dee"), person("Eve")});
   EXPECT_EQ(built, 3);
   EXPECT_EQ(name_in(*list, 0), "Cid");
@@ -112,6 +113,7 @@ TEST(ListViewTest, TheRecyclingStrategyReusesCellsOnReset) {
   auto other = std::make_shared<ListView>();
   other->set_item_template(name_cells(retained));
   other->set_items_source(std::vector<std::shared_ptr<Person>>{person("Ann"), person("Bob")});
+  ASSERT_EQ(other->cells().size(), 2u);
   other->set_items_source(std::vector<std::shared_ptr<Person>>{person("Cid")});
   EXPECT_EQ(retained, 3);
 }
