@@ -13,6 +13,51 @@ std::exception_ptr ReceiveFailure(const boost::system::error_code& error) {
   return std::make_exception_ptr(boost::system::system_error(error, "receive failed"));
 }
 
+constexpr int kMostNestedReadyReceives = 16;
+
+// Counts a receive that completes at once for as long as its callback runs.
+class ReadyReceive {
+ public:
+  explicit ReadyReceive(int& depth) : depth_(depth) { ++depth_; }
+  ReadyReceive(const ReadyReceive&) = delete;
+  ReadyReceive& operator=(const ReadyReceive&) = delete;
+  ~ReadyReceive() { --depth_; }
+
+ private:
+  int& depth_;
+};
+
+// Bytes already waiting complete a receive here, on the socket's strand, without a round through the
+// worker pool (which wakes a thread for every completion: most of the link's time for large frames).
+// The next receive begins from this one's callback, so a run of them nests; past a few the receive goes
+// the asynchronous way and the stack unwinds. False when nothing was waiting.
+template <class Finish>
+bool TryReceiveWaitingBytes(detail::StreamSocket& socket, std::uint8_t* data, std::size_t size, int flags,
+                            const Finish& finish) {
+  if (socket.ready_receive_depth >= kMostNestedReadyReceives || size == 0) {
+    return false;
+  }
+  boost::system::error_code error;
+  socket.socket.non_blocking(true, error);
+  if (error) {
+    return false;
+  }
+  const auto bytes = socket.socket.receive(
+      boost::asio::buffer(data, size), static_cast<boost::asio::socket_base::message_flags>(flags), error);
+  if (error == boost::asio::error::would_block || error == boost::asio::error::try_again) {
+    return false;
+  }
+  const ReadyReceive nested(socket.ready_receive_depth);
+  if (error == boost::asio::error::eof) {
+    finish(0, nullptr);
+  } else if (error) {
+    finish(0, ReceiveFailure(error));
+  } else {
+    finish(bytes, nullptr);
+  }
+  return true;
+}
+
 }  // namespace
 
 std::shared_ptr<PendingReceive> SocketReader::BeginReceive(const ReceiveBuffer& buffer, std::size_t offset,
@@ -37,6 +82,9 @@ std::shared_ptr<PendingReceive> SocketReader::BeginReceive(const ReceiveBuffer& 
   auto receive = [socket, buffer, offset, size, flags, finish] {
     if (socket->closed) {
       finish(0, ReceiveFailure(boost::asio::error::operation_aborted));
+      return;
+    }
+    if (TryReceiveWaitingBytes(*socket, buffer->data() + offset, size, flags, finish)) {
       return;
     }
     socket->socket.async_receive(boost::asio::buffer(buffer->data() + offset, size),

@@ -22,6 +22,9 @@ struct StreamSocket {
   boost::asio::ip::tcp::socket socket;
   // Strand only: set by Close; nothing starts on the socket afterwards.
   bool closed = false;
+  // Strand only: receives that completed at once and whose callbacks are still running, one inside the
+  // other (each callback begins the next receive).
+  int ready_receive_depth = 0;
   // Finishes when the connection opens (or fails); invalid until a connect starts.
   platform::tasks::Task<void> connected;
 };
