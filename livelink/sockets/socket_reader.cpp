@@ -13,6 +13,18 @@ std::exception_ptr ReceiveFailure(const boost::system::error_code& error) {
   return std::make_exception_ptr(boost::system::system_error(error, "receive failed"));
 }
 
+// The end of the stream finishes a receive with no bytes and no failure.
+template <class Finish>
+void FinishReceive(const Finish& finish, const boost::system::error_code& error, std::size_t bytes) {
+  if (error == boost::asio::error::eof) {
+    finish(0, nullptr);
+  } else if (error) {
+    finish(0, ReceiveFailure(error));
+  } else {
+    finish(bytes, nullptr);
+  }
+}
+
 constexpr int kMostNestedReadyReceives = 16;
 
 // Counts a receive that completes at once for as long as its callback runs.
@@ -48,13 +60,7 @@ bool TryReceiveWaitingBytes(detail::StreamSocket& socket, std::uint8_t* data, st
     return false;
   }
   const ReadyReceive nested(socket.ready_receive_depth);
-  if (error == boost::asio::error::eof) {
-    finish(0, nullptr);
-  } else if (error) {
-    finish(0, ReceiveFailure(error));
-  } else {
-    finish(bytes, nullptr);
-  }
+  FinishReceive(finish, error, bytes);
   return true;
 }
 
@@ -90,13 +96,7 @@ std::shared_ptr<PendingReceive> SocketReader::BeginReceive(const ReceiveBuffer& 
     socket->socket.async_receive(boost::asio::buffer(buffer->data() + offset, size),
                                  static_cast<boost::asio::socket_base::message_flags>(flags),
                                  [buffer, finish](const boost::system::error_code& error, std::size_t bytes) {
-                                   if (error == boost::asio::error::eof) {
-                                     finish(0, nullptr);
-                                   } else if (error) {
-                                     finish(0, ReceiveFailure(error));
-                                   } else {
-                                     finish(bytes, nullptr);
-                                   }
+                                   FinishReceive(finish, error, bytes);
                                  });
   };
   auto connected = socket->connected;
