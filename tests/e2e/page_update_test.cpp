@@ -113,10 +113,10 @@ bool tap_icon(ui::headless::HeadlessScreen& screen, const std::string& name) {
   return icon != nullptr && screen.tap(*icon);
 }
 
-// The demo user signs in and opens the first item of the list: its page, or none (with the failure
-// recorded) when the road fails.
+// The demo user signs in and opens the first item of the list, and the link has connected to the host:
+// the item's page, or none (with the failure recorded) when the road fails.
 std::shared_ptr<ItemDetailPage> open_first_item(platform::tasks::MainLoop& loop,
-                                                ui::headless::HeadlessScreen& screen) {
+                                                ui::headless::HeadlessScreen& screen, DevHostProcess& host) {
   if (!loop.run_until([&] { return screen.find_by_automation_id("UserNameEntry") != nullptr; }, kPatience) ||
       !screen.type_into("UserNameEntry", "demo") ||
       !screen.type_into("Password", DemoApplication::kDemoPassword) || !screen.tap_text("Sign in") ||
@@ -128,6 +128,10 @@ std::shared_ptr<ItemDetailPage> open_first_item(platform::tasks::MainLoop& loop,
   if (items == nullptr || !screen.select_row(*items->ItemList, 0) ||
       !loop.run_until([&] { return shown_as<ItemDetailPage>(screen) != nullptr; }, kPatience)) {
     ADD_FAILURE() << "the first item did not open:\n" << screen.dump();
+    return nullptr;
+  }
+  if (!loop.run_until([&] { return host.connections() == 1; }, kPatience)) {
+    ADD_FAILURE() << "the link did not connect to the host:\n" << host.printed();
     return nullptr;
   }
   return std::dynamic_pointer_cast<ItemDetailPage>(shown_as<ItemDetailPage>(screen)->shared_from_this());
@@ -153,9 +157,8 @@ TEST(PageUpdateTest, TheItemPageIsRebuiltFromTheSavedMarkupAndKeepsItsModelPlace
   std::int32_t item_id = -1;
   double submitted = -1;
   run_application(application, [&](platform::tasks::MainLoop& loop, ui::headless::HeadlessScreen& screen) {
-    auto page = open_first_item(loop, screen);
+    auto page = open_first_item(loop, screen, host);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(loop.run_until([&] { return host.connections() == 1; }, kPatience)) << host.printed();
 
     // Counted once before the change: the count the page keeps is not the one the server sent.
     const auto model = page->ViewModel();
@@ -213,9 +216,8 @@ TEST(PageUpdateTest, MarkupThatCannotBeBuiltShowsOneAlertAndTheItemPageStaysAsIt
   DevHostProcess host("page-update-error", item_page_markup());
   LinkToHost link(host);
   run_application(application, [&](platform::tasks::MainLoop& loop, ui::headless::HeadlessScreen& screen) {
-    auto page = open_first_item(loop, screen);
+    auto page = open_first_item(loop, screen, host);
     ASSERT_TRUE(page);
-    ASSERT_TRUE(loop.run_until([&] { return host.connections() == 1; }, kPatience)) << host.printed();
     const auto model = page->ViewModel();
     const auto start = model->Quantity();
     const auto stack = page->navigation().navigation_stack();
