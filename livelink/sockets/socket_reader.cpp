@@ -50,9 +50,11 @@ bool TryReceiveWaitingBytes(detail::StreamSocket& socket, std::uint8_t* data, st
     return false;
   }
   boost::system::error_code error;
-  socket.socket.non_blocking(true, error);
-  if (error) {
-    return false;
+  if (!socket.socket.non_blocking()) {  // set once: the setter asks the kernel every time
+    socket.socket.non_blocking(true, error);
+    if (error) {
+      return false;
+    }
   }
   const auto bytes = socket.socket.receive(
       boost::asio::buffer(data, size), static_cast<boost::asio::socket_base::message_flags>(flags), error);
