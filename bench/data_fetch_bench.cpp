@@ -38,7 +38,7 @@ using platform::tasks::Task;
 
 constexpr int kLargeList = 100'000;
 
-std::string AnswerWith(int count) {
+std::string answer_with(int count) {
   auto records = std::make_shared<varrowick::ItemList>();
   for (int i = 0; i < count; ++i) {
     auto record = std::make_shared<varrowick::ItemRecord>();
@@ -52,7 +52,7 @@ std::string AnswerWith(int count) {
     record->Barcode = std::to_string(4006381000000LL + i);
     records->push_back(record);
   }
-  return ToJsonText(varrowick::SmallRecord1{"ok", records, 0, std::nullopt});
+  return to_json_text(varrowick::SmallRecord1{"ok", records, 0, std::nullopt});
 }
 
 // One loopback server for the whole run. The first path segment names the record count, so the service
@@ -61,7 +61,7 @@ class BenchServer {
  public:
   BenchServer() {
     for (int count : {10'000, kLargeList}) {
-      answers_[count] = AnswerWith(count);
+      answers_[count] = answer_with(count);
     }
     auto serve = [this](const httplib::Request& request, httplib::Response& response) {
       const std::string& body = answers_.at(std::stoi(request.path.substr(1)));
@@ -93,20 +93,20 @@ class BenchServer {
   std::thread thread_;
 };
 
-BenchServer& Server() {
+BenchServer& server() {
   static BenchServer server;
   return server;
 }
 
-size_t Collect(char* data, size_t size, size_t count, void* target) {
+size_t collect(char* data, size_t size, size_t count, void* target) {
   static_cast<std::string*>(target)->append(data, size * count);
   return size * count;
 }
 
 // The bare road: one curl download of the answer, read by the same streaming reader into the same
 // records. Gives the number of records read, or -1 when the download failed.
-long BareFetch(const std::string& root) {
-  const std::string url = root + protocol::ItemBaseSuffix + protocol::FetchPath;
+long bare_fetch(const std::string& root) {
+  const std::string url = root + protocol::kItemBaseSuffix + protocol::kFetchPath;
   const std::string request = R"({"RequestValue":""})";
   CURL* handle = curl_easy_init();
   std::string body;
@@ -114,7 +114,7 @@ long BareFetch(const std::string& root) {
   curl_easy_setopt(handle, CURLOPT_URL, url.c_str());
   curl_easy_setopt(handle, CURLOPT_HTTPHEADER, headers);
   curl_easy_setopt(handle, CURLOPT_POSTFIELDS, request.c_str());
-  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &Collect);
+  curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &collect);
   curl_easy_setopt(handle, CURLOPT_WRITEDATA, &body);
   const bool downloaded = curl_easy_perform(handle) == CURLE_OK;
   curl_slist_free_all(headers);
@@ -122,23 +122,23 @@ long BareFetch(const std::string& root) {
   if (!downloaded) {
     return -1;
   }
-  auto answer = varrowick::FromJsonText<varrowick::SmallRecord1>(body);
+  auto answer = varrowick::from_json_text<varrowick::SmallRecord1>(body);
   return answer && answer->Items ? static_cast<long>(answer->Items->size()) : 0;
 }
 
-void BM_BareCurlAndRead(benchmark::State& state) {
-  const std::string root = Server().Root(state.range(0));
+void bm_bare_curl_and_read(benchmark::State& state) {
+  const std::string root = server().Root(state.range(0));
   for (auto _ : state) {
-    if (BareFetch(root) != state.range(0)) {
+    if (bare_fetch(root) != state.range(0)) {
       state.SkipWithError("wrong record count");
     }
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_BareCurlAndRead)->Arg(10'000)->Arg(kLargeList)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bm_bare_curl_and_read)->Arg(10'000)->Arg(kLargeList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-void BM_RemoteDataServiceFetch(benchmark::State& state) {
-  ::setenv(protocol::ServerUrlVariable, Server().Root(state.range(0)).c_str(), 1);
+void bm_remote_data_service_fetch(benchmark::State& state) {
+  ::setenv(protocol::kServerUrlVariable, server().Root(state.range(0)).c_str(), 1);
   platform::tasks::MainLoop loop;
   varrowick::RemoteDataService service;
   for (auto _ : state) {
@@ -150,14 +150,14 @@ void BM_RemoteDataServiceFetch(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_RemoteDataServiceFetch)
+BENCHMARK(bm_remote_data_service_fetch)
     ->Arg(10'000)
     ->Arg(kLargeList)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 // Ticks every millisecond on the main loop until `stop`, noting the longest time between two ticks.
-Task<void> Ticker(const bool& stop, Clock::duration& longest) {
+Task<void> ticker(const bool& stop, Clock::duration& longest) {
   auto last = Clock::now();
   while (!stop) {
     co_await platform::tasks::delay(std::chrono::milliseconds(1));
@@ -171,44 +171,47 @@ Task<void> Ticker(const bool& stop, Clock::duration& longest) {
 // gives what the caller holds until the ticker has stopped (letting go of a fetched list is the caller's
 // work, not the fetch's).
 template <class Work>
-void LongestGapWhile(benchmark::State& state, platform::tasks::MainLoop& loop, Work work) {
+void longest_gap_while(benchmark::State& state, platform::tasks::MainLoop& loop, Work work) {
   Clock::duration longest{};
   for (auto _ : state) {
     bool stop = false;
     Clock::duration gap{};
-    auto ticker = Ticker(stop, gap);
+    auto ticking = ticker(stop, gap);
     [[maybe_unused]] auto held = loop.run_until_complete(work());
     stop = true;
-    loop.run_until_complete(ticker);
+    loop.run_until_complete(ticking);
     longest = std::max(longest, gap);
   }
   state.counters["longest_gap_ms"] = std::chrono::duration<double, std::milli>(longest).count();
 }
 
-void BM_MainThreadLongestGapDuringFetch(benchmark::State& state) {
-  ::setenv(protocol::ServerUrlVariable, Server().Root(kLargeList).c_str(), 1);
+void bm_main_thread_longest_gap_during_fetch(benchmark::State& state) {
+  ::setenv(protocol::kServerUrlVariable, server().Root(kLargeList).c_str(), 1);
   platform::tasks::MainLoop loop;
   varrowick::RemoteDataService service;
-  LongestGapWhile(state, loop, [&service] { return service.FetchItemsAsync(); });
+  longest_gap_while(state, loop, [&service] { return service.FetchItemsAsync(); });
 }
-BENCHMARK(BM_MainThreadLongestGapDuringFetch)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bm_main_thread_longest_gap_during_fetch)
+    ->Iterations(5)
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 // The control: the same ticker with nothing else on the main loop for about as long as a fetch, so the
 // gaps the machine's own load makes are known.
-Task<int> Idle(std::chrono::milliseconds wait) {
+Task<int> idle(std::chrono::milliseconds wait) {
   co_await platform::tasks::delay(wait);
   co_return 0;
 }
 
-void BM_MainThreadLongestGapIdle(benchmark::State& state) {
+void bm_main_thread_longest_gap_idle(benchmark::State& state) {
   platform::tasks::MainLoop loop;
-  LongestGapWhile(state, loop, [] { return Idle(std::chrono::milliseconds(500)); });
+  longest_gap_while(state, loop, [] { return idle(std::chrono::milliseconds(500)); });
 }
-BENCHMARK(BM_MainThreadLongestGapIdle)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(bm_main_thread_longest_gap_idle)->Iterations(5)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // This process's peak resident memory in KiB. Not getrusage: a spawned child's ru_maxrss starts from the
 // peak of the process that spawned it, which shares its memory until the child's program starts.
-long PeakResidentKib() {
+long peak_resident_kib() {
   std::ifstream status("/proc/self/status");
   for (std::string line; std::getline(status, line);) {
     if (line.rfind("VmHWM:", 0) == 0) {
@@ -221,13 +224,13 @@ long PeakResidentKib() {
 // `fetches` fetches of `road` ("service" or "bare") from the server root, one after another in this
 // process, each list let go before the next; prints the last record count and this process's peak
 // resident memory in KiB. `one_arena` sets malloc to one arena first, as the program's main does.
-int FetchInThisProcess(const std::string& road, const std::string& root, int fetches, bool one_arena) {
+int fetch_in_this_process(const std::string& road, const std::string& root, int fetches, bool one_arena) {
   if (one_arena) {
     ::mallopt(M_ARENA_MAX, 1);
   }
   long count = -1;
   if (road == "service") {
-    ::setenv(protocol::ServerUrlVariable, root.c_str(), 1);
+    ::setenv(protocol::kServerUrlVariable, root.c_str(), 1);
     platform::tasks::MainLoop loop;
     varrowick::RemoteDataService service;
     for (int fetch = 0; fetch < fetches; ++fetch) {
@@ -235,18 +238,18 @@ int FetchInThisProcess(const std::string& road, const std::string& root, int fet
     }
   } else {
     for (int fetch = 0; fetch < fetches; ++fetch) {
-      count = BareFetch(root);
+      count = bare_fetch(root);
     }
   }
-  std::printf("%ld %ld\n", count, PeakResidentKib());
+  std::printf("%ld %ld\n", count, peak_resident_kib());
   return count == kLargeList ? 0 : 1;
 }
 
 // The peak memory (MiB) of a fresh process of this program that makes `fetches` 100 000-item fetches by
 // `road`, with malloc's default arenas or with one.
-double PeakMemoryOf(const char* road, int fetches = 1, bool one_arena = false) {
+double peak_memory_of(const char* road, int fetches = 1, bool one_arena = false) {
   const auto printed =
-      varrowick::bench::run_fresh_process({"--fetch_in_process", road, Server().Root(kLargeList),
+      varrowick::bench::run_fresh_process({"--fetch_in_process", road, server().Root(kLargeList),
                                            std::to_string(fetches), one_arena ? "1" : "0"});
   long count = 0;
   long peak_kib = 0;
@@ -264,7 +267,7 @@ int main(int argc, char** argv) {
   ::setenv("XDG_CONFIG_HOME", config.c_str(), 1);
   curl_global_init(CURL_GLOBAL_DEFAULT);
   if (argc == 6 && std::string(argv[1]) == "--fetch_in_process") {
-    return FetchInThisProcess(argv[2], argv[3], std::atoi(argv[4]), std::string(argv[5]) == "1");
+    return fetch_in_this_process(argv[2], argv[3], std::atoi(argv[4]), std::string(argv[5]) == "1");
   }
   // Both roads share the machine with whatever else runs: interleave repetitions and compare medians.
   varrowick::bench::initialize_interleaved(argc, argv, 7);
@@ -277,15 +280,15 @@ int main(int argc, char** argv) {
                               varrowick::bench::TimeKind::Real, "goal <= 1.5");
   }
   std::printf("peak memory of one fetch of %d records in a fresh process: service %.1f MiB, bare %.1f MiB\n",
-              kLargeList, PeakMemoryOf("service"), PeakMemoryOf("bare"));
+              kLargeList, peak_memory_of("service"), peak_memory_of("bare"));
   // The program's main sets malloc to one arena: lists read on workers and let go on the main thread
   // otherwise spread over the workers' arenas, fetch after fetch.
   constexpr int kFetchesInARow = 5;
   std::printf(
       "peak memory of %d fetches of %d records in a row: service %.1f MiB with malloc's default arenas, "
       "%.1f MiB with one arena as the program sets; bare %.1f MiB\n",
-      kFetchesInARow, kLargeList, PeakMemoryOf("service", kFetchesInARow),
-      PeakMemoryOf("service", kFetchesInARow, true), PeakMemoryOf("bare", kFetchesInARow));
+      kFetchesInARow, kLargeList, peak_memory_of("service", kFetchesInARow),
+      peak_memory_of("service", kFetchesInARow, true), peak_memory_of("bare", kFetchesInARow));
   benchmark::Shutdown();
   std::filesystem::remove_all(config);
   return 0;

@@ -35,7 +35,7 @@ const ItemListPtr& shared_records(std::int64_t count) {
 }
 
 // The page's filter: the matching records of the last loaded list as the new shown collection.
-void BM_SearchFilter(benchmark::State& state) {
+void bm_search_filter(benchmark::State& state) {
   const auto& records = shared_records(state.range(0));
   std::size_t found = 0;
   for (auto _ : state) {
@@ -45,20 +45,20 @@ void BM_SearchFilter(benchmark::State& state) {
   }
   state.counters["matches"] = static_cast<double>(found);
 }
-BENCHMARK(BM_SearchFilter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_search_filter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // The search alone: the matching records, without the collection the list shows.
-void BM_TitleSearch(benchmark::State& state) {
+void bm_title_search(benchmark::State& state) {
   const auto& records = shared_records(state.range(0));
   for (auto _ : state) {
     auto matches = records_with_title_containing(*records, kQuery);
     benchmark::DoNotOptimize(matches);
   }
 }
-BENCHMARK(BM_TitleSearch)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_title_search)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Baseline: a bare loop that lower-cases each title (ASCII, into one buffer) and searches it.
-void BM_SearchFilterBaseline(benchmark::State& state) {
+void bm_search_filter_baseline(benchmark::State& state) {
   const auto& records = shared_records(state.range(0));
   const std::string needle = kQuery;
   std::string title;
@@ -82,7 +82,7 @@ void BM_SearchFilterBaseline(benchmark::State& state) {
   }
   state.counters["matches"] = static_cast<double>(found);
 }
-BENCHMARK(BM_SearchFilterBaseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_search_filter_baseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 std::shared_ptr<ItemsPage> page_over(const ItemListPtr& records) {
   BenchApp::get();
@@ -92,7 +92,7 @@ std::shared_ptr<ItemsPage> page_over(const ItemListPtr& records) {
 }
 
 // The page made, bound to 20 records and laid out on a phone's screen.
-void BM_ItemsPageBuild(benchmark::State& state) {
+void bm_items_page_build(benchmark::State& state) {
   auto records = make_records(20);
   for (auto _ : state) {
     auto page = page_over(records);
@@ -100,10 +100,10 @@ void BM_ItemsPageBuild(benchmark::State& state) {
     benchmark::DoNotOptimize(page);
   }
 }
-BENCHMARK(BM_ItemsPageBuild)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_items_page_build)->Unit(benchmark::kMicrosecond);
 
 // The first layout of a page whose list was just given its records.
-void BM_ItemsPageFirstLayout(benchmark::State& state) {
+void bm_items_page_first_layout(benchmark::State& state) {
   auto records = make_records(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
@@ -115,10 +115,10 @@ void BM_ItemsPageFirstLayout(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ItemsPageFirstLayout)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_items_page_first_layout)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Scrolling by one screen and laying the page out again; back to the top at the end.
-void BM_ItemsPageScrollOneScreen(benchmark::State& state) {
+void bm_items_page_scroll_one_screen(benchmark::State& state) {
   auto page = page_over(make_records(state.range(0)));
   platform::ui::lay_out(*page, kScreen);
   auto& list = *page->ItemList;
@@ -128,11 +128,11 @@ void BM_ItemsPageScrollOneScreen(benchmark::State& state) {
     platform::ui::lay_out(*page, kScreen);
   }
 }
-BENCHMARK(BM_ItemsPageScrollOneScreen)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_items_page_scroll_one_screen)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A load's second half: the fetched records appended one at a time to the shown list of a page on
 // screen; per record.
-void BM_ItemsPageAppendRecords(benchmark::State& state) {
+void bm_items_page_append_records(benchmark::State& state) {
   auto records = make_records(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
@@ -148,7 +148,7 @@ void BM_ItemsPageAppendRecords(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * state.range(0));
 }
-BENCHMARK(BM_ItemsPageAppendRecords)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_items_page_append_records)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 // `name`/`size` against `baseline`/`base_size` by median CPU time.
 void print_ratio(const MedianReporter& reporter, const std::string& what, const std::string& name,

@@ -52,7 +52,7 @@ class BenchApp {
       : folder_(std::filesystem::temp_directory_path() / ("varrowick-bench-" + std::to_string(::getpid()))) {
     std::filesystem::create_directories(folder_);
     ::setenv("XDG_CONFIG_HOME", folder_.c_str(), 1);
-    livelink::PageAttachedProperty::StartLink = [] { return std::shared_ptr<livelink::PeerLinkService>(); };
+    livelink::PageAttachedProperty::start_link_ = [] { return std::shared_ptr<livelink::PeerLinkService>(); };
     app_ = std::make_shared<App>();
   }
 

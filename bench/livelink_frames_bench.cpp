@@ -18,7 +18,7 @@
 
 namespace {
 
-using varrowick::livelink::EncodeFrame;
+using varrowick::livelink::encode_frame;
 using varrowick::livelink::FrameBytes;
 using varrowick::livelink::OutgoingFrame;
 using varrowick::livelink::OutgoingRecord;
@@ -27,7 +27,7 @@ using varrowick::livelink::PeerFrameParser;
 
 // `frames` valid frames of `records` records with `size` data bytes each. Every frame's last record
 // has its own name, so none repeats the one before it and every frame is delivered.
-FrameBytes MakeStream(int frames, int records, std::size_t size) {
+FrameBytes make_stream(int frames, int records, std::size_t size) {
   FrameBytes stream;
   for (int f = 0; f < frames; ++f) {
     OutgoingFrame frame;
@@ -40,25 +40,25 @@ FrameBytes MakeStream(int frames, int records, std::size_t size) {
                                .data = std::move(data),
                                .extra = r == records - 1 ? "Text,Color" : ""});
     }
-    const FrameBytes bytes = EncodeFrame(frame);
+    const FrameBytes bytes = encode_frame(frame);
     stream.insert(stream.end(), bytes.begin(), bytes.end());
   }
   return stream;
 }
 
-const FrameBytes& LargeRecords() {
-  static const FrameBytes stream = MakeStream(8, 1, 1048576);
-  return stream;
+const FrameBytes& large_records() {
+  static const FrameBytes kStream = make_stream(8, 1, 1048576);
+  return kStream;
 }
 
-const FrameBytes& SmallRecords() {
-  static const FrameBytes stream = MakeStream(4096, 8, 64);
-  return stream;
+const FrameBytes& small_records() {
+  static const FrameBytes kStream = make_stream(4096, 8, 64);
+  return kStream;
 }
 
 // The baseline, written here on its own: the sums grow in 32 bits and are reduced only when another block
 // of 5802 bytes could overflow them.
-[[gnu::noinline]] std::uint16_t CompetentFletcher16(const FrameBytes& bytes) {
+[[gnu::noinline]] std::uint16_t competent_fletcher16(const FrameBytes& bytes) {
   std::uint32_t first = 0;
   std::uint32_t second = 0;
   std::size_t at = 0;
@@ -74,17 +74,17 @@ const FrameBytes& SmallRecords() {
   return static_cast<std::uint16_t>((second << 8) | first);
 }
 
-void Fletcher16Loop(benchmark::State& state, const FrameBytes& stream) {
+void fletcher16_loop(benchmark::State& state, const FrameBytes& stream) {
   for (auto _ : state) {
-    benchmark::DoNotOptimize(CompetentFletcher16(stream));
+    benchmark::DoNotOptimize(competent_fletcher16(stream));
   }
   state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(stream.size()));
 }
 
-void ParserFeed(benchmark::State& state, const FrameBytes& stream) {
+void parser_feed(benchmark::State& state, const FrameBytes& stream) {
   PeerFrameParser parser;
   std::size_t records = 0;
-  parser.Received.Subscribe(
+  parser.Received.subscribe(
       [&records](PeerFrameParser&, PeerFrameEventArgs& args) { records += args.Records->size(); });
   for (auto _ : state) {
     parser.Feed(stream, stream.size());
@@ -94,23 +94,23 @@ void ParserFeed(benchmark::State& state, const FrameBytes& stream) {
   state.counters["records"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
 }
 
-void BM_Fletcher16Loop_LargeRecords(benchmark::State& state) {
-  Fletcher16Loop(state, LargeRecords());
+void bm_fletcher16_loop_large_records(benchmark::State& state) {
+  fletcher16_loop(state, large_records());
 }
-void BM_ParserFeed_LargeRecords(benchmark::State& state) {
-  ParserFeed(state, LargeRecords());
+void bm_parser_feed_large_records(benchmark::State& state) {
+  parser_feed(state, large_records());
 }
-void BM_Fletcher16Loop_SmallRecords(benchmark::State& state) {
-  Fletcher16Loop(state, SmallRecords());
+void bm_fletcher16_loop_small_records(benchmark::State& state) {
+  fletcher16_loop(state, small_records());
 }
-void BM_ParserFeed_SmallRecords(benchmark::State& state) {
-  ParserFeed(state, SmallRecords());
+void bm_parser_feed_small_records(benchmark::State& state) {
+  parser_feed(state, small_records());
 }
 
-BENCHMARK(BM_Fletcher16Loop_LargeRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParserFeed_LargeRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Fletcher16Loop_SmallRecords)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ParserFeed_SmallRecords)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_fletcher16_loop_large_records)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_parser_feed_large_records)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_fletcher16_loop_small_records)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_parser_feed_small_records)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

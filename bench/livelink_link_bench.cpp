@@ -36,7 +36,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using varrowick::livelink::EncodeFrame;
+using varrowick::livelink::encode_frame;
 using varrowick::livelink::FrameBytes;
 using varrowick::livelink::PeerFrameEventArgs;
 using varrowick::livelink::PeerFrameParser;
@@ -47,30 +47,30 @@ using varrowick::livelink::testing::ProbeListener;
 using varrowick::livelink::testing::StreamListener;
 using Clock = std::chrono::steady_clock;
 
-FrameBytes MakeFrame(const std::string& name, std::size_t size, std::size_t seed) {
+FrameBytes make_frame(const std::string& name, std::size_t size, std::size_t seed) {
   FrameBytes data(size);
   for (std::size_t i = 0; i < size; ++i) {
     data[i] = static_cast<std::uint8_t>((i * 131 + seed) & 0xFF);
   }
-  return EncodeFrame({.records = {{.name = name, .data = std::move(data)}}});
+  return encode_frame({.records = {{.name = name, .data = std::move(data)}}});
 }
 
 // A link service connected to a stand-in host; counts the frames applied on the main thread and keeps
 // the time of the last.
 struct ConnectedLink {
   ConnectedLink() {
-    service = PeerLinkService::Create("127.0.0.1", {.probe = {.port = probe.Port()},
-                                                    .link_port = stream.Port(),
+    service = PeerLinkService::create("127.0.0.1", {.probe = {.port = probe.port()},
+                                                    .link_port = stream.port(),
                                                     .datagram_port = 0,
                                                     .apply_frame = [this](PeerFrameRecords&) {
                                                       ++applied;
                                                       last_applied = Clock::now();
                                                     }});
-    if (!loop.run_until([this] { return stream.WaitForConnections(0, 0ms); }, 10s)) {
+    if (!loop.run_until([this] { return stream.wait_for_connections(0, 0ms); }, 10s)) {
       throw std::runtime_error("the link did not connect");
     }
   }
-  void WaitForApplied(std::size_t count) {
+  void wait_for_applied(std::size_t count) {
     if (!loop.run_until([&] { return applied >= count; }, 30s)) {
       throw std::runtime_error("frames were lost");
     }
@@ -84,7 +84,7 @@ struct ConnectedLink {
   Clock::time_point last_applied;
 };
 
-double Percentile(std::vector<double> values, double fraction) {
+double percentile(std::vector<double> values, double fraction) {
   std::sort(values.begin(), values.end());
   const auto index = static_cast<std::size_t>(fraction * static_cast<double>(values.size() - 1));
   return values[index];
@@ -93,15 +93,15 @@ double Percentile(std::vector<double> values, double fraction) {
 // Every frame's latency in microseconds, over all repetitions.
 std::vector<double> latencies;
 
-void BM_LinkLatency_64KiBFrame(benchmark::State& state) {
+void bm_link_latency_64_ki_b_frame(benchmark::State& state) {
   ConnectedLink link;
   // Alternate two names, so no frame repeats the one before it.
-  const FrameBytes frames[] = {MakeFrame("Varrowick.Even", 65536, 1), MakeFrame("Varrowick.Odd", 65536, 2)};
+  const FrameBytes frames[] = {make_frame("Varrowick.Even", 65536, 1), make_frame("Varrowick.Odd", 65536, 2)};
   for (auto _ : state) {
     const auto& frame = frames[link.applied % 2];
     const auto sent = Clock::now();
-    link.stream.Send(frame);
-    link.WaitForApplied(link.applied + 1);
+    link.stream.send(frame);
+    link.wait_for_applied(link.applied + 1);
     const std::chrono::duration<double> latency = link.last_applied - sent;
     state.SetIterationTime(latency.count());
     latencies.push_back(latency.count() * 1e6);
@@ -110,37 +110,37 @@ void BM_LinkLatency_64KiBFrame(benchmark::State& state) {
 
 constexpr int kMiBFrames = 16;
 
-const FrameBytes& MiBFrames() {
-  static const FrameBytes stream = [] {
+const FrameBytes& mi_b_frames() {
+  static const FrameBytes kStream = [] {
     FrameBytes bytes;
     for (int f = 0; f < kMiBFrames; ++f) {
       const auto frame =
-          MakeFrame("Varrowick.Page" + std::to_string(f), 1048576, static_cast<std::size_t>(f));
+          make_frame("Varrowick.Page" + std::to_string(f), 1048576, static_cast<std::size_t>(f));
       bytes.insert(bytes.end(), frame.begin(), frame.end());
     }
     return bytes;
   }();
-  return stream;
+  return kStream;
 }
 
 // Both throughputs count frames (items) by the wall clock, which is all the end-to-end figure can be
 // measured by.
-void CountMiBFrames(benchmark::State& state) {
-  const auto& bytes = MiBFrames();
+void count_mi_b_frames(benchmark::State& state) {
+  const auto& bytes = mi_b_frames();
   state.SetItemsProcessed(state.iterations() * kMiBFrames);
   state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(bytes.size()));
 }
 
-void BM_ParserFeed_MiBFrames(benchmark::State& state) {
-  const auto& bytes = MiBFrames();
+void bm_parser_feed_mi_b_frames(benchmark::State& state) {
+  const auto& bytes = mi_b_frames();
   PeerFrameParser parser;
   std::size_t frames = 0;
-  parser.Received.Subscribe([&frames](PeerFrameParser&, PeerFrameEventArgs&) { ++frames; });
+  parser.Received.subscribe([&frames](PeerFrameParser&, PeerFrameEventArgs&) { ++frames; });
   for (auto _ : state) {
     parser.Feed(bytes, bytes.size());
   }
   benchmark::DoNotOptimize(frames);
-  CountMiBFrames(state);
+  count_mi_b_frames(state);
 }
 
 // A connected pair of plain loopback TCP sockets.
@@ -173,10 +173,10 @@ class SocketPair {
     close(sender_);
     close(receiver_);
   }
-  void Send(const FrameBytes& bytes) const {
+  void send(const FrameBytes& bytes) const {
     std::size_t sent = 0;
     while (sent < bytes.size()) {
-      const auto count = send(sender_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+      const auto count = ::send(sender_, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
       if (count <= 0) {
         throw std::runtime_error("send failed");
       }
@@ -190,17 +190,17 @@ class SocketPair {
   int receiver_ = -1;
 };
 
-void BM_BareSocketAndParser_MiBFrames(benchmark::State& state) {
-  const auto& bytes = MiBFrames();
+void bm_bare_socket_and_parser_mi_b_frames(benchmark::State& state) {
+  const auto& bytes = mi_b_frames();
   SocketPair sockets;
   PeerFrameParser parser;
   std::size_t frames = 0;
-  parser.Received.Subscribe([&frames](PeerFrameParser&, PeerFrameEventArgs&) { ++frames; });
+  parser.Received.subscribe([&frames](PeerFrameParser&, PeerFrameEventArgs&) { ++frames; });
   FrameBytes buffer(102400);
   for (auto _ : state) {
     const auto expected = frames + kMiBFrames;
     const auto started = Clock::now();
-    std::thread host([&] { sockets.Send(bytes); });
+    std::thread host([&] { sockets.send(bytes); });
     while (frames < expected) {
       const auto count = recv(sockets.receiver(), buffer.data(), buffer.size(), 0);
       if (count <= 0) {
@@ -212,28 +212,31 @@ void BM_BareSocketAndParser_MiBFrames(benchmark::State& state) {
     host.join();
     state.SetIterationTime(elapsed.count());
   }
-  CountMiBFrames(state);
+  count_mi_b_frames(state);
 }
 
-void BM_LinkDelivery_MiBFrames(benchmark::State& state) {
-  const auto& bytes = MiBFrames();
+void bm_link_delivery_mi_b_frames(benchmark::State& state) {
+  const auto& bytes = mi_b_frames();
   ConnectedLink link;
   for (auto _ : state) {
     const auto expected = link.applied + kMiBFrames;
     const auto started = Clock::now();
-    std::thread host([&] { link.stream.Send(bytes); });
-    link.WaitForApplied(expected);
+    std::thread host([&] { link.stream.send(bytes); });
+    link.wait_for_applied(expected);
     host.join();
     const std::chrono::duration<double> elapsed = link.last_applied - started;
     state.SetIterationTime(elapsed.count());
   }
-  CountMiBFrames(state);
+  count_mi_b_frames(state);
 }
 
-BENCHMARK(BM_LinkLatency_64KiBFrame)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ParserFeed_MiBFrames)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BareSocketAndParser_MiBFrames)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_LinkDelivery_MiBFrames)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_link_latency_64_ki_b_frame)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_parser_feed_mi_b_frames)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_bare_socket_and_parser_mi_b_frames)
+    ->UseManualTime()
+    ->MinTime(1.0)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_link_delivery_mi_b_frames)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -245,7 +248,7 @@ int main(int argc, char** argv) {
     std::printf(
         "64 KiB frame, host's send to the main thread, %zu frames: median %.0f us, p99 %.0f us (goal: "
         "median < 1000 us)\n",
-        latencies.size(), Percentile(latencies, 0.5), Percentile(latencies, 0.99));
+        latencies.size(), percentile(latencies, 0.5), percentile(latencies, 0.99));
   }
   // The run names carry the options (min_time, real or manual time) after the benchmark's name.
   auto median_rate = [&reporter](const std::string& name) {
@@ -258,7 +261,7 @@ int main(int argc, char** argv) {
   auto link = median_rate("BM_LinkDelivery_MiBFrames/");
   const auto none = reporter.throughputs.end();
   if (parser != none && bare != none && link != none) {
-    const double frame_mb = static_cast<double>(MiBFrames().size()) / kMiBFrames / 1e6;
+    const double frame_mb = static_cast<double>(mi_b_frames().size()) / kMiBFrames / 1e6;
     std::printf(
         "1 MiB frames (medians): link end to end %.0f MB/s, parser alone %.0f MB/s, ratio %.2f (goal >= "
         "0.8); bare socket and parser %.0f MB/s, ratio %.2f\n",

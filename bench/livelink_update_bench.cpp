@@ -133,7 +133,7 @@ void run_update(benchmark::State& state, const PageKind& kind,
   for (auto _ : state) {
     auto frame = frame_of(kind, markup);
     const auto start = Clock::now();
-    livelink::ApplyReceivedFrame(frame);
+    livelink::apply_received_frame(frame);
     ui::lay_out(*navigation, kScreen);
     const auto time = Clock::now() - start;
     state.SetIterationTime(std::chrono::duration<double>(time).count());
@@ -184,30 +184,30 @@ bool content_has_size(const ItemDetailPage& page) {
   return page.content() && page.content()->bounds().width > 0;
 }
 
-void BM_UpdateItemsPage(benchmark::State& state) {
+void bm_update_items_page(benchmark::State& state) {
   const auto records = make_records(kRows);
   run_update<ItemsPage>(
       state, kItemsPage, [&] { return items_page_over(records); }, list_shows_rows);
 }
 
-void BM_FreshItemsPage(benchmark::State& state) {
+void bm_fresh_items_page(benchmark::State& state) {
   const auto records = make_records(kRows);
   run_fresh_build<ItemsPage>(
       state, kItemsPage, [&] { return items_page_over(records); }, list_shows_rows);
 }
 
-void BM_UpdateItemPage(benchmark::State& state) {
+void bm_update_item_page(benchmark::State& state) {
   run_update<ItemDetailPage>(state, kItemPage, item_page, content_has_size);
 }
 
-void BM_FreshItemPage(benchmark::State& state) {
+void bm_fresh_item_page(benchmark::State& state) {
   run_fresh_build<ItemDetailPage>(state, kItemPage, item_page, content_has_size);
 }
 
-BENCHMARK(BM_UpdateItemsPage)->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreshItemsPage)->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_UpdateItemPage)->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FreshItemPage)->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_update_items_page)->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_fresh_items_page)->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_update_item_page)->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_fresh_item_page)->Iterations(kUpdates)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The counter of the run whose name starts with `name`; negative when it did not run.
 double counter(const MedianReporter& reporter, const std::string& name, const std::string& which) {

@@ -29,11 +29,11 @@ using tests::markup::SamplePage;
 namespace mk = platform::markup;
 
 const std::string& sample_markup() {
-  static const std::string text = [] {
+  static const std::string kText = [] {
     auto bytes = platform::files::find_embedded_resource(tests::markup::kModule, "Markup/SamplePage.xml");
     return std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   }();
-  return text;
+  return kText;
 }
 
 // Makes pages load their markup at run time while it lives.
@@ -48,14 +48,14 @@ class RunTimeMarkup {
   RunTimeMarkup& operator=(const RunTimeMarkup&) = delete;
 };
 
-void BM_CompiledPage(benchmark::State& state) {
+void bm_compiled_page(benchmark::State& state) {
   for (auto _ : state) {
     auto page = std::make_shared<SamplePage>();
     benchmark::DoNotOptimize(page.get());
   }
 }
 
-void BM_LoadedPage(benchmark::State& state) {
+void bm_loaded_page(benchmark::State& state) {
   RunTimeMarkup markup;
   for (auto _ : state) {
     auto page = std::make_shared<SamplePage>();
@@ -72,7 +72,7 @@ double seconds_of(Make&& make) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void BM_CompiledAgainstLoaded(benchmark::State& state) {
+void bm_compiled_against_loaded(benchmark::State& state) {
   double compiled = 0;
   double loaded = 0;
   for (auto _ : state) {
@@ -86,9 +86,9 @@ void BM_CompiledAgainstLoaded(benchmark::State& state) {
   state.counters["ratio"] = compiled > 0 ? loaded / compiled : 0.0;
 }
 
-BENCHMARK(BM_CompiledPage)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_LoadedPage)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_CompiledAgainstLoaded)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_compiled_page)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_loaded_page)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_compiled_against_loaded)->Unit(benchmark::kMicrosecond);
 
 // The CPU time of this process so far (all threads, user and system: a first build's page faults and
 // symbol bindings count), in microseconds.
@@ -100,7 +100,7 @@ double process_cpu_us() {
 
 // The first page build of this process by `road` ("compiled" or "loaded"); prints its CPU microseconds
 // (wall time on a shared machine mostly measures the other processes).
-int FirstBuildOnce(const std::string& road) {
+int first_build_once(const std::string& road) {
   sample_markup();  // what the page's markup is, known before the clock starts, as an embedded file would be
   std::optional<RunTimeMarkup> markup;
   if (road == "loaded") {
@@ -146,7 +146,7 @@ FirstBuilds median_first_builds(int runs) {
 
 int main(int argc, char** argv) {
   if (argc == 3 && std::string(argv[1]) == "--first_build") {
-    return FirstBuildOnce(argv[2]);
+    return first_build_once(argv[2]);
   }
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

@@ -46,7 +46,7 @@ GreyFrame camera_sized(const GreyFrame& photograph) {
   return frame;
 }
 
-void Direct(benchmark::State& state, const GreyFrame& frame) {
+void direct(benchmark::State& state, const GreyFrame& frame) {
   auto hints = platform::scanner::detail::decode_hints(*tests::scanner::photograph_options());
   ZXing::ImageView image(frame.pixels.data(), frame.width, frame.height, ZXing::ImageFormat::Lum);
   std::int64_t decoded = 0;
@@ -62,7 +62,7 @@ void Direct(benchmark::State& state, const GreyFrame& frame) {
   state.counters["decode_rate"] = static_cast<double>(decoded) / static_cast<double>(frames);
 }
 
-void ThroughPage(benchmark::State& state, const GreyFrame& frame) {
+void through_page(benchmark::State& state, const GreyFrame& frame) {
   auto page = std::make_shared<platform::scanner::ScannerPage>(tests::scanner::photograph_options());
   auto queue = std::make_shared<platform::scanner::FrameQueue>();
   page->set_frame_source(queue);
@@ -126,11 +126,11 @@ int main(int argc, char** argv) {
       "1280x720",
       camera_sized(platform::scanner::load_grey_image(tests::scanner::readable_photograph().path)));
   for (const auto& [name, frame] : frames) {
-    benchmark::RegisterBenchmark(("BM_ReadBarcodeDirect/" + name).c_str(), Direct, frame)
+    benchmark::RegisterBenchmark(("BM_ReadBarcodeDirect/" + name).c_str(), direct, frame)
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
         ->UseRealTime();
-    benchmark::RegisterBenchmark(("BM_ThroughScannerPage/" + name).c_str(), ThroughPage, frame)
+    benchmark::RegisterBenchmark(("BM_ThroughScannerPage/" + name).c_str(), through_page, frame)
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
         ->UseRealTime();

@@ -23,7 +23,7 @@ using namespace varrowick::server;
 
 constexpr int kItems = 1000;
 constexpr int kClients = 8;
-const std::string kListPath = std::string(protocol::ItemBaseSuffix) + protocol::FetchPath;
+const std::string kListPath = std::string(protocol::kItemBaseSuffix) + protocol::kFetchPath;
 
 varrowick::ItemList bench_items() {
   varrowick::ItemList items;
@@ -59,17 +59,17 @@ class Servers {
     stock_thread_ = std::thread([this] { stock_.run(); });
 
     httplib::Client client("127.0.0.1", stock_port_);
-    nlohmann::json sign_in{{protocol::PasswordParameter, "bench"}, {protocol::UserNameParameter, "bench"}};
-    auto signed_in = client.Post(std::string(protocol::SignInBaseSuffix) + protocol::SignInPath,
-                                 sign_in.dump(), protocol::MediaType);
-    request_ = nlohmann::json{{protocol::RequestValueParameter,
-                               nlohmann::json::parse(signed_in->body)[protocol::RequestValueParameter]}}
+    nlohmann::json sign_in{{protocol::kPasswordParameter, "bench"}, {protocol::kUserNameParameter, "bench"}};
+    auto signed_in = client.Post(std::string(protocol::kSignInBaseSuffix) + protocol::kSignInPath,
+                                 sign_in.dump(), protocol::kMediaType);
+    request_ = nlohmann::json{{protocol::kRequestValueParameter,
+                               nlohmann::json::parse(signed_in->body)[protocol::kRequestValueParameter]}}
                    .dump();
-    answer_ = client.Post(kListPath, request_, protocol::MediaType)->body;
+    answer_ = client.Post(kListPath, request_, protocol::kMediaType)->body;
 
     bare_.set_tcp_nodelay(true);  // as the stock server does
     bare_.Post(kListPath, [this](const httplib::Request&, httplib::Response& response) {
-      response.set_content(answer_, protocol::MediaType);
+      response.set_content(answer_, protocol::kMediaType);
     });
     bare_port_ = bare_.bind_to_any_port("127.0.0.1");
     bare_thread_ = std::thread([this] { bare_.listen_after_bind(); });
@@ -114,7 +114,7 @@ void list_requests(benchmark::State& state, int port) {
   client.set_keep_alive(true);
   client.set_tcp_nodelay(true);  // as the application's HTTP client does
   for (auto _ : state) {
-    auto answer = client.Post(kListPath, servers().request(), protocol::MediaType);
+    auto answer = client.Post(kListPath, servers().request(), protocol::kMediaType);
     if (!answer || answer->status != 200 || answer->body.size() != servers().answer_size()) {
       state.SkipWithError("a list request failed");
       break;
@@ -123,15 +123,15 @@ void list_requests(benchmark::State& state, int port) {
   state.SetItemsProcessed(state.iterations());
 }
 
-void BM_BareHandlerList(benchmark::State& state) {
+void bm_bare_handler_list(benchmark::State& state) {
   list_requests(state, servers().bare_port());
 }
-BENCHMARK(BM_BareHandlerList)->Threads(kClients)->UseRealTime()->MinTime(1.0);
+BENCHMARK(bm_bare_handler_list)->Threads(kClients)->UseRealTime()->MinTime(1.0);
 
-void BM_StockServerList(benchmark::State& state) {
+void bm_stock_server_list(benchmark::State& state) {
   list_requests(state, servers().stock_port());
 }
-BENCHMARK(BM_StockServerList)->Threads(kClients)->UseRealTime()->MinTime(1.0);
+BENCHMARK(bm_stock_server_list)->Threads(kClients)->UseRealTime()->MinTime(1.0);
 
 }  // namespace
 

@@ -21,14 +21,14 @@ using platform::tasks::Task;
   return x + 1;
 }
 
-void BM_PlainCall(benchmark::State& state) {
+void bm_plain_call(benchmark::State& state) {
   int x = 0;
   for (auto _ : state) {
     x = plain_value(x);
     benchmark::DoNotOptimize(x);
   }
 }
-BENCHMARK(BM_PlainCall);
+BENCHMARK(bm_plain_call);
 
 Task<int> await_finished(const Task<int>& finished, int rounds) {
   int sum = 0;
@@ -38,16 +38,16 @@ Task<int> await_finished(const Task<int>& finished, int rounds) {
   co_return sum;
 }
 
-void BM_AwaitFinishedTask(benchmark::State& state) {
+void bm_await_finished_task(benchmark::State& state) {
   auto finished = platform::tasks::completed_task(1);
   for (auto _ : state) {
     auto task = await_finished(finished, 1);
     benchmark::DoNotOptimize(task.get());
   }
 }
-BENCHMARK(BM_AwaitFinishedTask);
+BENCHMARK(bm_await_finished_task);
 
-void BM_AwaitFinishedTaskInLoop(benchmark::State& state) {
+void bm_await_finished_task_in_loop(benchmark::State& state) {
   auto finished = platform::tasks::completed_task(1);
   for (auto _ : state) {
     auto task = await_finished(finished, 1000);
@@ -55,7 +55,7 @@ void BM_AwaitFinishedTaskInLoop(benchmark::State& state) {
   }
   state.SetItemsProcessed(state.iterations() * 1000);
 }
-BENCHMARK(BM_AwaitFinishedTaskInLoop);
+BENCHMARK(bm_await_finished_task_in_loop);
 
 // A queue that any thread may post to and one thread runs.
 class LockedFunctionQueue {
@@ -86,7 +86,7 @@ class LockedFunctionQueue {
   std::deque<std::function<void()>> queue_;
 };
 
-void BM_LockedFunctionQueue(benchmark::State& state) {
+void bm_locked_function_queue(benchmark::State& state) {
   LockedFunctionQueue queue;
   int ran = 0;
   for (auto _ : state) {
@@ -95,9 +95,9 @@ void BM_LockedFunctionQueue(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(ran);
 }
-BENCHMARK(BM_LockedFunctionQueue);
+BENCHMARK(bm_locked_function_queue);
 
-void BM_MainLoopPostAndRun(benchmark::State& state) {
+void bm_main_loop_post_and_run(benchmark::State& state) {
   platform::tasks::MainLoop loop;
   int ran = 0;
   for (auto _ : state) {
@@ -106,7 +106,7 @@ void BM_MainLoopPostAndRun(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(ran);
 }
-BENCHMARK(BM_MainLoopPostAndRun);
+BENCHMARK(bm_main_loop_post_and_run);
 
 }  // namespace
 

@@ -93,7 +93,7 @@ struct ListPage {
 };
 
 // The first layout of a page whose list was just given its rows.
-void BM_ListFirstLayout(benchmark::State& state) {
+void bm_list_first_layout(benchmark::State& state) {
   auto items = rows(state.range(0));
   for (auto _ : state) {
     state.PauseTiming();
@@ -105,10 +105,10 @@ void BM_ListFirstLayout(benchmark::State& state) {
     state.ResumeTiming();
   }
 }
-BENCHMARK(BM_ListFirstLayout)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_list_first_layout)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // Scrolling by one screen and laying the page out again; back to the top at the end.
-void BM_ListScrollOneScreen(benchmark::State& state) {
+void bm_list_scroll_one_screen(benchmark::State& state) {
   auto items = rows(state.range(0));
   ListPage page(items);
   lay_out(*page.page, kScreen);
@@ -118,10 +118,10 @@ void BM_ListScrollOneScreen(benchmark::State& state) {
     lay_out(*page.page, kScreen);
   }
 }
-BENCHMARK(BM_ListScrollOneScreen)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_list_scroll_one_screen)->Arg(100)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 
 // A label's binding to a record's title, applied to another record (a recycled cell's rebinding).
-void BM_BindingApply(benchmark::State& state) {
+void bm_binding_apply(benchmark::State& state) {
   auto first = std::make_shared<Row>("First", "");
   auto second = std::make_shared<Row>("Second", "");
   auto label = std::make_shared<Label>();
@@ -133,10 +133,10 @@ void BM_BindingApply(benchmark::State& state) {
   }
   benchmark::DoNotOptimize(label->text());
 }
-BENCHMARK(BM_BindingApply);
+BENCHMARK(bm_binding_apply);
 
 // Baseline: the same move of a title into a label's text by hand.
-void BM_BindingApplyBaseline(benchmark::State& state) {
+void bm_binding_apply_baseline(benchmark::State& state) {
   auto first = std::make_shared<Row>("First", "");
   auto second = std::make_shared<Row>("Second", "");
   std::string text;
@@ -147,9 +147,9 @@ void BM_BindingApplyBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(text);
   }
 }
-BENCHMARK(BM_BindingApplyBaseline);
+BENCHMARK(bm_binding_apply_baseline);
 
-void BM_PropertyGet(benchmark::State& state) {
+void bm_property_get(benchmark::State& state) {
   auto label = std::make_shared<Label>();
   label->set_font_size(14.0);
   label->set_text("Shelf");
@@ -157,9 +157,9 @@ void BM_PropertyGet(benchmark::State& state) {
     benchmark::DoNotOptimize(label->font_size());
   }
 }
-BENCHMARK(BM_PropertyGet);
+BENCHMARK(bm_property_get);
 
-void BM_PropertySet(benchmark::State& state) {
+void bm_property_set(benchmark::State& state) {
   auto label = std::make_shared<Label>();
   label->set_text("Shelf");
   double size = 14.0;
@@ -168,10 +168,10 @@ void BM_PropertySet(benchmark::State& state) {
     size = size == 14.0 ? 15.0 : 14.0;
   }
 }
-BENCHMARK(BM_PropertySet);
+BENCHMARK(bm_property_set);
 
 // Baseline: a plain member read and written.
-void BM_PropertyBaseline(benchmark::State& state) {
+void bm_property_baseline(benchmark::State& state) {
   struct Plain {
     double font_size = 14.0;
   } plain;
@@ -182,7 +182,7 @@ void BM_PropertyBaseline(benchmark::State& state) {
     benchmark::DoNotOptimize(plain.font_size);
   }
 }
-BENCHMARK(BM_PropertyBaseline);
+BENCHMARK(bm_property_baseline);
 
 }  // namespace
 

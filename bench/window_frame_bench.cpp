@@ -172,7 +172,7 @@ double percentile(std::vector<double> values, double share) {
 
 // Each iteration draws one frame of each, alternately, into a fresh context on a 1280x800 image (as the
 // window draws a frame before it hands the pixels to SDL).
-void BM_WindowFrame(benchmark::State& state) {
+void bm_window_frame(benchmark::State& state) {
   platform::tasks::MainLoop loop;
   auto& app = varrowick::bench::BenchApp::get();
   const auto records = varrowick::bench::make_records(kRows);
@@ -187,10 +187,10 @@ void BM_WindowFrame(benchmark::State& state) {
   app.set_main_page(main);
   platform::uikit::head::ToolkitScreen toolkit({kWidth, kHeight});
   toolkit.show(std::dynamic_pointer_cast<ui::Application>(app.shared_from_this()));
-  window::WindowScreen screen(toolkit, {{std::string(varrowick::SharedModuleName)}});
+  window::WindowScreen screen(toolkit, {{std::string(varrowick::kSharedModuleName)}});
   window::ImageStore images;
   auto icon =
-      images.get(*ui::ImageSource::from_resource("about.png", std::string(varrowick::SharedModuleName)));
+      images.get(*ui::ImageSource::from_resource("about.png", std::string(varrowick::kSharedModuleName)));
   if (!icon) {
     state.SkipWithError("the list's icon is not embedded");
     return;
@@ -236,7 +236,7 @@ void BM_WindowFrame(benchmark::State& state) {
   state.counters["plain_p99_ms"] = percentile(baseline, 0.99);
   state.counters["ratio_to_plain"] = percentile(head, 0.5) / percentile(baseline, 0.5);
 }
-BENCHMARK(BM_WindowFrame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
+BENCHMARK(bm_window_frame)->Unit(benchmark::kMillisecond)->MinTime(3.0);
 
 }  // namespace
 

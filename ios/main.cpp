@@ -22,7 +22,7 @@ namespace uikit = platform::uikit;
 namespace window = platform::uikit::window;
 
 window::WindowScreen::Options screen_options() {
-  return {{std::string(varrowick::SharedModuleName)}};
+  return {{std::string(varrowick::kSharedModuleName)}};
 }
 
 }  // namespace
@@ -47,7 +47,7 @@ int main(int argc, char** argv) {
 
   // Keeps the launched delegate (and so its application and screen) past the end of the loop.
   std::shared_ptr<AppDelegate> launched;
-  uikit::NativeClassRegistry::instance().register_class(varrowick::ios::AppDelegateClassName, [&launched] {
+  uikit::NativeClassRegistry::instance().register_class(varrowick::ios::kAppDelegateClassName, [&launched] {
     launched = std::make_shared<AppDelegate>();
     return launched;
   });
@@ -74,7 +74,7 @@ int main(int argc, char** argv) {
   if (!options.snapshot) {
     std::cout << "No display found: the application runs headless." << std::endl;
   }
-  uikit::set_run_policy(uikit::RunPolicy::until_idle);
+  uikit::set_run_policy(uikit::RunPolicy::UntilIdle);
   const int result = varrowick::ios::EntryPoint::Main(argc, argv);
   if (!launched || launched->screen() == nullptr) {
     return result != 0 ? result : 1;

@@ -9,8 +9,8 @@ namespace varrowick::server {
 namespace {
 
 void ensure_sodium() {
-  static const bool ready = sodium_init() >= 0;
-  if (!ready) {
+  static const bool kReady = sodium_init() >= 0;
+  if (!kReady) {
     throw std::runtime_error("libsodium cannot start");
   }
 }

@@ -32,7 +32,7 @@ std::optional<std::string> environment(const char* name) {
 }  // namespace
 
 int default_port() {
-  std::string_view address = server_protocol::DefaultServerUrl;
+  std::string_view address = server_protocol::kDefaultServerUrl;
   return port_number(address.substr(address.rfind(':') + 1));
 }
 

@@ -7,6 +7,7 @@
 #include <mutex>
 #include <stdexcept>
 #include <thread>
+#include <utility>
 
 #include "core/data/server_protocol.h"
 
@@ -42,9 +43,9 @@ std::string refusal_message(const httplib::Request& request, int status, const H
     case 404:
     case 405:
       return "No such operation: the server takes POST requests at " +
-             std::string(protocol::SignInBaseSuffix) + protocol::SignInPath + ", " +
-             protocol::ItemBaseSuffix + protocol::FetchPath + " and " + protocol::ItemBaseSuffix +
-             protocol::SubmitPath + ".";
+             std::string(protocol::kSignInBaseSuffix) + protocol::kSignInPath + ", " +
+             protocol::kItemBaseSuffix + protocol::kFetchPath + " and " + protocol::kItemBaseSuffix +
+             protocol::kSubmitPath + ".";
     default:
       return "The request was refused with HTTP status " + std::to_string(status) + " (" + request.method +
              " " + request.path + ").";
@@ -54,7 +55,7 @@ std::string refusal_message(const httplib::Request& request, int status, const H
 void put_answer(httplib::Response& response, ServiceAnswer answer) {
   response.status = answer.status;
   response.body = std::move(answer.body);  // an item list is large: moved, not copied
-  response.set_header("Content-Type", protocol::MediaType);
+  response.set_header("Content-Type", protocol::kMediaType);
 }
 
 }  // namespace
@@ -86,14 +87,14 @@ StockHttpServer::StockHttpServer(StockService& service, HttpLimits limits) : imp
   server.set_tcp_nodelay(true);  // answers go out whole, not held back for an acknowledgement
 
   using Operation = ServiceAnswer (StockService::*)(std::string_view);
-  auto route = [&](std::string path, Operation operation) {
+  auto route = [&](const std::string& path, Operation operation) {
     server.Post(path, [&service, operation](const httplib::Request& request, httplib::Response& response) {
       put_answer(response, (service.*operation)(request.body));
     });
   };
-  route(std::string(protocol::SignInBaseSuffix) + protocol::SignInPath, &StockService::sign_in);
-  route(std::string(protocol::ItemBaseSuffix) + protocol::FetchPath, &StockService::list_items);
-  route(std::string(protocol::ItemBaseSuffix) + protocol::SubmitPath, &StockService::submit_items);
+  route(std::string(protocol::kSignInBaseSuffix) + protocol::kSignInPath, &StockService::sign_in);
+  route(std::string(protocol::kItemBaseSuffix) + protocol::kFetchPath, &StockService::list_items);
+  route(std::string(protocol::kItemBaseSuffix) + protocol::kSubmitPath, &StockService::submit_items);
 
   // Answers the HTTP layer made without a body (an oversize body, no such path) get one.
   server.set_error_handler(httplib::Server::HandlerWithResponse(
@@ -109,7 +110,7 @@ StockHttpServer::StockHttpServer(StockService& service, HttpLimits limits) : imp
       [](const httplib::Request& request, httplib::Response& response, std::exception_ptr failure) {
         std::string what = "unknown failure";
         try {
-          std::rethrow_exception(failure);
+          std::rethrow_exception(std::move(failure));
         } catch (const std::exception& e) {
           what = e.what();
         } catch (...) {

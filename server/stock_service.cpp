@@ -18,7 +18,7 @@ constexpr int kBadRequest = 400;
 constexpr int kUnauthorized = 401;
 constexpr int kUnprocessable = 422;
 constexpr std::int32_t kAcceptedResult =
-    protocol::SubmitAcceptedResult;  // of every operation that went through
+    protocol::kSubmitAcceptedResult;  // of every operation that went through
 constexpr std::int32_t kRefusedResult = 0;
 constexpr int kMaxDepth = 16;
 
@@ -69,15 +69,15 @@ std::string text_member(const Json& object, const char* name) {
 
 ServiceAnswer item_answer(int status, std::optional<std::string> message, std::int32_t result,
                           ItemListPtr items = nullptr) {
-  return ServiceAnswer{status,
-                       ToJsonText(SmallRecord1{std::move(message), std::move(items), result, std::nullopt})};
+  return ServiceAnswer{
+      status, to_json_text(SmallRecord1{std::move(message), std::move(items), result, std::nullopt})};
 }
 
 ServiceAnswer sign_in_refusal(int status, std::string message) {
   SignInResponse response;
   response.Message = std::move(message);
   response.Status = 0;
-  return ServiceAnswer{status, ToJsonText(response)};
+  return ServiceAnswer{status, to_json_text(response)};
 }
 
 template <class Operation>
@@ -89,9 +89,9 @@ ServiceAnswer answering_refusals(std::string_view path, Operation operation) {
   }
 }
 
-const std::string kSignInPath = std::string(protocol::SignInBaseSuffix) + protocol::SignInPath;
-const std::string kFetchPath = std::string(protocol::ItemBaseSuffix) + protocol::FetchPath;
-const std::string kSubmitPath = std::string(protocol::ItemBaseSuffix) + protocol::SubmitPath;
+const std::string kSignInPath = std::string(protocol::kSignInBaseSuffix) + protocol::kSignInPath;
+const std::string kFetchPath = std::string(protocol::kItemBaseSuffix) + protocol::kFetchPath;
+const std::string kSubmitPath = std::string(protocol::kItemBaseSuffix) + protocol::kSubmitPath;
 
 }  // namespace
 
@@ -108,8 +108,8 @@ ServiceAnswer StockService::refusal(std::string_view path, int status, std::stri
 ServiceAnswer StockService::sign_in(std::string_view body) {
   return answering_refusals(kSignInPath, [&] {
     Json request = request_object(body, "sign-in");
-    std::string password = text_member(request, protocol::PasswordParameter);
-    std::string user_name = text_member(request, protocol::UserNameParameter);
+    std::string password = text_member(request, protocol::kPasswordParameter);
+    std::string user_name = text_member(request, protocol::kUserNameParameter);
 
     auto user = store_.find_user(user_name);
     bool matches = password_matches(user ? user->password_hash : unknown_user_hash_, password);
@@ -118,15 +118,15 @@ ServiceAnswer StockService::sign_in(std::string_view body) {
     }
     std::string token = new_session_token();
     store_.add_session(token_digest(token), user->id);
-    return ServiceAnswer{200, ToJsonText(SignInResponse{std::to_string(user->id), user->display_name, token,
-                                                        user->role, "Signed in.", 1, "OK"})};
+    return ServiceAnswer{200, to_json_text(SignInResponse{std::to_string(user->id), user->display_name, token,
+                                                          user->role, "Signed in.", 1, "OK"})};
   });
 }
 
 ServiceAnswer StockService::list_items(std::string_view body) {
   return answering_refusals(kFetchPath, [&] {
     Json request = request_object(body, "item list");
-    if (!signed_in_user(text_member(request, protocol::RequestValueParameter))) {
+    if (!signed_in_user(text_member(request, protocol::kRequestValueParameter))) {
       throw Refused(kUnauthorized, "Unknown request value: sign in first.");
     }
     return ServiceAnswer{200, *list_text()};
@@ -137,7 +137,7 @@ ServiceAnswer StockService::submit_items(std::string_view body) {
   return answering_refusals(kSubmitPath, [&] {
     std::optional<SubmitItemsBody> request;
     try {
-      request = FromJsonText<SubmitItemsBody>(body);
+      request = from_json_text<SubmitItemsBody>(body);
     } catch (const DataFormatError& e) {
       throw Refused(kBadRequest, std::string("The submit request cannot be read: ") + e.what());
     }
@@ -146,7 +146,7 @@ ServiceAnswer StockService::submit_items(std::string_view body) {
     }
     if (!request->RequestValue) {
       throw Refused(kBadRequest,
-                    std::string("The request lacks its ") + protocol::RequestValueParameter + " member.");
+                    std::string("The request lacks its ") + protocol::kRequestValueParameter + " member.");
     }
     auto user = signed_in_user(request->RequestValue);
     if (!user) {
@@ -154,7 +154,7 @@ ServiceAnswer StockService::submit_items(std::string_view body) {
     }
     if (!request->Items || request->Items->empty()) {
       throw Refused(kBadRequest, std::string("The submit request holds no records in its ") +
-                                     protocol::ItemsParameter + " member.");
+                                     protocol::kItemsParameter + " member.");
     }
     for (std::size_t i = 0; i < request->Items->size(); ++i) {
       if (!(*request->Items)[i]->Id) {
@@ -189,7 +189,7 @@ std::shared_ptr<const std::string> StockService::list_text() {
   auto snapshot = store_.items();
   auto items = std::make_shared<ItemList>(std::move(snapshot.items));
   auto text = std::make_shared<const std::string>(
-      ToJsonText(SmallRecord1{std::nullopt, std::move(items), kAcceptedResult, std::nullopt}));
+      to_json_text(SmallRecord1{std::nullopt, std::move(items), kAcceptedResult, std::nullopt}));
   std::lock_guard lock(list_mutex_);
   if (!list_text_ || snapshot.revision >= list_revision_) {
     list_text_ = text;

@@ -15,7 +15,7 @@ namespace {
 namespace protocol = server_protocol;
 using platform::tasks::Task;
 
-const std::optional<std::string>& Required(const RequestParameters& parameters, const char* name) {
+const std::optional<std::string>& required(const RequestParameters& parameters, const char* name) {
   const std::optional<std::string>* value = parameters.Find(name);
   if (value == nullptr) {
     throw std::invalid_argument(std::string("submit request without its ") + name + " parameter");
@@ -24,21 +24,22 @@ const std::optional<std::string>& Required(const RequestParameters& parameters, 
 }
 
 // The submit path sends a SubmitItemsBody made from two parameters, never the parameters themselves.
-std::string SubmitBody(const RequestParameters& parameters) {
-  const auto& records = Required(parameters, protocol::ItemsParameter);
-  if (records && parameters.HoldsWrittenRecords(protocol::ItemsParameter)) {
+std::string submit_body(const RequestParameters& parameters) {
+  const auto& records = required(parameters, protocol::kItemsParameter);
+  if (records && parameters.holds_written_records(protocol::kItemsParameter)) {
     // The writer's own text: read back and written again it would come out unchanged.
-    return SubmitItemsBodyText(Required(parameters, protocol::RequestValueParameter), *records);
+    return submit_items_body_text(required(parameters, protocol::kRequestValueParameter), *records);
   }
-  ItemListPtr items = records ? ItemListFromJsonText(*records) : nullptr;
+  ItemListPtr items = records ? item_list_from_json_text(*records) : nullptr;
   if (!items) {
     throw DataFormatError("submit request whose records are not a list of item records");
   }
-  return ToJsonText(SubmitItemsBody{Required(parameters, protocol::RequestValueParameter), std::move(items)});
+  return to_json_text(
+      SubmitItemsBody{required(parameters, protocol::kRequestValueParameter), std::move(items)});
 }
 
 // One JSON object whose members are the parameters in their order.
-std::string ParametersBody(const RequestParameters& parameters) {
+std::string parameters_body(const RequestParameters& parameters) {
   nlohmann::ordered_json body = nlohmann::ordered_json::object();
   for (const auto& [name, value] : parameters) {
     body[name] = value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
@@ -50,57 +51,57 @@ std::string ParametersBody(const RequestParameters& parameters) {
   }
 }
 
-std::optional<platform::http::Content> BodyContent(const std::string& path,
-                                                   const RequestParameters& parameters) {
-  if (path == protocol::SubmitPath) {
-    return platform::http::Content{SubmitBody(parameters), protocol::MediaType};
+std::optional<platform::http::Content> body_content(const std::string& path,
+                                                    const RequestParameters& parameters) {
+  if (path == protocol::kSubmitPath) {
+    return platform::http::Content{submit_body(parameters), protocol::kMediaType};
   }
   if (!parameters.empty()) {
-    return platform::http::Content{ParametersBody(parameters), protocol::MediaType};
+    return platform::http::Content{parameters_body(parameters), protocol::kMediaType};
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-Task<std::string> ApiClient::SendAsync(std::string baseAddress, std::string path,
+Task<std::string> ApiClient::SendAsync(std::string base_address, std::string path,
                                        std::optional<RequestParameters> parameters, std::string kind) {
   RequestParameters given = parameters ? std::move(*parameters) : RequestParameters();
   platform::http::HttpClient client;  // this call's own; gone when the call ends, however it ends
-  client.add_default_header("Accept", protocol::MediaType);
-  if (baseAddress.starts_with(protocol::SecureAddressPrefix)) {
+  client.add_default_header("Accept", protocol::kMediaType);
+  if (base_address.starts_with(protocol::kSecureAddressPrefix)) {
     platform::http::require_tls12();
   }
-  client.add_default_header(protocol::ClientHeaderName, protocol::ClientHeaderValue);
+  client.add_default_header(protocol::kClientHeaderName, protocol::kClientHeaderValue);
 
   std::string result;
-  if (kind == BodylessKind) {
-    result = (co_await client.get_async(baseAddress + path)).body;
-  } else if (kind == BodyKind) {
-    auto content = BodyContent(path, given);
-    result = (co_await client.post_async(baseAddress + path, std::move(content))).body;
+  if (kind == kBodylessKind) {
+    result = (co_await client.get_async(base_address + path)).body;
+  } else if (kind == kBodyKind) {
+    auto content = body_content(path, given);
+    result = (co_await client.post_async(base_address + path, std::move(content))).body;
   }
   co_return result;
 }
 
-Task<std::string> ApiClient::SendVariant1Async(std::string baseAddress, std::string path,
+Task<std::string> ApiClient::SendVariant1Async(std::string base_address, std::string path,
                                                std::optional<RequestParameters> parameters) {
-  return SendAsync(std::move(baseAddress), std::move(path), std::move(parameters), BodylessKind);
+  return SendAsync(std::move(base_address), std::move(path), std::move(parameters), kBodylessKind);
 }
 
-Task<std::string> ApiClient::SendVariant2Async(std::string baseAddress, std::string path,
+Task<std::string> ApiClient::SendVariant2Async(std::string base_address, std::string path,
                                                std::optional<RequestParameters> parameters) {
-  return SendAsync(std::move(baseAddress), std::move(path), std::move(parameters), BodyKind);
+  return SendAsync(std::move(base_address), std::move(path), std::move(parameters), kBodyKind);
 }
 
-Task<std::string> ApiClient::SendVariant3Async(std::string baseAddress, std::string path,
+Task<std::string> ApiClient::SendVariant3Async(std::string base_address, std::string path,
                                                std::optional<RequestParameters> parameters) {
-  return SendAsync(std::move(baseAddress), std::move(path), std::move(parameters), ThirdKind);
+  return SendAsync(std::move(base_address), std::move(path), std::move(parameters), kThirdKind);
 }
 
-Task<std::string> ApiClient::SendVariant4Async(std::string baseAddress, std::string path,
+Task<std::string> ApiClient::SendVariant4Async(std::string base_address, std::string path,
                                                std::optional<RequestParameters> parameters) {
-  return SendAsync(std::move(baseAddress), std::move(path), std::move(parameters), FourthKind);
+  return SendAsync(std::move(base_address), std::move(path), std::move(parameters), kFourthKind);
 }
 
 }  // namespace varrowick

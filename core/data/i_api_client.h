@@ -15,15 +15,15 @@ class IApiClient {
 
   // A request without body; the parameters are not sent.
   virtual platform::tasks::Task<std::string> SendVariant1Async(
-      std::string baseAddress, std::string path, std::optional<RequestParameters> parameters) = 0;
+      std::string base_address, std::string path, std::optional<RequestParameters> parameters) = 0;
   // A request with the parameters as its JSON body (for the submit path: a SubmitItemsBody).
   virtual platform::tasks::Task<std::string> SendVariant2Async(
-      std::string baseAddress, std::string path, std::optional<RequestParameters> parameters) = 0;
+      std::string base_address, std::string path, std::optional<RequestParameters> parameters) = 0;
   // No request is sent; the answer is the empty text.
   virtual platform::tasks::Task<std::string> SendVariant3Async(
-      std::string baseAddress, std::string path, std::optional<RequestParameters> parameters) = 0;
+      std::string base_address, std::string path, std::optional<RequestParameters> parameters) = 0;
   virtual platform::tasks::Task<std::string> SendVariant4Async(
-      std::string baseAddress, std::string path, std::optional<RequestParameters> parameters) = 0;
+      std::string base_address, std::string path, std::optional<RequestParameters> parameters) = 0;
 };
 
 }  // namespace varrowick

@@ -18,7 +18,8 @@ class IItemStore {
   virtual platform::tasks::Task<bool> DeleteItemAsync(std::int32_t id) = 0;
   // Null when no record has the id.
   virtual platform::tasks::Task<ItemRecordPtr> GetItemAsync(std::int32_t id) = 0;
-  virtual platform::tasks::Task<std::shared_ptr<const ItemList>> GetItemsAsync(bool forceRefresh = false) = 0;
+  virtual platform::tasks::Task<std::shared_ptr<const ItemList>> GetItemsAsync(
+      bool force_refresh = false) = 0;
 };
 
 }  // namespace varrowick

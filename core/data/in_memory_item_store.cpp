@@ -12,20 +12,20 @@ using platform::tasks::completed_task;
 using platform::tasks::Task;
 
 template <class T>
-Task<T> Rejected(const char* what) {
+Task<T> rejected(const char* what) {
   return platform::tasks::faulted_task<T>(std::make_exception_ptr(std::invalid_argument(what)));
 }
 
 }  // namespace
 
-ItemList::iterator InMemoryItemStore::FindById(std::optional<std::int32_t> id) {
+ItemList::iterator InMemoryItemStore::find_by_id(std::optional<std::int32_t> id) {
   return std::find_if(items_->begin(), items_->end(),
                       [&](const ItemRecordPtr& item) { return item->Id == id; });
 }
 
 Task<bool> InMemoryItemStore::AddItemAsync(ItemRecordPtr item) {
   if (!item) {
-    return Rejected<bool>("no record to add");
+    return rejected<bool>("no record to add");
   }
   items_->push_back(std::move(item));
   return completed_task(true);
@@ -33,9 +33,9 @@ Task<bool> InMemoryItemStore::AddItemAsync(ItemRecordPtr item) {
 
 Task<bool> InMemoryItemStore::UpdateItemAsync(ItemRecordPtr item) {
   if (!item) {
-    return Rejected<bool>("no record to update");
+    return rejected<bool>("no record to update");
   }
-  if (auto found = FindById(item->Id); found != items_->end()) {
+  if (auto found = find_by_id(item->Id); found != items_->end()) {
     items_->erase(found);
   }
   items_->push_back(std::move(item));
@@ -43,14 +43,14 @@ Task<bool> InMemoryItemStore::UpdateItemAsync(ItemRecordPtr item) {
 }
 
 Task<bool> InMemoryItemStore::DeleteItemAsync(std::int32_t id) {
-  if (auto found = FindById(id); found != items_->end()) {
+  if (auto found = find_by_id(id); found != items_->end()) {
     items_->erase(found);
   }
   return completed_task(true);
 }
 
 Task<ItemRecordPtr> InMemoryItemStore::GetItemAsync(std::int32_t id) {
-  auto found = FindById(id);
+  auto found = find_by_id(id);
   return completed_task(found != items_->end() ? *found : ItemRecordPtr());
 }
 

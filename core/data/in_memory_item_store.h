@@ -19,10 +19,10 @@ class InMemoryItemStore : public platform::rtti::Object, public IItemStore {
   platform::tasks::Task<bool> DeleteItemAsync(std::int32_t id) override;
   platform::tasks::Task<ItemRecordPtr> GetItemAsync(std::int32_t id) override;
   // The stored list itself, in insertion order; later changes show through it.
-  platform::tasks::Task<std::shared_ptr<const ItemList>> GetItemsAsync(bool forceRefresh = false) override;
+  platform::tasks::Task<std::shared_ptr<const ItemList>> GetItemsAsync(bool force_refresh = false) override;
 
  private:
-  ItemList::iterator FindById(std::optional<std::int32_t> id);
+  ItemList::iterator find_by_id(std::optional<std::int32_t> id);
 
   std::shared_ptr<ItemList> items_ = std::make_shared<ItemList>();
 };

@@ -5,7 +5,7 @@
 namespace varrowick {
 
 std::string ItemRecord::DetailsOrDefault() const {
-  return Details && !Details->empty() ? *Details : std::string(DefaultDetailsText);
+  return Details && !Details->empty() ? *Details : std::string(kDefaultDetailsText);
 }
 
 // Pages bind to the record's members by name.

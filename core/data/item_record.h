@@ -17,7 +17,7 @@ struct ItemRecord : platform::rtti::Object {
 
  public:
   // Shown in place of missing details.
-  static constexpr const char* DefaultDetailsText = "No details available.";
+  static constexpr const char* kDefaultDetailsText = "No details available.";
 
   std::optional<std::int32_t> ReferenceId;
   std::optional<std::int32_t> Id;  // the key

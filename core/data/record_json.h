@@ -15,24 +15,24 @@
 
 namespace varrowick {
 
-std::string ToJsonText(const ItemRecord& record);
-std::string ToJsonText(const ItemList& records);
-std::string ToJsonText(const SubmitItemsBody& body);
-std::string ToJsonText(const SignInResponse& response);
-std::string ToJsonText(const SmallRecord1& answer);
-std::string ToJsonText(const DataRecord2& answer);
+std::string to_json_text(const ItemRecord& record);
+std::string to_json_text(const ItemList& records);
+std::string to_json_text(const SubmitItemsBody& body);
+std::string to_json_text(const SignInResponse& response);
+std::string to_json_text(const SmallRecord1& answer);
+std::string to_json_text(const DataRecord2& answer);
 
 // The JSON text of SubmitItemsBody{request_value, records} from the records' own text as ToJsonText wrote
 // it, without reading it back.
-std::string SubmitItemsBodyText(const std::optional<std::string>& request_value,
-                                std::string_view written_records);
+std::string submit_items_body_text(const std::optional<std::string>& request_value,
+                                   std::string_view written_records);
 
 // The record in `text`; no record when the text is the JSON literal null or blank.
 // Made for ItemRecord, SubmitItemsBody, SignInResponse, SmallRecord1 and DataRecord2.
 template <class Record>
-std::optional<Record> FromJsonText(std::string_view text);
+std::optional<Record> from_json_text(std::string_view text);
 
 // The list in `text`; null when the text is the JSON literal null or blank. Entries must be records.
-ItemListPtr ItemListFromJsonText(std::string_view text);
+ItemListPtr item_list_from_json_text(std::string_view text);
 
 }  // namespace varrowick

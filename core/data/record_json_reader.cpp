@@ -28,27 +28,27 @@ struct Slot {
   const char* what = nullptr;  // Record: what it is, for messages
 };
 
-Slot SlotFor(std::optional<std::string>& m, std::string_view name) {
+Slot slot_for(std::optional<std::string>& m, std::string_view name) {
   return {Slot::Kind::Text, &m, name};
 }
-Slot SlotFor(std::optional<std::int32_t>& m, std::string_view name) {
+Slot slot_for(std::optional<std::int32_t>& m, std::string_view name) {
   return {Slot::Kind::OptionalInt, &m, name};
 }
-Slot SlotFor(std::int32_t& m, std::string_view name) {
+Slot slot_for(std::int32_t& m, std::string_view name) {
   return {Slot::Kind::Int, &m, name};
 }
-Slot SlotFor(std::optional<double>& m, std::string_view name) {
+Slot slot_for(std::optional<double>& m, std::string_view name) {
   return {Slot::Kind::OptionalDouble, &m, name};
 }
-Slot SlotFor(ItemListPtr& m, std::string_view name) {
+Slot slot_for(ItemListPtr& m, std::string_view name) {
   return {Slot::Kind::Items, &m, name};
 }
 
 template <class R>
-Slot MemberSlot(void* record, std::string_view key) {
-  for (const auto& field : detail::json_fields::Fields<R>::table) {
+Slot member_slot(void* record, std::string_view key) {
+  for (const auto& field : detail::json_fields::Fields<R>::kTable) {
     if (field.name == key) {
-      return std::visit([&](auto member) { return SlotFor(static_cast<R*>(record)->*member, field.name); },
+      return std::visit([&](auto member) { return slot_for(static_cast<R*>(record)->*member, field.name); },
                         field.member);
     }
   }
@@ -56,11 +56,11 @@ Slot MemberSlot(void* record, std::string_view key) {
 }
 
 template <class R>
-Slot RecordSlot(R& record) {
-  return Slot{Slot::Kind::Record, &record, {}, &MemberSlot<R>, detail::json_fields::Fields<R>::what};
+Slot record_slot(R& record) {
+  return Slot{Slot::Kind::Record, &record, {}, &member_slot<R>, detail::json_fields::Fields<R>::kWhat};
 }
 
-std::optional<std::int32_t> Int32(double n) {
+std::optional<std::int32_t> int32(double n) {
   // 2.0 is an integer; 2.7 is not silently made one.
   if (std::trunc(n) == n && n >= std::numeric_limits<std::int32_t>::min() &&
       n <= std::numeric_limits<std::int32_t>::max()) {
@@ -69,14 +69,14 @@ std::optional<std::int32_t> Int32(double n) {
   return std::nullopt;
 }
 
-std::optional<std::int32_t> Int32(std::int64_t n) {
+std::optional<std::int32_t> int32(std::int64_t n) {
   if (n >= std::numeric_limits<std::int32_t>::min() && n <= std::numeric_limits<std::int32_t>::max()) {
     return static_cast<std::int32_t>(n);
   }
   return std::nullopt;
 }
 
-std::optional<std::int32_t> Int32(std::uint64_t n) {
+std::optional<std::int32_t> int32(std::uint64_t n) {
   if (n <= static_cast<std::uint64_t>(std::numeric_limits<std::int32_t>::max())) {
     return static_cast<std::int32_t>(n);
   }
@@ -117,14 +117,14 @@ class RecordReader {
       case Slot::Kind::Int:
         break;  // a plain integer cannot be absent
     }
-    Unfit(slot);
+    unfit(slot);
   }
 
-  bool boolean(bool) { return Skipped(Next()); }
+  bool boolean(bool) { return skipped(Next()); }
 
-  bool number_integer(Json::number_integer_t n) { return Number(Next(), Int32(n), static_cast<double>(n)); }
-  bool number_unsigned(Json::number_unsigned_t n) { return Number(Next(), Int32(n), static_cast<double>(n)); }
-  bool number_float(Json::number_float_t n, const Json::string_t&) { return Number(Next(), Int32(n), n); }
+  bool number_integer(Json::number_integer_t n) { return number(Next(), int32(n), static_cast<double>(n)); }
+  bool number_unsigned(Json::number_unsigned_t n) { return number(Next(), int32(n), static_cast<double>(n)); }
+  bool number_float(Json::number_float_t n, const Json::string_t&) { return number(Next(), int32(n), n); }
 
   bool string(Json::string_t& text) {
     Slot slot = Next();
@@ -132,10 +132,10 @@ class RecordReader {
       *static_cast<std::optional<std::string>*>(slot.target) = std::move(text);
       return true;
     }
-    return Skipped(slot);
+    return skipped(slot);
   }
 
-  bool binary(Json::binary_t&) { return Skipped(Next()); }
+  bool binary(Json::binary_t&) { return skipped(Next()); }
 
   bool start_object(std::size_t) {
     Slot slot = Next();
@@ -143,7 +143,7 @@ class RecordReader {
       stack_.push_back(Frame{Frame::Type::Record, slot, nullptr});
       return true;
     }
-    return Open(slot);
+    return open(slot);
   }
 
   bool key(Json::string_t& name) {
@@ -162,11 +162,11 @@ class RecordReader {
       stack_.push_back(Frame{Frame::Type::List, {}, list.get()});
       return true;
     }
-    return Open(slot);
+    return open(slot);
   }
 
-  bool end_object() { return Close(); }
-  bool end_array() { return Close(); }
+  bool end_object() { return close(); }
+  bool end_array() { return close(); }
 
   bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& e) {
     throw DataFormatError(std::string("text is not JSON: ") + e.what());
@@ -190,7 +190,7 @@ class RecordReader {
         return std::exchange(pending_, Slot{});
       case Frame::Type::List: {
         auto& record = top.list->emplace_back(std::make_shared<ItemRecord>());
-        return RecordSlot(*record);
+        return record_slot(*record);
       }
       case Frame::Type::Skip:
         break;
@@ -198,12 +198,12 @@ class RecordReader {
     return Slot{};
   }
 
-  bool Number(const Slot& slot, std::optional<std::int32_t> whole, double value) {
+  bool number(const Slot& slot, std::optional<std::int32_t> whole, double value) {
     switch (slot.kind) {
       case Slot::Kind::Int:
       case Slot::Kind::OptionalInt:
         if (!whole) {
-          Unfit(slot);
+          unfit(slot);
         }
         if (slot.kind == Slot::Kind::Int) {
           *static_cast<std::int32_t*>(slot.target) = *whole;
@@ -215,31 +215,31 @@ class RecordReader {
         *static_cast<std::optional<double>*>(slot.target) = value;
         return true;
       default:
-        return Skipped(slot);
+        return skipped(slot);
     }
   }
 
   // A value of a kind that only a skipped slot takes.
-  bool Skipped(const Slot& slot) {
+  bool skipped(const Slot& slot) {
     if (slot.kind != Slot::Kind::Skip) {
-      Unfit(slot);
+      unfit(slot);
     }
     return true;
   }
 
   // An object or array that none of ours is: read over it.
-  bool Open(const Slot& slot) {
-    Skipped(slot);
+  bool open(const Slot& slot) {
+    skipped(slot);
     stack_.push_back(Frame{Frame::Type::Skip, {}, nullptr});
     return true;
   }
 
-  bool Close() {
+  bool close() {
     stack_.pop_back();
     return true;
   }
 
-  [[noreturn]] static void Unfit(const Slot& slot) {
+  [[noreturn]] static void unfit(const Slot& slot) {
     const char* expected = "";
     switch (slot.kind) {
       case Slot::Kind::Text:
@@ -270,7 +270,7 @@ class RecordReader {
 };
 
 // Reads `text` into `root`; false when it is the literal null or blank, leaving `root` as it was.
-bool Read(std::string_view text, Slot root) {
+bool read(std::string_view text, Slot root) {
   if (text.find_first_not_of(" \t\r\n") == std::string_view::npos) {
     return false;
   }
@@ -282,24 +282,24 @@ bool Read(std::string_view text, Slot root) {
 }  // namespace
 
 template <class Record>
-std::optional<Record> FromJsonText(std::string_view text) {
+std::optional<Record> from_json_text(std::string_view text) {
   Record record;
-  if (!Read(text, RecordSlot(record))) {
+  if (!read(text, record_slot(record))) {
     return std::nullopt;
   }
   return record;
 }
 
-template std::optional<ItemRecord> FromJsonText<ItemRecord>(std::string_view);
-template std::optional<SubmitItemsBody> FromJsonText<SubmitItemsBody>(std::string_view);
-template std::optional<SignInResponse> FromJsonText<SignInResponse>(std::string_view);
-template std::optional<SmallRecord1> FromJsonText<SmallRecord1>(std::string_view);
-template std::optional<DataRecord2> FromJsonText<DataRecord2>(std::string_view);
+template std::optional<ItemRecord> from_json_text<ItemRecord>(std::string_view);
+template std::optional<SubmitItemsBody> from_json_text<SubmitItemsBody>(std::string_view);
+template std::optional<SignInResponse> from_json_text<SignInResponse>(std::string_view);
+template std::optional<SmallRecord1> from_json_text<SmallRecord1>(std::string_view);
+template std::optional<DataRecord2> from_json_text<DataRecord2>(std::string_view);
 
-ItemListPtr ItemListFromJsonText(std::string_view text) {
+ItemListPtr item_list_from_json_text(std::string_view text) {
   ItemListPtr list;
   Slot root{Slot::Kind::Items, &list, "Items"};
-  Read(text, root);
+  read(text, root);
   return list;
 }
 

@@ -27,7 +27,7 @@ Writer Value(const ItemListPtr& records) {
 template <class R>
 Writer Value(const R& record) {
   Writer object = Writer::object();
-  for (const auto& field : detail::json_fields::Fields<R>::table) {
+  for (const auto& field : detail::json_fields::Fields<R>::kTable) {
     std::visit([&](auto member) { object[std::string(field.name)] = Value(record.*member); }, field.member);
   }
   return object;
@@ -56,34 +56,34 @@ std::string Text(const T& value) {
 
 }  // namespace
 
-std::string ToJsonText(const ItemRecord& record) {
+std::string to_json_text(const ItemRecord& record) {
   return Text(record);
 }
-std::string ToJsonText(const ItemList& records) {
+std::string to_json_text(const ItemList& records) {
   return Text(records);
 }
-std::string ToJsonText(const SubmitItemsBody& body) {
+std::string to_json_text(const SubmitItemsBody& body) {
   return Text(body);
 }
 
-std::string SubmitItemsBodyText(const std::optional<std::string>& request_value,
-                                std::string_view written_records) {
+std::string submit_items_body_text(const std::optional<std::string>& request_value,
+                                   std::string_view written_records) {
   // What Text(SubmitItemsBody) writes: its two members in order, the list written as it stands. (Built
   // by appending: an optimised build warns about inserting one text into another.)
-  const auto& [request_value_field, items_field] = detail::json_fields::Fields<SubmitItemsBody>::table;
+  const auto& [request_value_field, items_field] = detail::json_fields::Fields<SubmitItemsBody>::kTable;
   std::string text = "{";
   text.append(Text(std::string(request_value_field.name))).append(":").append(Text(request_value));
   text.append(",").append(Text(std::string(items_field.name))).append(":").append(written_records);
   text.append("}");
   return text;
 }
-std::string ToJsonText(const SignInResponse& response) {
+std::string to_json_text(const SignInResponse& response) {
   return Text(response);
 }
-std::string ToJsonText(const SmallRecord1& answer) {
+std::string to_json_text(const SmallRecord1& answer) {
   return Text(answer);
 }
-std::string ToJsonText(const DataRecord2& answer) {
+std::string to_json_text(const DataRecord2& answer) {
   return Text(answer);
 }
 

@@ -13,7 +13,7 @@ namespace {
 namespace protocol = server_protocol;
 using platform::tasks::Task;
 
-std::string StoredRequestValue() {
+std::string stored_request_value() {
   return platform::prefs::application_preferences().get_text(RequestValueKey, "");
 }
 
@@ -21,12 +21,12 @@ std::string StoredRequestValue() {
 // thread; the awaiting operation resumes where it was, and uses the record there. No record for the empty
 // answer. (Not a coroutine: g++ 12 mishandles a coroutine parameter moved into a lambda.)
 template <class Record>
-Task<std::optional<Record>> ReadAnswerAsync(std::string answer) {
+Task<std::optional<Record>> read_answer_async(std::string answer) {
   if (answer.empty()) {
     return platform::tasks::completed_task(std::optional<Record>());
   }
   return platform::tasks::run_on_worker(
-      [answer = std::move(answer)] { return FromJsonText<Record>(answer); });
+      [answer = std::move(answer)] { return from_json_text<Record>(answer); });
 }
 
 }  // namespace
@@ -39,15 +39,15 @@ RemoteDataService& process_remote_service() {
 RemoteDataService::RemoteDataService() : RemoteDataService(std::make_shared<ApiClient>()) {}
 
 RemoteDataService::RemoteDataService(std::shared_ptr<IApiClient> client)
-    : client_(std::move(client)), addresses_(protocol::ServerAddresses::FromEnvironment()) {}
+    : client_(std::move(client)), addresses_(protocol::ServerAddresses::from_environment()) {}
 
 Task<ItemListPtr> RemoteDataService::FetchItemsAsync() {
-  RequestParameters parameters{{protocol::RequestValueParameter, StoredRequestValue()}};
-  std::string answer = co_await client_->SendVariant2Async(addresses_.ItemBaseAddress, protocol::FetchPath,
+  RequestParameters parameters{{protocol::kRequestValueParameter, stored_request_value()}};
+  std::string answer = co_await client_->SendVariant2Async(addresses_.item_base_address, protocol::kFetchPath,
                                                            std::move(parameters));
   auto result = std::make_shared<ItemList>();
   if (!answer.empty()) {
-    auto record = co_await ReadAnswerAsync<SmallRecord1>(std::move(answer));
+    auto record = co_await read_answer_async<SmallRecord1>(std::move(answer));
     if (!record) {
       throw DataFormatError("the item list answer holds no record");
     }
@@ -59,40 +59,40 @@ Task<ItemListPtr> RemoteDataService::FetchItemsAsync() {
 }
 
 Task<std::string> RemoteDataService::SubmitItemsAsync(ItemList records) {
-  RequestParameters parameters{{protocol::RequestValueParameter, StoredRequestValue()}};
-  parameters.SetRecords(protocol::ItemsParameter, records);
-  std::string answer = co_await client_->SendVariant2Async(addresses_.ItemBaseAddress, protocol::SubmitPath,
-                                                           std::move(parameters));
+  RequestParameters parameters{{protocol::kRequestValueParameter, stored_request_value()}};
+  parameters.SetRecords(protocol::kItemsParameter, records);
+  std::string answer = co_await client_->SendVariant2Async(addresses_.item_base_address,
+                                                           protocol::kSubmitPath, std::move(parameters));
   std::string result;
-  if (auto record = co_await ReadAnswerAsync<SmallRecord1>(std::move(answer))) {
+  if (auto record = co_await read_answer_async<SmallRecord1>(std::move(answer))) {
     result = std::to_string(record->Result);
   }
   co_return result;
 }
 
-Task<std::optional<std::string>> RemoteDataService::SignInAsync(std::optional<std::string> userName,
+Task<std::optional<std::string>> RemoteDataService::SignInAsync(std::optional<std::string> user_name,
                                                                 std::optional<std::string> password) {
-  if (!protocol::KeepsPasswordsPrivate(addresses_.SignInBaseAddress)) {
-    throw protocol::InsecureSignInError(addresses_.SignInBaseAddress);
+  if (!protocol::keeps_passwords_private(addresses_.sign_in_base_address)) {
+    throw protocol::InsecureSignInError(addresses_.sign_in_base_address);
   }
   // The password goes into the request body and nowhere else.
-  RequestParameters parameters{{protocol::PasswordParameter, std::move(password)},
-                               {protocol::UserNameParameter, userName}};
-  std::string answer = co_await client_->SendVariant2Async(addresses_.SignInBaseAddress, protocol::SignInPath,
-                                                           std::move(parameters));
+  RequestParameters parameters{{protocol::kPasswordParameter, std::move(password)},
+                               {protocol::kUserNameParameter, user_name}};
+  std::string answer = co_await client_->SendVariant2Async(addresses_.sign_in_base_address,
+                                                           protocol::kSignInPath, std::move(parameters));
   std::optional<std::string> result;
   if (!answer.empty()) {
-    auto response = co_await ReadAnswerAsync<SignInResponse>(std::move(answer));
+    auto response = co_await read_answer_async<SignInResponse>(std::move(answer));
     if (!response) {
       throw DataFormatError("the sign-in answer holds no record");
     }
     if (response->Status == 1) {
       auto preferences = platform::prefs::application_preferences();
       preferences.set_flag(SignedInFlagKey, true);
-      preferences.set_text(UserNameKey, userName);
+      preferences.set_text(UserNameKey, user_name);
       preferences.set_text(SignInResultKey, response->ResultValue);
       preferences.set_text(RequestValueKey, response->RequestValue);
-      result = protocol::SignInSuccessText;
+      result = protocol::kSignInSuccessText;
     }
   }
   co_return result;

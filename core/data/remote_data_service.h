@@ -27,7 +27,7 @@ class RemoteDataService {
   // server_protocol::SignInSuccessText once signed in (and the sign-in is stored), else no text. Fails
   // with server_protocol::InsecureSignInError, sending nothing, when the sign-in address is plain http
   // to another machine.
-  platform::tasks::Task<std::optional<std::string>> SignInAsync(std::optional<std::string> userName,
+  platform::tasks::Task<std::optional<std::string>> SignInAsync(std::optional<std::string> user_name,
                                                                 std::optional<std::string> password);
 
  private:

@@ -24,12 +24,12 @@ void RequestParameters::Set(std::string name, std::optional<std::string> value) 
 }
 
 void RequestParameters::SetRecords(std::string name, const ItemList& records) {
-  std::string text = ToJsonText(records);
+  std::string text = to_json_text(records);
   Set(name, std::move(text));
   written_records_.push_back(std::move(name));
 }
 
-bool RequestParameters::HoldsWrittenRecords(std::string_view name) const {
+bool RequestParameters::holds_written_records(std::string_view name) const {
   return std::find(written_records_.begin(), written_records_.end(), name) != written_records_.end();
 }
 

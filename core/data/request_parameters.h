@@ -24,7 +24,7 @@ class RequestParameters {
   // and written again it gives itself, so a reader that would only write it again may take it as it is.
   void SetRecords(std::string name, const ItemList& records);
   // True when the entry's value is still the one that SetRecords gave it.
-  bool HoldsWrittenRecords(std::string_view name) const;
+  bool holds_written_records(std::string_view name) const;
   // The entry's value (which may itself be absent), or null when there is no entry of that name.
   const std::optional<std::string>* Find(std::string_view name) const;
 

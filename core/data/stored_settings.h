@@ -9,6 +9,6 @@ inline constexpr const char* SignedInFlagKey = "SignedIn";  // flag, default fal
 inline constexpr const char* UserNameKey = "UserName";      // text, default empty
 inline constexpr const char* SignInResultKey = "SignInResult";
 // The value sent with every fetch and submit under the parameter of the same name.
-inline constexpr const char* RequestValueKey = server_protocol::RequestValueParameter;
+inline constexpr const char* RequestValueKey = server_protocol::kRequestValueParameter;
 
 }  // namespace varrowick

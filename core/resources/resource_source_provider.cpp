@@ -49,7 +49,7 @@ std::shared_ptr<ImageSource> ResourceSourceProvider::ProvideSource(
   if (is_web_address(source_)) {
     return ImageSource::from_uri(source_);
   }
-  return ImageSource::from_resource(source_, std::string(SharedModuleName));
+  return ImageSource::from_resource(source_, std::string(kSharedModuleName));
 }
 
 std::shared_ptr<ImageSource> ResourceSourceProvider::CopyToLocalFile() const {
@@ -58,7 +58,7 @@ std::shared_ptr<ImageSource> ResourceSourceProvider::CopyToLocalFile() const {
     return nullptr;
   }
   // Only what the program carries is written into the data folder, so markup cannot make files of its own.
-  const auto resource = platform::files::find_embedded_resource(SharedModuleName, source_);
+  const auto resource = platform::files::find_embedded_resource(kSharedModuleName, source_);
   if (!resource) {
     platform::log::warning("image source refused for a local copy: no embedded image is named " + source_);
     return nullptr;

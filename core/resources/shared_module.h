@@ -5,6 +5,6 @@
 
 namespace varrowick {
 
-inline constexpr std::string_view SharedModuleName = "Varrowick";
+inline constexpr std::string_view kSharedModuleName = "Varrowick";
 
 }  // namespace varrowick

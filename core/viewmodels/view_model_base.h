@@ -18,17 +18,17 @@ class ViewModelBase : public platform::rtti::Object, public platform::ui::INotif
 
  public:
   // Notification names; pages bind to the same texts.
-  static constexpr const char* TitlePropertyName = "Title";
-  static constexpr const char* IsWorkingPropertyName = "IsWorking";
+  static constexpr const char* kTitlePropertyName = "Title";
+  static constexpr const char* kIsWorkingPropertyName = "IsWorking";
 
   // The store registered with the service locator, else a new empty in-memory store on every read.
   std::shared_ptr<IItemStore> ItemStore() const;
 
   bool IsWorking() const { return is_working_; }
-  void SetIsWorking(bool value) { SetProperty(is_working_, value, IsWorkingPropertyName); }
+  void SetIsWorking(bool value) { SetProperty(is_working_, value, kIsWorkingPropertyName); }
 
   const std::string& Title() const { return title_; }
-  void SetTitle(std::string value) { SetProperty(title_, std::move(value), TitlePropertyName); }
+  void SetTitle(std::string value) { SetProperty(title_, std::move(value), kTitlePropertyName); }
 
   // Stores `value` in `field` when it differs, runs `on_changed`, notifies `name`; reports whether it
   // changed.

@@ -8,20 +8,20 @@ namespace {
 using platform::ui::bindable;
 using platform::ui::BindablePropertyPtr;
 // The property name that markup sets the line colour by, on both layouts.
-constexpr const char* ColorPropertyName = "Color";
+constexpr const char* kColorPropertyName = "Color";
 // The lines' own colours until Color is set.
-constexpr const char* Layout1LineColorText = "#DCDCDC";
-constexpr const char* Layout2LineColorText = "#C8C7CC";
-constexpr double Hairline = 0.5;
+constexpr const char* kLayout1LineColorText = "#DCDCDC";
+constexpr const char* kLayout2LineColorText = "#C8C7CC";
+constexpr double kHairline = 0.5;
 
 }  // namespace
 
 const BindablePropertyPtr BorderedLayout1::ColorProperty =
-    bindable<BorderedLayout1, platform::ui::Color>(ColorPropertyName, platform::ui::Color::Default);
+    bindable<BorderedLayout1, platform::ui::Color>(kColorPropertyName, platform::ui::Color::Default);
 
 BorderedLayout1::BorderedLayout1() {
   // No width request of its own yet, so the line spans the layout's width.
-  children().add(make_line(width_request(), Hairline, Layout1LineColorText));
+  children().add(make_line(width_request(), kHairline, kLayout1LineColorText));
 }
 
 void BorderedLayout1::on_property_changed(const std::string& property_name) {
@@ -39,10 +39,10 @@ void BorderedLayout1::on_property_changed(const std::string& property_name) {
 }
 
 const BindablePropertyPtr BorderedLayout2::ColorProperty =
-    bindable<BorderedLayout2, platform::ui::Color>(ColorPropertyName, platform::ui::Color::Default);
+    bindable<BorderedLayout2, platform::ui::Color>(kColorPropertyName, platform::ui::Color::Default);
 
 BorderedLayout2::BorderedLayout2() {
-  children().add(make_line(Hairline, height_request(), Layout2LineColorText));
+  children().add(make_line(kHairline, height_request(), kLayout2LineColorText));
 }
 
 void BorderedLayout2::on_property_changed(const std::string& property_name) {

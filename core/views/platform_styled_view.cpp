@@ -6,8 +6,8 @@
 namespace varrowick {
 namespace {
 
-constexpr const char* FirstPlatformText = "Running on iOS";
-constexpr const char* SecondPlatformText = "Running on Android";
+constexpr const char* kFirstPlatformText = "Running on iOS";
+constexpr const char* kSecondPlatformText = "Running on Android";
 
 }  // namespace
 
@@ -16,10 +16,10 @@ PlatformStyledView::PlatformStyledView() {
   set_vertical_options(platform::ui::LayoutOptions::Center);
   set_max_lines(1);
   const auto platform_name = platform::ui::Device::runtime_platform();
-  if (platform_name == KnownPlatformNames[0]) {
-    set_text(FirstPlatformText);
-  } else if (platform_name == KnownPlatformNames[1]) {
-    set_text(SecondPlatformText);
+  if (platform_name == kKnownPlatformNames[0]) {
+    set_text(kFirstPlatformText);
+  } else if (platform_name == kKnownPlatformNames[1]) {
+    set_text(kSecondPlatformText);
   }
 }
 

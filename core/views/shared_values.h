@@ -11,12 +11,12 @@ namespace varrowick {
 
 // The shared named colour: panel and header backgrounds, light bar texts and one thin line view use this
 // one toolkit colour (not the application resources' named colour). Markup names it by SharedColorName.
-inline constexpr std::string_view SharedColorName = "WhiteSmoke";
-inline constexpr platform::ui::Color SharedColor = platform::ui::Color::WhiteSmoke;
+inline constexpr std::string_view kSharedColorName = "WhiteSmoke";
+inline constexpr platform::ui::Color kSharedColor = platform::ui::Color::WhiteSmoke;
 
 // The platforms the live page-update link starts on; the first two are the ones PlatformStyledView
 // styles for.
-inline constexpr std::array<std::string_view, 9> KnownPlatformNames = {
+inline constexpr std::array<std::string_view, 9> kKnownPlatformNames = {
     "iOS", "Android", "UWP", "macOS", "GTK", "Tizen", "WPF", "watchOS", "tvOS"};
 
 }  // namespace varrowick

@@ -7,12 +7,12 @@ namespace {
 
 using platform::ui::Color;
 
-constexpr double Hairline = 0.5;
-constexpr double Thin = 1.0;
-constexpr const char* LightGrayText = "#E0E0E0";
-constexpr const char* GrayText = "#CCCCCC";
-constexpr const char* GreenText = "#51A54D";
-constexpr const char* DarkGrayText = "#4E4E4E";
+constexpr double kHairline = 0.5;
+constexpr double kThin = 1.0;
+constexpr const char* kLightGrayText = "#E0E0E0";
+constexpr const char* kGrayText = "#CCCCCC";
+constexpr const char* kGreenText = "#51A54D";
+constexpr const char* kDarkGrayText = "#4E4E4E";
 
 // The thickness first: the layout hands it to its line, then the colour.
 void preset(BorderedLayout1& view, double thickness, Color color) {
@@ -23,27 +23,27 @@ void preset(BorderedLayout1& view, double thickness, Color color) {
 }  // namespace
 
 ThinLineView1::ThinLineView1() {
-  preset(*this, Hairline, Color::from_hex(LightGrayText));
+  preset(*this, kHairline, Color::from_hex(kLightGrayText));
 }
 
 ThinLineView2::ThinLineView2() {
-  preset(*this, Hairline, Color::from_hex(GrayText));
+  preset(*this, kHairline, Color::from_hex(kGrayText));
 }
 
 ThinLineView3::ThinLineView3() {
-  preset(*this, Thin, Color::from_hex(GrayText));
+  preset(*this, kThin, Color::from_hex(kGrayText));
 }
 
 ThinLineView4::ThinLineView4() {
-  preset(*this, Hairline, Color::from_hex(GreenText));
+  preset(*this, kHairline, Color::from_hex(kGreenText));
 }
 
 ThinLineView5::ThinLineView5() {
-  preset(*this, Hairline, Color::from_hex(DarkGrayText));
+  preset(*this, kHairline, Color::from_hex(kDarkGrayText));
 }
 
 ThinLineView6::ThinLineView6() {
-  preset(*this, Hairline, SharedColor);
+  preset(*this, kHairline, kSharedColor);
 }
 
 #define VARROWICK_REGISTER_THIN_LINE_VIEW(Class)                    \

@@ -13,17 +13,17 @@ using platform::uikit::head::ToolkitApplicationDelegate;
 
 bool AppDelegate::DidFinishLaunching(platform::uikit::UIApplication& application,
                                      const platform::uikit::LaunchOptions& options) {
-  platform::uikit::head::Toolkit::Init();
+  platform::uikit::head::Toolkit::init();
   // The loading indicator and the pop-up page; the other packages need no start.
   platform::dialogs::init();
   platform::popup::init();
-  LoadApplication(std::make_shared<App>());
+  load_application(std::make_shared<App>());
   return ToolkitApplicationDelegate::DidFinishLaunching(application, options);
 }
 
 namespace {
 
-const platform::uikit::NativeExport<AppDelegate> exported(AppDelegateClassName);
+const platform::uikit::NativeExport<AppDelegate> kExported(kAppDelegateClassName);
 
 }  // namespace
 

@@ -7,14 +7,14 @@
 namespace varrowick::ios {
 
 // The native class name the delegate is exported under and the program entry starts it by.
-inline constexpr const char* AppDelegateClassName = "AppDelegate";
+inline constexpr const char* kAppDelegateClassName = "AppDelegate";
 
 class AppDelegate final : public platform::uikit::head::ToolkitApplicationDelegate {
  public:
   // application:didFinishLaunchingWithOptions:
   bool DidFinishLaunching(platform::uikit::UIApplication& application,
                           const platform::uikit::LaunchOptions& options) override;
-  std::string native_class_name() const override { return AppDelegateClassName; }
+  std::string native_class_name() const override { return kAppDelegateClassName; }
 };
 
 }  // namespace varrowick::ios

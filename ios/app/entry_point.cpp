@@ -6,7 +6,7 @@
 namespace varrowick::ios {
 
 int EntryPoint::Main(int argc, char** argv) {
-  return platform::uikit::UIApplicationMain(argc, argv, nullptr, AppDelegateClassName);
+  return platform::uikit::UIApplicationMain(argc, argv, nullptr, kAppDelegateClassName);
 }
 
 }  // namespace varrowick::ios

@@ -5,7 +5,7 @@
 namespace varrowick::ios {
 namespace {
 
-const platform::uikit::NativeExport<BorderLineLayer> exported(BorderLineLayer::NativeClassName);
+const platform::uikit::NativeExport<BorderLineLayer> kExported(BorderLineLayer::kNativeClassName);
 
 }  // namespace
 }  // namespace varrowick::ios

@@ -10,8 +10,8 @@ namespace varrowick::ios {
 
 class BorderLineLayer : public platform::uikit::CALayer {
  public:
-  static constexpr const char* NativeClassName = "Varrowick_iOS_Renderers_TextBoxRenderer_BorderLineLayer";
-  std::string native_class_name() const override { return NativeClassName; }
+  static constexpr const char* kNativeClassName = "Varrowick_iOS_Renderers_TextBoxRenderer_BorderLineLayer";
+  std::string native_class_name() const override { return kNativeClassName; }
 };
 
 }  // namespace varrowick::ios

@@ -11,10 +11,10 @@ namespace {
 using platform::uikit::CGRect;
 using platform::uikit::UITextBorderStyle;
 
-constexpr double LineThickness = 1.0;
+constexpr double kLineThickness = 1.0;
 
-const platform::uikit::NativeExport<TextBoxRenderer> exported(TextBoxRenderer::NativeClassName);
-const platform::uikit::head::ExportRenderer<TextBox, TextBoxRenderer> renderer_of_text_box;
+const platform::uikit::NativeExport<TextBoxRenderer> kExported(TextBoxRenderer::kNativeClassName);
+const platform::uikit::head::ExportRenderer<TextBox, TextBoxRenderer> kRendererOfTextBox;
 
 // The size changes after which the line must move: the element's laid-out width and height.
 bool is_trigger(const std::string& property_name) {
@@ -30,7 +30,7 @@ std::shared_ptr<TextBox> TextBoxRenderer::TextBoxElement() const {
 
 void TextBoxRenderer::OnElementSet(const platform::uikit::head::ElementChangedEventArgs& args) {
   EntryRenderer::OnElementSet(args);
-  if (Control() && TextBoxElement() && args.new_element) {
+  if (control() && TextBoxElement() && args.new_element) {
     UpdateFrame();
     UpdateBorderLine();
   }
@@ -47,22 +47,22 @@ void TextBoxRenderer::OnElementPropertyChange(platform::rtti::Object& sender,
 
 void TextBoxRenderer::UpdateFrame() {
   auto element = TextBoxElement();
-  if (!element || !Control()) {
+  if (!element || !control()) {
     return;
   }
-  Control()->set_frame(CGRect{0, 0, element->width(), element->height()});
+  control()->set_frame(CGRect{0, 0, element->width(), element->height()});
 }
 
 void TextBoxRenderer::UpdateBorderLine() {
   auto element = TextBoxElement();
-  if (!element || !Control()) {
+  if (!element || !control()) {
     return;
   }
   const auto color = element->LineColor();
   if (color.is_default()) {
     return;
   }
-  auto& field = *Control();
+  auto& field = *control();
   std::shared_ptr<BorderLineLayer> line;
   for (const auto& sublayer : field.layer().sublayers()) {
     if ((line = std::dynamic_pointer_cast<BorderLineLayer>(sublayer))) {
@@ -73,12 +73,12 @@ void TextBoxRenderer::UpdateBorderLine() {
     line = std::make_shared<BorderLineLayer>();
     // A border as thick as the layer is high draws one solid line.
     line->masks_to_bounds = true;
-    line->border_width = LineThickness;
+    line->border_width = kLineThickness;
     field.layer().add_sublayer(line);
-    field.border_style = UITextBorderStyle::none;
+    field.border_style = UITextBorderStyle::None;
   }
   const auto& frame = field.frame();
-  line->frame = CGRect{0, frame.height - LineThickness, frame.width, LineThickness};
+  line->frame = CGRect{0, frame.height - kLineThickness, frame.width, kLineThickness};
   line->border_color = platform::uikit::head::to_cg_color(color);
   // The text inset stays what it was now that the field has no border of its own.
   const double inset = field.left_view_padding;

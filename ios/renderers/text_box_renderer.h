@@ -12,8 +12,8 @@ namespace varrowick::ios {
 
 class TextBoxRenderer : public platform::uikit::head::EntryRenderer {
  public:
-  static constexpr const char* NativeClassName = "Varrowick_iOS_Renderers_TextBoxRenderer";
-  std::string native_class_name() const override { return NativeClassName; }
+  static constexpr const char* kNativeClassName = "Varrowick_iOS_Renderers_TextBoxRenderer";
+  std::string native_class_name() const override { return kNativeClassName; }
 
   // The element when it is a TextBox, else null.
   std::shared_ptr<TextBox> TextBoxElement() const;

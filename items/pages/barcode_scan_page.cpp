@@ -36,7 +36,7 @@ void BarcodeScanPage::OnHidden() {
   set_is_scanning(false);
 }
 
-void BarcodeScanPage::HandleScanResult(ObjectPtr, std::shared_ptr<scanner::ScanResult> result) {
+void BarcodeScanPage::HandleScanResult(const ObjectPtr&, const std::shared_ptr<scanner::ScanResult>& result) {
   if (!result) {
     return;
   }

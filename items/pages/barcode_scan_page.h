@@ -22,8 +22,8 @@ class BarcodeScanPage : public platform::scanner::ScannerPage {
   void OnShown();
   void OnHidden();
   // On the scanner's worker thread: posts the alert for the code to the main thread.
-  void HandleScanResult(platform::rtti::ObjectPtr sender,
-                        std::shared_ptr<platform::scanner::ScanResult> result);
+  void HandleScanResult(const platform::rtti::ObjectPtr& sender,
+                        const std::shared_ptr<platform::scanner::ScanResult>& result);
 
  protected:
   void on_appearing() override { OnShown(); }

@@ -26,7 +26,7 @@ ItemDetailPage::ItemDetailPage(std::shared_ptr<ItemDetailViewModel> view_model) 
   set_binding_context(view_model_);
 }
 
-void ItemDetailPage::OnActionClicked(ObjectPtr, std::shared_ptr<ui::EventArgs>) {
+void ItemDetailPage::OnActionClicked(const ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) {
   platform::tasks::fire_and_forget([this] { return submit(); }, "submitting an item");
 }
 
@@ -38,7 +38,7 @@ Task<void> ItemDetailPage::submit() {
   }
 }
 
-void ItemDetailPage::OnCloseClicked(ObjectPtr, std::shared_ptr<ui::EventArgs>) {
+void ItemDetailPage::OnCloseClicked(const ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) {
   platform::tasks::fire_and_forget([this] { return close(); }, "closing an item");
 }
 

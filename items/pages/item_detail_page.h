@@ -25,9 +25,11 @@ class ItemDetailPage : public platform::ui::ContentPage {
 
   // The toolbar item: submits without waiting, then tells the user how it went (nothing while an earlier
   // submission still runs).
-  void OnActionClicked(platform::rtti::ObjectPtr sender, std::shared_ptr<platform::ui::EventArgs> args);
+  void OnActionClicked(const platform::rtti::ObjectPtr& sender,
+                       const std::shared_ptr<platform::ui::EventArgs>& args);
   // Leaves the page. Nothing on the page is wired to it.
-  void OnCloseClicked(platform::rtti::ObjectPtr sender, std::shared_ptr<platform::ui::EventArgs> args);
+  void OnCloseClicked(const platform::rtti::ObjectPtr& sender,
+                      const std::shared_ptr<platform::ui::EventArgs>& args);
 
  private:
   platform::tasks::Task<void> submit();

@@ -24,7 +24,8 @@ void ItemsPage::OnShown() {
   }
 }
 
-void ItemsPage::OnItemSelected(ObjectPtr sender, std::shared_ptr<ui::SelectedItemChangedEventArgs> args) {
+void ItemsPage::OnItemSelected(const ObjectPtr& sender,
+                               const std::shared_ptr<ui::SelectedItemChangedEventArgs>& args) {
   auto record = args ? std::dynamic_pointer_cast<ItemRecord>(args->selected_item().object()) : nullptr;
   auto list = std::dynamic_pointer_cast<ui::ListView>(sender);
   if (!record || !list) {
@@ -41,7 +42,7 @@ Task<void> ItemsPage::open_item(std::shared_ptr<ui::ListView> list, ItemRecordPt
   co_await navigation().push_async(std::move(page));
 }
 
-void ItemsPage::OnInfoClicked(ObjectPtr, std::shared_ptr<ui::EventArgs>) {
+void ItemsPage::OnInfoClicked(const ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) {
   platform::tasks::fire_and_forget(
       [this] {
         return display_alert(std::string(kInfoAlertTitle), std::string(kInfoAlertMessage),
@@ -50,7 +51,7 @@ void ItemsPage::OnInfoClicked(ObjectPtr, std::shared_ptr<ui::EventArgs>) {
       "showing the item list's information");
 }
 
-void ItemsPage::ApplySearchFilter(ObjectPtr, std::shared_ptr<ui::TextChangedEventArgs>) {
+void ItemsPage::ApplySearchFilter(const ObjectPtr&, const std::shared_ptr<ui::TextChangedEventArgs>&) {
   const std::string& text = ItemSearch->text();
   if (text.empty()) {
     return;
@@ -59,7 +60,7 @@ void ItemsPage::ApplySearchFilter(ObjectPtr, std::shared_ptr<ui::TextChangedEven
   view_model_->SetItems(std::make_shared<ItemCollection>(std::move(matches)));
 }
 
-void ItemsPage::ResetSearchFilter(ObjectPtr, std::shared_ptr<ui::FocusEventArgs>) {
+void ItemsPage::ResetSearchFilter(const ObjectPtr&, const std::shared_ptr<ui::FocusEventArgs>&) {
   if (ItemSearch->text().empty()) {
     view_model_->SetItems(std::make_shared<ItemCollection>(*ItemsViewModel::SharedItems()));
   }

@@ -31,16 +31,17 @@ class ItemsPage : public platform::ui::ContentPage {
   // Each appearance: loads when the list holds no record.
   void OnShown();
   // A tapped record: clears the list's selection and pushes the detail page for it.
-  void OnItemSelected(platform::rtti::ObjectPtr sender,
-                      std::shared_ptr<platform::ui::SelectedItemChangedEventArgs> args);
+  void OnItemSelected(const platform::rtti::ObjectPtr& sender,
+                      const std::shared_ptr<platform::ui::SelectedItemChangedEventArgs>& args);
   // The cell's context action: an alert, nothing else.
-  void OnInfoClicked(platform::rtti::ObjectPtr sender, std::shared_ptr<platform::ui::EventArgs> args);
+  void OnInfoClicked(const platform::rtti::ObjectPtr& sender,
+                     const std::shared_ptr<platform::ui::EventArgs>& args);
   // Search text typed: a non-empty text shows the last loaded records whose title contains it.
-  void ApplySearchFilter(platform::rtti::ObjectPtr sender,
-                         std::shared_ptr<platform::ui::TextChangedEventArgs> args);
+  void ApplySearchFilter(const platform::rtti::ObjectPtr& sender,
+                         const std::shared_ptr<platform::ui::TextChangedEventArgs>& args);
   // The search bar left: with no search text, shows every last loaded record again.
-  void ResetSearchFilter(platform::rtti::ObjectPtr sender,
-                         std::shared_ptr<platform::ui::FocusEventArgs> args);
+  void ResetSearchFilter(const platform::rtti::ObjectPtr& sender,
+                         const std::shared_ptr<platform::ui::FocusEventArgs>& args);
 
  protected:
   void on_appearing() override { OnShown(); }

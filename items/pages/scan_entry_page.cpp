@@ -23,7 +23,7 @@ ScanEntryPage::ScanEntryPage() {
   set_binding_context(view_model_);
 }
 
-void ScanEntryPage::OnActionClicked(ObjectPtr, std::shared_ptr<ui::EventArgs>) {
+void ScanEntryPage::OnActionClicked(const ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) {
   platform::tasks::fire_and_forget([this] { return submit(); }, "submitting a scanned item");
 }
 
@@ -37,7 +37,7 @@ Task<void> ScanEntryPage::submit() {
   }
 }
 
-void ScanEntryPage::OnScanClicked(ObjectPtr, std::shared_ptr<ui::TappedEventArgs>) {
+void ScanEntryPage::OnScanClicked(const ObjectPtr&, const std::shared_ptr<ui::TappedEventArgs>&) {
   platform::tasks::fire_and_forget([this] { return scan(); }, "opening the barcode scanner");
 }
 

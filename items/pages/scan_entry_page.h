@@ -30,9 +30,11 @@ class ScanEntryPage : public platform::ui::ContentPage {
 
   // The toolbar item: submits the found item without waiting, then tells the user how it went (nothing
   // without a usable item or while an earlier submission runs).
-  void OnActionClicked(platform::rtti::ObjectPtr sender, std::shared_ptr<platform::ui::EventArgs> args);
+  void OnActionClicked(const platform::rtti::ObjectPtr& sender,
+                       const std::shared_ptr<platform::ui::EventArgs>& args);
   // The scan frame: pushes a new scanner page and, once it is shown, hears its results.
-  void OnScanClicked(platform::rtti::ObjectPtr sender, std::shared_ptr<platform::ui::TappedEventArgs> args);
+  void OnScanClicked(const platform::rtti::ObjectPtr& sender,
+                     const std::shared_ptr<platform::ui::TappedEventArgs>& args);
   // A result of `scanner`, on its worker thread: switches its scanning off and leaves the rest to the
   // main thread.
   void HandleScanResult(platform::scanner::ScannerPage& scanner, const platform::scanner::ScanResult& result);

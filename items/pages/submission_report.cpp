@@ -18,7 +18,7 @@ platform::tasks::Task<bool> report_submission(platform::ui::Page& page,
     // The request failed: the user hears it as any other refusal, and the page stays usable.
     failed = true;
   }
-  if (!failed && *answer == server_protocol::SubmitSuccessText) {
+  if (!failed && *answer == server_protocol::kSubmitSuccessText) {
     co_await page.display_alert(std::string(kSuccessAlertTitle), std::string(kSubmitSuccessMessage),
                                 std::string(kAlertButtonText));
     co_return true;

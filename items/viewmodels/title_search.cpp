@@ -10,8 +10,8 @@ namespace {
 
 // Unicode case mapping that does not depend on the process's locale setting.
 locale_t unicode_locale() {
-  static const locale_t locale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
-  return locale;
+  static const locale_t kLocale = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t{});
+  return kLocale;
 }
 
 // The code point that starts at text[i] and its length in bytes; length 0 when the bytes there are not

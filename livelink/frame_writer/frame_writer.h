@@ -29,7 +29,7 @@ struct OutgoingFrame {
 };
 
 // Appends the frame's bytes to `out`.
-void AppendFrame(FrameBytes& out, const OutgoingFrame& frame);
-FrameBytes EncodeFrame(const OutgoingFrame& frame);
+void append_frame(FrameBytes& out, const OutgoingFrame& frame);
+FrameBytes encode_frame(const OutgoingFrame& frame);
 
 }  // namespace varrowick::livelink

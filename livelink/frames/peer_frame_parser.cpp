@@ -14,7 +14,7 @@ constexpr std::uint8_t kStartMarker1 = 0xBE;
 constexpr std::uint8_t kStartMarker2 = 0xEF;
 constexpr std::uint8_t kEndMarker = 0xFF;
 
-std::uint32_t LittleEndian(std::span<const std::uint8_t> bytes) {
+std::uint32_t little_endian(std::span<const std::uint8_t> bytes) {
   std::uint32_t value = 0;
   for (std::size_t i = bytes.size(); i-- > 0;) {
     value = (value << 8) | bytes[i];
@@ -32,7 +32,7 @@ void PeerFrameParser::Feed(std::span<const std::uint8_t> data, std::size_t count
   const auto now = clock_();
   if (state_ != ParserState::WaitStart &&
       std::chrono::duration<double, std::milli>(now - last_input_) > kPauseLimit) {
-    DropFrame();
+    drop_frame();
   }
   last_input_ = now;
   std::span<const std::uint8_t> left = data.first(std::min(count, data.size()));
@@ -40,14 +40,14 @@ void PeerFrameParser::Feed(std::span<const std::uint8_t> data, std::size_t count
     // Inside a name, data or extra text no byte can change the state until the field is whole, and a
     // number whose bytes are all here is read at once: only marker bytes go one at a time.
     if (state_ == ParserState::Name || state_ == ParserState::Data || state_ == ParserState::ExtraText) {
-      left = left.subspan(TakeFieldBytes(left));
+      left = left.subspan(take_field_bytes(left));
       continue;
     }
-    const std::size_t number_size = NumberSize();
-    if (number_size != 0 && buffer_.empty() && left.size() >= number_size) {
-      const std::uint32_t value = LittleEndian(left.first(number_size));
-      left = left.subspan(number_size);
-      OnNumber(value);
+    const std::size_t width = number_size();
+    if (width != 0 && buffer_.empty() && left.size() >= width) {
+      const std::uint32_t value = little_endian(left.first(width));
+      left = left.subspan(width);
+      on_number(value);
     } else {
       ProcessByte(left.front());
       left = left.subspan(1);
@@ -81,26 +81,26 @@ void PeerFrameParser::ProcessByte(std::uint8_t byte) {
     case ParserState::Checksum:
     case ParserState::ExtraLength:
       buffer_.push_back(byte);
-      if (buffer_.size() == NumberSize()) {
-        const std::uint32_t value = LittleEndian(buffer_);
+      if (buffer_.size() == number_size()) {
+        const std::uint32_t value = little_endian(buffer_);
         buffer_.clear();
-        OnNumber(value);
+        on_number(value);
       }
       break;
     case ParserState::Name:
     case ParserState::Data:
     case ParserState::ExtraText:
-      TakeFieldBytes(std::span(&byte, 1));
+      take_field_bytes(std::span(&byte, 1));
       break;
     case ParserState::WaitEnd:
-      EndFrame(byte);
+      end_frame(byte);
       break;
     default:
       throw std::out_of_range("PeerFrameParser: unknown parser state");
   }
 }
 
-std::size_t PeerFrameParser::NumberSize() const {
+std::size_t PeerFrameParser::number_size() const {
   switch (state_) {
     case ParserState::NameLength:
     case ParserState::DataLength:
@@ -113,7 +113,7 @@ std::size_t PeerFrameParser::NumberSize() const {
   }
 }
 
-std::size_t PeerFrameParser::MissingFieldBytes() const {
+std::size_t PeerFrameParser::missing_field_bytes() const {
   switch (state_) {
     case ParserState::Name:
       return static_cast<std::size_t>(name_length_) - buffer_.size();
@@ -126,40 +126,40 @@ std::size_t PeerFrameParser::MissingFieldBytes() const {
   }
 }
 
-std::size_t PeerFrameParser::TakeFieldBytes(std::span<const std::uint8_t> run) {
-  const std::size_t missing = MissingFieldBytes();
+std::size_t PeerFrameParser::take_field_bytes(std::span<const std::uint8_t> run) {
+  const std::size_t missing = missing_field_bytes();
   const std::size_t taken = std::min(missing, run.size());
   run = run.first(taken);
   if (state_ == ParserState::Data) {
     current_data_.insert(current_data_.end(), run.begin(), run.end());
     data_sums_.add(run);
     if (taken == missing) {
-      OnData();
+      on_data();
     }
   } else if (buffer_.empty() && taken == missing) {
-    OnText(run);  // the whole text is at hand: decoded without collecting it first
+    on_text(run);  // the whole text is at hand: decoded without collecting it first
   } else {
     if (buffer_.empty()) {
       buffer_.reserve(missing);  // sized to the field, so it never grows by doubling
     }
     buffer_.insert(buffer_.end(), run.begin(), run.end());
     if (taken == missing) {
-      OnText(buffer_);
+      on_text(buffer_);
       buffer_.clear();
     }
   }
   return taken;
 }
 
-void PeerFrameParser::OnNumber(std::uint32_t value) {
+void PeerFrameParser::on_number(std::uint32_t value) {
   switch (state_) {
     case ParserState::NameLength:
       name_length_ = static_cast<std::int32_t>(value);
-      GoOnIf(name_length_ >= 1 && name_length_ <= kMaxNameLength, ParserState::Name);
+      go_on_if(name_length_ >= 1 && name_length_ <= kMaxNameLength, ParserState::Name);
       break;
     case ParserState::DataLength:
       data_length_ = static_cast<std::int32_t>(value);
-      GoOnIf(data_length_ >= 1 && data_length_ <= kMaxDataLength, ParserState::Data);
+      go_on_if(data_length_ >= 1 && data_length_ <= kMaxDataLength, ParserState::Data);
       if (state_ == ParserState::Data) {
         current_data_.reserve(static_cast<std::size_t>(data_length_));
         data_sums_ = {};
@@ -175,14 +175,14 @@ void PeerFrameParser::OnNumber(std::uint32_t value) {
                                            .Payload = nullptr});
         current_data_ = {};
       }
-      GoOnIf(value == checksum_, ParserState::ExtraLength);
+      go_on_if(value == checksum_, ParserState::ExtraLength);
       break;
     case ParserState::ExtraLength:
       extra_length_ = static_cast<std::uint16_t>(value);
       if (extra_length_ != 0) {
         state_ = ParserState::ExtraText;
       } else {
-        FinishRecord();
+        finish_record();
       }
       break;
     default:
@@ -190,30 +190,30 @@ void PeerFrameParser::OnNumber(std::uint32_t value) {
   }
 }
 
-void PeerFrameParser::OnText(std::span<const std::uint8_t> bytes) {
+void PeerFrameParser::on_text(std::span<const std::uint8_t> bytes) {
   if (state_ == ParserState::Name) {
-    current_name_ = DecodeUtf8(bytes);
+    current_name_ = decode_utf8(bytes);
     state_ = ParserState::DataLength;
   } else {
-    records_.back().ExtraText = DecodeUtf8(bytes);
-    FinishRecord();
+    records_.back().ExtraText = decode_utf8(bytes);
+    finish_record();
   }
 }
 
-void PeerFrameParser::OnData() {
+void PeerFrameParser::on_data() {
   checksum_ = data_sums_.value();
   state_ = ParserState::Checksum;
 }
 
-void PeerFrameParser::GoOnIf(bool valid, ParserState next) {
+void PeerFrameParser::go_on_if(bool valid, ParserState next) {
   if (valid) {
     state_ = next;
   } else {
-    DropFrame();
+    drop_frame();
   }
 }
 
-void PeerFrameParser::FinishRecord() {
+void PeerFrameParser::finish_record() {
   if (records_left_ > 1) {
     --records_left_;
     state_ = ParserState::NameLength;
@@ -222,10 +222,10 @@ void PeerFrameParser::FinishRecord() {
   }
 }
 
-void PeerFrameParser::EndFrame(std::uint8_t byte) {
-  const auto subscribers = Received.Snapshot();
+void PeerFrameParser::end_frame(std::uint8_t byte) {
+  const auto subscribers = Received.snapshot();
   if (byte != kEndMarker || !subscribers || subscribers->empty()) {
-    DropFrame();
+    drop_frame();
     return;
   }
   // The frame's last record holds the current name: a frame reaches its end only through it.
@@ -246,7 +246,7 @@ void PeerFrameParser::EndFrame(std::uint8_t byte) {
   }
 }
 
-void PeerFrameParser::DropFrame() {
+void PeerFrameParser::drop_frame() {
   state_ = ParserState::WaitStart;
   buffer_.clear();
   current_data_.clear();

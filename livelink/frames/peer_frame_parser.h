@@ -48,27 +48,27 @@ class PeerFrameParser {
 
   static std::uint16_t Fletcher16(std::span<const std::uint8_t> data);
 
-  ParserState State() const { return state_; }
+  ParserState state() const { return state_; }
 
   ReceivedEvent Received;
 
  private:
   // The completion of each field, whether its bytes came one at a time or in a run.
-  void OnNumber(std::uint32_t value);
-  void OnText(std::span<const std::uint8_t> bytes);
-  void OnData();
+  void on_number(std::uint32_t value);
+  void on_text(std::span<const std::uint8_t> bytes);
+  void on_data();
   // Appends `run` to the name, data or extra text being read (at most the bytes it still misses) and
   // completes the field when it is whole; gives how many bytes it took.
-  std::size_t TakeFieldBytes(std::span<const std::uint8_t> run);
+  std::size_t take_field_bytes(std::span<const std::uint8_t> run);
   // The size of the number being read in this state; 0 in a state that reads no number.
-  std::size_t NumberSize() const;
+  std::size_t number_size() const;
   // Bytes still to come of the name, data or extra text being read; 0 in any other state.
-  std::size_t MissingFieldBytes() const;
+  std::size_t missing_field_bytes() const;
   // Moves on to `next`, or drops the frame when the field just read is not valid.
-  void GoOnIf(bool valid, ParserState next);
-  void FinishRecord();
-  void EndFrame(std::uint8_t byte);
-  void DropFrame();
+  void go_on_if(bool valid, ParserState next);
+  void finish_record();
+  void end_frame(std::uint8_t byte);
+  void drop_frame();
 
   // The bytes of a number, name or extra text being read. Data is collected straight into
   // current_data_, sized once to its length, and handed to its record without another copy.

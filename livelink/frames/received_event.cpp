@@ -6,7 +6,7 @@
 
 namespace varrowick::livelink {
 
-ReceivedEvent::Token ReceivedEvent::Subscribe(Handler handler) {
+ReceivedEvent::Token ReceivedEvent::subscribe(Handler handler) {
   if (!handler) {
     throw std::invalid_argument("ReceivedEvent::Subscribe: the handler is empty");
   }
@@ -19,7 +19,7 @@ ReceivedEvent::Token ReceivedEvent::Subscribe(Handler handler) {
   return token;
 }
 
-bool ReceivedEvent::Unsubscribe(Token token) {
+bool ReceivedEvent::unsubscribe(Token token) {
   std::lock_guard lock(mutex_);
   if (!subscriptions_) {
     return false;
@@ -35,7 +35,7 @@ bool ReceivedEvent::Unsubscribe(Token token) {
   return true;
 }
 
-std::shared_ptr<const ReceivedEvent::Subscriptions> ReceivedEvent::Snapshot() const {
+std::shared_ptr<const ReceivedEvent::Subscriptions> ReceivedEvent::snapshot() const {
   std::lock_guard lock(mutex_);
   return subscriptions_;
 }

@@ -27,9 +27,9 @@ class ReceivedEvent {
 
   // Adds `handler` after the present ones; the token removes it again. An empty handler is refused
   // with std::invalid_argument.
-  Token Subscribe(Handler handler);
+  Token subscribe(Handler handler);
   // False when the token is not (or no longer) subscribed.
-  bool Unsubscribe(Token token);
+  bool unsubscribe(Token token);
 
  private:
   friend class PeerFrameParser;
@@ -41,7 +41,7 @@ class ReceivedEvent {
   using Subscriptions = std::vector<Subscription>;
 
   // The handlers as they stand now; null or empty when nobody listens.
-  std::shared_ptr<const Subscriptions> Snapshot() const;
+  std::shared_ptr<const Subscriptions> snapshot() const;
 
   // Guards only the pointer, never a handler's run. (libstdc++ 12's std::atomic<std::shared_ptr>
   // releases its internal lock without release ordering after a load, a data race.)

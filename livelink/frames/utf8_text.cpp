@@ -16,7 +16,7 @@ struct LeadByte {
 
 // Which lead bytes start a well-formed sequence and what may follow them; the narrowed ranges keep
 // out overlong forms, surrogates and code points above U+10FFFF.
-LeadByte Classify(std::uint8_t lead) {
+LeadByte classify(std::uint8_t lead) {
   if (lead >= 0xC2 && lead <= 0xDF)
     return {1, 0x80, 0xBF};
   if (lead == 0xE0)
@@ -36,7 +36,7 @@ LeadByte Classify(std::uint8_t lead) {
 
 }  // namespace
 
-std::string DecodeUtf8(std::span<const std::uint8_t> bytes) {
+std::string decode_utf8(std::span<const std::uint8_t> bytes) {
   std::string text;
   text.reserve(bytes.size());
   std::size_t at = 0;
@@ -51,7 +51,7 @@ std::string DecodeUtf8(std::span<const std::uint8_t> bytes) {
       at += run;
       continue;
     }
-    const LeadByte kind = Classify(lead);
+    const LeadByte kind = classify(lead);
     std::size_t taken = 1;  // lead byte plus the continuation bytes that fit
     while (taken <= kind.continuations && at + taken < bytes.size()) {
       const std::uint8_t next = bytes[at + taken];

@@ -8,6 +8,6 @@
 
 namespace varrowick::livelink {
 
-std::string DecodeUtf8(std::span<const std::uint8_t> bytes);
+std::string decode_utf8(std::span<const std::uint8_t> bytes);
 
 }  // namespace varrowick::livelink

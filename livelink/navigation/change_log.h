@@ -11,12 +11,12 @@ namespace varrowick::livelink {
 class ChangeLog {
  public:
   // Records how to put back one change just made.
-  void Record(std::function<void()> undo) { undo_.push_back(std::move(undo)); }
+  void record(std::function<void()> undo) { undo_.push_back(std::move(undo)); }
   // Puts every recorded change back, the last first, and forgets them.
-  void Undo() {
-    auto undo = std::move(undo_);
+  void undo() {
+    auto recorded = std::move(undo_);
     undo_.clear();
-    for (auto step = undo.rbegin(); step != undo.rend(); ++step) {
+    for (auto step = recorded.rbegin(); step != recorded.rend(); ++step) {
       (*step)();
     }
   }

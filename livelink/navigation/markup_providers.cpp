@@ -49,13 +49,13 @@ struct ProviderState {
   }
 
   ProviderState() {
-    const Type* loader = AssemblyTypeMap::FindType(names::ResourceLoaderType);
+    const Type* loader = AssemblyTypeMap::FindType(names::kResourceLoaderType);
     if (loader == nullptr) {
       return;
     }
-    provider_property = ReflectionExtensions::FindProperty(*loader, names::ProviderPropertyName);
+    provider_property = ReflectionExtensions::FindProperty(*loader, names::kProviderPropertyName);
     for (const auto* field : ReflectionExtensions::GetAllFields(*loader)) {
-      if (field->name == names::QueryProviderFieldName) {
+      if (field->name == names::kQueryProviderFieldName) {
         query_provider_field = field;
         break;
       }
@@ -63,59 +63,59 @@ struct ProviderState {
   }
 };
 
-ProviderState& State() {
+ProviderState& provider_state() {
   static ProviderState state;
   return state;
 }
 
-bool IsNamed(const Type* type, std::string_view full_name) {
+bool is_named(const Type* type, std::string_view full_name) {
   return type != nullptr && type->full_name() == full_name;
 }
 
 }  // namespace
 
 const std::map<const Type*, std::string>& NavigationHelper::MarkupByType() {
-  return State().by_type;
+  return provider_state().by_type;
 }
 
 const std::map<std::string, std::string, std::less<>>& NavigationHelper::MarkupByName() {
-  return State().by_name;
+  return provider_state().by_name;
 }
 
 const platform::rtti::PropertyInfo* NavigationHelper::ProviderProperty() {
-  return State().provider_property;
+  return provider_state().provider_property;
 }
 
 const platform::rtti::FieldInfo* NavigationHelper::QueryProviderField() {
-  return State().query_provider_field;
+  return provider_state().query_provider_field;
 }
 
 bool NavigationHelper::ProvidersInstalled() {
-  return State().installed;
+  return provider_state().installed;
 }
 
 const std::optional<markup::PathMarkupProvider>& NavigationHelper::PreviousPathProvider() {
-  return State().previous_path;
+  return provider_state().previous_path;
 }
 
 const std::optional<markup::PathOnlyMarkupProvider>& NavigationHelper::PreviousPathOnlyProvider() {
-  return State().previous_path_only;
+  return provider_state().previous_path_only;
 }
 
 void NavigationHelper::SetMarkupForType(const Type& type, std::string markup_text) {
-  ProviderState& state = State();
+  ProviderState& state = provider_state();
   state.remember(state.by_type, &type);
   state.by_type[&type] = std::move(markup_text);
 }
 
 void NavigationHelper::SetMarkupForName(std::string name, std::string markup_text) {
-  ProviderState& state = State();
+  ProviderState& state = provider_state();
   state.remember(state.by_name, name);
   state.by_name[std::move(name)] = std::move(markup_text);
 }
 
 void NavigationHelper::take_back_registrations() {
-  ProviderState& state = State();
+  ProviderState& state = provider_state();
   auto replaced = std::move(state.replaced);
   state.replaced.clear();
   for (auto entry = replaced.rbegin(); entry != replaced.rend(); ++entry) {
@@ -135,36 +135,39 @@ void NavigationHelper::take_back_registrations() {
 }
 
 MarkupRegistrationScope::MarkupRegistrationScope() : exceptions_(std::uncaught_exceptions()) {
-  State().replaced.clear();
-  State().remembering = true;
+  provider_state().replaced.clear();
+  provider_state().remembering = true;
 }
 
 MarkupRegistrationScope::~MarkupRegistrationScope() {
   if (std::uncaught_exceptions() > exceptions_) {
     NavigationHelper::take_back_registrations();
   }
-  State().remembering = false;
-  State().replaced.clear();
+  provider_state().remembering = false;
+  provider_state().replaced.clear();
 }
 
 void NavigationHelper::InstallMarkupProviders() {
-  ProviderState& state = State();
+  ProviderState& state = provider_state();
   if (state.installed) {
     return;
   }
   state.installed = true;
-  markup::PathOnlyMarkupProvider path_only = [](std::string path) { return ProvideMarkupForPath(path); };
-  markup::PathMarkupProvider path = [](std::optional<std::string> module, std::string resource_path) {
+  markup::PathOnlyMarkupProvider path_only = [](const std::string& path) {
+    return ProvideMarkupForPath(path);
+  };
+  markup::PathMarkupProvider path = [](const std::optional<std::string>& module,
+                                       const std::string& resource_path) {
     return ProvideMarkup(module, resource_path);
   };
   if (const auto* property = state.provider_property) {
     Value current = property->get({});
-    if (IsNamed(property->property_type, names::PathProviderType)) {
+    if (is_named(property->property_type, names::kPathProviderType)) {
       if (current.is<markup::PathMarkupProvider>()) {
         state.previous_path = current.as<markup::PathMarkupProvider>();
       }
       property->set({}, Value(std::move(path)));
-    } else if (IsNamed(property->property_type, names::PathOnlyProviderType)) {
+    } else if (is_named(property->property_type, names::kPathOnlyProviderType)) {
       if (current.is<markup::PathOnlyMarkupProvider>()) {
         state.previous_path_only = current.as<markup::PathOnlyMarkupProvider>();
       }
@@ -179,7 +182,7 @@ void NavigationHelper::InstallMarkupProviders() {
 
 NavigationHelper::Markup NavigationHelper::ProvideMarkup(const std::optional<std::string>& assembly_name,
                                                          const std::string& path) {
-  const ProviderState& state = State();
+  const ProviderState& state = provider_state();
   if (auto named = state.by_name.find(path); named != state.by_name.end()) {
     return named->second;
   }

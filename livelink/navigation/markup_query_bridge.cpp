@@ -13,16 +13,16 @@ using platform::rtti::Type;
 using platform::rtti::Value;
 
 Value MarkupQueryBridge::BuildQueryProvider() {
-  const Type* query_type = AssemblyTypeMap::FindType(names::QueryType);
-  const Type* response_type = AssemblyTypeMap::FindType(names::ResponseType);
+  const Type* query_type = AssemblyTypeMap::FindType(names::kQueryType);
+  const Type* response_type = AssemblyTypeMap::FindType(names::kResponseType);
   if (query_type == nullptr || response_type == nullptr) {
     return {};
   }
   const Type* function_type =
-      AssemblyTypeMap::FindType(std::string(names::FunctionTypeOpening) + query_type->full_name() +
-                                std::string(names::FunctionTypeSeparator) + response_type->full_name() +
-                                std::string(names::FunctionTypeClosing));
-  const Type* bridge = AssemblyTypeMap::FindType(names::BridgeType);
+      AssemblyTypeMap::FindType(std::string(names::kFunctionTypeOpening) + query_type->full_name() +
+                                std::string(names::kFunctionTypeSeparator) + response_type->full_name() +
+                                std::string(names::kFunctionTypeClosing));
+  const Type* bridge = AssemblyTypeMap::FindType(names::kBridgeType);
   if (function_type == nullptr || bridge == nullptr ||
       function_type != &platform::rtti::type_of<platform::markup::QueryMarkupProvider>()) {
     return {};
@@ -30,10 +30,10 @@ Value MarkupQueryBridge::BuildQueryProvider() {
   const std::vector<const Type*> parameters{&platform::rtti::type_of<std::optional<std::string>>(),
                                             &platform::rtti::type_of<std::string>(),
                                             &platform::rtti::type_of<const Type*>()};
-  const auto& create = ReflectionExtensions::FindMethod(*bridge, names::BridgeMethod, false, parameters);
-  platform::markup::QueryMarkupProvider provider = [&create, response_type](Value query) -> Value {
-    Value module = ReflectionExtensions::GetPropertyValue(query, names::QueryAssemblyNameProperty);
-    Value path = ReflectionExtensions::GetPropertyValue(query, names::QueryResourcePathProperty);
+  const auto& create = ReflectionExtensions::FindMethod(*bridge, names::kBridgeMethod, false, parameters);
+  platform::markup::QueryMarkupProvider provider = [&create, response_type](const Value& query) -> Value {
+    Value module = ReflectionExtensions::GetPropertyValue(query, names::kQueryAssemblyNameProperty);
+    Value path = ReflectionExtensions::GetPropertyValue(query, names::kQueryResourcePathProperty);
     Value response = create.invoke({}, {module, path, Value(*response_type)});
     return response;
   };
@@ -47,17 +47,17 @@ Value MarkupQueryBridge::CreateResponse(const std::optional<std::string>& assemb
     return {};
   }
   Value response = response_type->create_instance();
-  ReflectionExtensions::SetPropertyValue(response, names::ResponseContentProperty, *markup);
+  ReflectionExtensions::SetPropertyValue(response, names::kResponseContentProperty, *markup);
   return response;
 }
 
 PLATFORM_RTTI_REGISTER(MarkupQueryBridge, "Varrowick.MarkupQueryBridge", "Varrowick") {
   type.static_method("BuildQueryProvider", &MarkupQueryBridge::BuildQueryProvider)
-      .static_method(
-          "CreateResponse",
-          [](std::optional<std::string> assembly_name, std::string path, const Type* response_type) {
-            return MarkupQueryBridge::CreateResponse(assembly_name, path, response_type);
-          })
+      .static_method("CreateResponse",
+                     [](const std::optional<std::string>& assembly_name, const std::string& path,
+                        const Type* response_type) {
+                       return MarkupQueryBridge::CreateResponse(assembly_name, path, response_type);
+                     })
       .static_method("KeepQuery", &MarkupQueryBridge::KeepQuery)
       .static_method("KeepResponse", &MarkupQueryBridge::KeepResponse)
       .static_method("KeepMarkup", &MarkupQueryBridge::KeepMarkup);

@@ -28,17 +28,17 @@ using platform::rtti::Value;
 
 namespace {
 
-ui::Application* CurrentApplication() {
+ui::Application* current_application() {
   return ui::Application::current();
 }
 
-bool IsApplication(const Value& target) {
-  auto* application = CurrentApplication();
+bool is_application(const Value& target) {
+  auto* application = current_application();
   return application != nullptr && target.object().get() == application;
 }
 
 // The simple name of a failure's type ("InvalidCastError" for platform::InvalidCastError).
-std::string SimpleTypeName(const std::exception_ptr& failure) {
+std::string simple_type_name(const std::exception_ptr& failure) {
   try {
     std::rethrow_exception(failure);
   } catch (...) {
@@ -59,7 +59,7 @@ std::string SimpleTypeName(const std::exception_ptr& failure) {
 
 // The page a main page shows for the user to work in: a navigation page's top page, a master-detail
 // page's detail followed the same way; none for a shell (which is replaced, never rebuilt).
-Value PageInFront(const std::shared_ptr<ui::Page>& main_page) {
+Value page_in_front(const std::shared_ptr<ui::Page>& main_page) {
   std::shared_ptr<ui::Page> page = main_page;
   if (auto master_detail = std::dynamic_pointer_cast<ui::MasterDetailPage>(page)) {
     page = master_detail->detail();
@@ -74,11 +74,11 @@ Value PageInFront(const std::shared_ptr<ui::Page>& main_page) {
 
 bool NavigationHelper::Reload(const Value& target, const Markup& markup, const ReloadPreparation& prepare) {
   const Type* type = target.type();
-  platform::log::write(platform::log::Level::debug,
-                       std::string(names::ReloadDiagnostic) + (type != nullptr ? type->full_name() : "none"));
+  platform::log::write(platform::log::Level::Debug, std::string(names::kReloadDiagnostic) +
+                                                        (type != nullptr ? type->full_name() : "none"));
   try {
-    if (IsApplication(target)) {
-      ReloadApplication(target, markup, prepare);
+    if (is_application(target)) {
+      reload_application(target, markup, prepare);
       return true;
     }
     if (type == nullptr) {
@@ -89,14 +89,14 @@ bool NavigationHelper::Reload(const Value& target, const Markup& markup, const R
       fields.push_back(field);
     }
     NotifyBeforeRebuild(target, fields);
-    switch (RebuildInPlace(target, markup, prepare)) {
+    switch (rebuild_in_place(target, markup, prepare)) {
       case Rebuild::Done:
         NotifyAfterRebuild(target, fields);
         RefreshBindingContext(target);
         RunReloadHooks(target);
         return true;
       case Rebuild::NotPossible:
-        LoadWithPreparation(target, markup, prepare);
+        load_with_preparation(target, markup, prepare);
         return false;
       case Rebuild::Failed:
         return false;
@@ -116,24 +116,24 @@ bool NavigationHelper::Reload(const Value& target, const Markup& markup, const R
   }
 }
 
-void NavigationHelper::ReloadApplication(const Value& application, const Markup& markup,
-                                         const ReloadPreparation& prepare) {
-  LoadWithPreparation(application, markup, prepare);
-  auto main_page = CurrentApplication()->main_page();
+void NavigationHelper::reload_application(const Value& application, const Markup& markup,
+                                          const ReloadPreparation& prepare) {
+  load_with_preparation(application, markup, prepare);
+  auto main_page = current_application()->main_page();
   if (!main_page) {
     return;
   }
-  if (ReflectionExtensions::IsOfTypeName(Value(main_page), names::ShellType)) {
+  if (ReflectionExtensions::IsOfTypeName(Value(main_page), names::kShellType)) {
     ReloadShell(Value(main_page));
     return;
   }
-  if (Value front = PageInFront(main_page)) {
+  if (Value front = page_in_front(main_page)) {
     Reload(front, std::nullopt);
   }
 }
 
-void NavigationHelper::LoadWithPreparation(const Value& target, const Markup& markup,
-                                           const ReloadPreparation& prepare) {
+void NavigationHelper::load_with_preparation(const Value& target, const Markup& markup,
+                                             const ReloadPreparation& prepare) {
   if (!markup) {
     return;
   }
@@ -144,18 +144,18 @@ void NavigationHelper::LoadWithPreparation(const Value& target, const Markup& ma
     }
     LoadMarkupInto(target, *markup);
   } catch (...) {
-    changes.Undo();
+    changes.undo();
     throw;
   }
 }
 
 bool NavigationHelper::RebuildPage(const Value& page, const Markup& markup,
                                    const ReloadPreparation& prepare) {
-  return RebuildInPlace(page, markup, prepare) == Rebuild::Done;
+  return rebuild_in_place(page, markup, prepare) == Rebuild::Done;
 }
 
-NavigationHelper::Rebuild NavigationHelper::RebuildInPlace(const Value& page, const Markup& markup,
-                                                           const ReloadPreparation& prepare) {
+NavigationHelper::Rebuild NavigationHelper::rebuild_in_place(const Value& page, const Markup& markup,
+                                                             const ReloadPreparation& prepare) {
   const Type& type = *page.type();
   const auto* constructor = ReflectionExtensions::GetConstructorExact(type, {});
   if (constructor == nullptr) {
@@ -172,7 +172,7 @@ NavigationHelper::Rebuild NavigationHelper::RebuildInPlace(const Value& page, co
     }
     fresh_element->set_parent(existing_element->parent());
     if (markup) {
-      LoadWithPreparation(page, markup, prepare);
+      load_with_preparation(page, markup, prepare);
     }
     // What the fresh instance's tree refers to as its page is the page kept from now on: its handlers
     // and cell templates run on the page on screen.
@@ -190,7 +190,7 @@ NavigationHelper::Rebuild NavigationHelper::RebuildInPlace(const Value& page, co
     return Rebuild::Done;
   } catch (...) {
     auto failure = std::current_exception();
-    if (SimpleTypeName(failure) == names::SilentFailureName) {
+    if (simple_type_name(failure) == names::kSilentFailureName) {
       return Rebuild::NotPossible;
     }
     take_back_registrations();
@@ -205,30 +205,30 @@ void NavigationHelper::ReloadShell(const Value& shell) {
   if (constructor == nullptr) {
     return;
   }
-  Value current = ReflectionExtensions::GetPropertyValue(shell, names::CurrentItemProperty);
-  Value items = ReflectionExtensions::GetPropertyValue(shell, names::ItemsProperty);
-  Value index = ReflectionExtensions::CallByName(items, names::IndexOfMethod, {current.type()}, {current});
+  Value current = ReflectionExtensions::GetPropertyValue(shell, names::kCurrentItemProperty);
+  Value items = ReflectionExtensions::GetPropertyValue(shell, names::kItemsProperty);
+  Value index = ReflectionExtensions::CallByName(items, names::kIndexOfMethod, {current.type()}, {current});
   const auto position = index.as<std::int32_t>();
   Value fresh = constructor->invoke({});
-  CurrentApplication()->set_main_page(fresh.as<std::shared_ptr<ui::Page>>());
+  current_application()->set_main_page(fresh.as<std::shared_ptr<ui::Page>>());
   if (position == -1) {
     return;
   }
   auto fresh_items =
-      platform::rtti::items_of(ReflectionExtensions::GetPropertyValue(fresh, names::ItemsProperty));
+      platform::rtti::items_of(ReflectionExtensions::GetPropertyValue(fresh, names::kItemsProperty));
   if (fresh_items && position >= 0 && static_cast<std::size_t>(position) < fresh_items->size()) {
-    ReflectionExtensions::SetPropertyValue(fresh, names::CurrentItemProperty,
+    ReflectionExtensions::SetPropertyValue(fresh, names::kCurrentItemProperty,
                                            (*fresh_items)[static_cast<std::size_t>(position)]);
   }
 }
 
 void NavigationHelper::LoadMarkupInto(const Value& target, const std::string& markup) {
-  const Type* extensions = AssemblyTypeMap::FindType(names::MarkupExtensionsType);
-  const Type* argument = AssemblyTypeMap::FindType(names::LoadTypeArgument);
+  const Type* extensions = AssemblyTypeMap::FindType(names::kMarkupExtensionsType);
+  const Type* argument = AssemblyTypeMap::FindType(names::kLoadTypeArgument);
   const platform::rtti::MethodInfo* load = nullptr;
   if (extensions != nullptr) {
     for (const auto& method : extensions->declared_methods()) {
-      if (method->name == names::LoadMethod && method->parameter_types.size() == 2 &&
+      if (method->name == names::kLoadMethod && method->parameter_types.size() == 2 &&
           method->parameter_types[1] == &platform::rtti::type_of<std::string>()) {
         load = method.get();
         break;
@@ -236,7 +236,7 @@ void NavigationHelper::LoadMarkupInto(const Value& target, const std::string& ma
     }
   }
   if (load == nullptr || argument == nullptr) {
-    throw platform::InvalidOperationError(std::string(names::NoLoadMethodMessage));
+    throw platform::InvalidOperationError(std::string(names::kNoLoadMethodMessage));
   }
   load->make_generic(*argument).invoke({}, {target, markup});
 }
@@ -256,15 +256,15 @@ void NavigationHelper::ShowError(const Value&, const std::exception_ptr& failure
     text += "\n" + platform::failure_message(inner);
   }
   LinkLog::Report(failure, LinkLogLevel::Error);
-  auto* application = CurrentApplication();
+  auto* application = current_application();
   auto page = application != nullptr ? application->main_page() : nullptr;
   if (!page) {
     return;
   }
   platform::tasks::fire_and_forget(
       [&] {
-        return page->display_alert(std::string(names::ErrorAlertTitle), text,
-                                   std::string(names::ErrorAlertButton));
+        return page->display_alert(std::string(names::kErrorAlertTitle), text,
+                                   std::string(names::kErrorAlertButton));
       },
       "showing the live link's error");
 }
@@ -273,7 +273,7 @@ std::optional<std::string> NavigationHelper::GetContentPropertyName(const Type& 
   for (const Type* level = &type; level != nullptr; level = level->base_type()) {
     for (const auto& attribute : level->custom_attributes()) {
       if (ReflectionExtensions::TypeIsNamed(attribute.attribute_type(),
-                                            names::ContentPropertyAttributeType)) {
+                                            names::kContentPropertyAttributeType)) {
         if (!attribute.constructor_arguments.empty() &&
             attribute.constructor_arguments.front().is<std::string>()) {
           return attribute.constructor_arguments.front().as<std::string>();
@@ -286,20 +286,20 @@ std::optional<std::string> NavigationHelper::GetContentPropertyName(const Type& 
 }
 
 void NavigationHelper::SelectFirstShellItem(const Value& shell) {
-  auto items = platform::rtti::items_of(ReflectionExtensions::GetPropertyValue(shell, names::ItemsProperty));
+  auto items = platform::rtti::items_of(ReflectionExtensions::GetPropertyValue(shell, names::kItemsProperty));
   if (items && !items->empty()) {
-    ReflectionExtensions::SetPropertyValue(shell, names::CurrentItemProperty, items->front());
+    ReflectionExtensions::SetPropertyValue(shell, names::kCurrentItemProperty, items->front());
   }
 }
 
 void NavigationHelper::ClearShellItems(const Value& shell) {
-  ReflectionExtensions::CallByName(ReflectionExtensions::GetPropertyValue(shell, names::ItemsProperty),
-                                   names::ClearMethod);
+  ReflectionExtensions::CallByName(ReflectionExtensions::GetPropertyValue(shell, names::kItemsProperty),
+                                   names::kClearMethod);
 }
 
 const platform::rtti::MethodInfo* NavigationHelper::FindNamedMethod(const Type& type) {
   for (const auto& method : type.declared_methods()) {
-    if (method->name == names::NamedMethod) {
+    if (method->name == names::kNamedMethod) {
       return method.get();
     }
   }
@@ -307,14 +307,14 @@ const platform::rtti::MethodInfo* NavigationHelper::FindNamedMethod(const Type& 
 }
 
 void NavigationHelper::RebindNamedFields(const Value& target, const std::vector<std::string>& names_to_bind) {
-  const Type* extensions = AssemblyTypeMap::FindType(names::NameScopeExtensionsType);
-  const Type* element_type = AssemblyTypeMap::FindType(names::ElementType);
+  const Type* extensions = AssemblyTypeMap::FindType(names::kNameScopeExtensionsType);
+  const Type* element_type = AssemblyTypeMap::FindType(names::kElementType);
   if (extensions == nullptr || element_type == nullptr) {
     return;
   }
   const std::vector<const Type*> parameters{element_type, &platform::rtti::type_of<std::string>()};
   const auto& find =
-      ReflectionExtensions::FindMethod(*extensions, names::FindByNameMethod, false, parameters);
+      ReflectionExtensions::FindMethod(*extensions, names::kFindByNameMethod, false, parameters);
   for (const std::string& name : names_to_bind) {
     for (const auto* field : target.type()->fields()) {
       if (field->name == name) {

@@ -126,11 +126,11 @@ class NavigationHelper {
 
  private:
   enum class Rebuild { Done, NotPossible, Failed };
-  static Rebuild RebuildInPlace(const Value& page, const Markup& markup, const ReloadPreparation& prepare);
-  static void ReloadApplication(const Value& application, const Markup& markup,
-                                const ReloadPreparation& prepare);
-  static void LoadWithPreparation(const Value& target, const Markup& markup,
-                                  const ReloadPreparation& prepare);
+  static Rebuild rebuild_in_place(const Value& page, const Markup& markup, const ReloadPreparation& prepare);
+  static void reload_application(const Value& application, const Markup& markup,
+                                 const ReloadPreparation& prepare);
+  static void load_with_preparation(const Value& target, const Markup& markup,
+                                    const ReloadPreparation& prepare);
 };
 
 // While one is alive (a frame being applied), the markup registrations remember what they replace, and a

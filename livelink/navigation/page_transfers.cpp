@@ -25,7 +25,7 @@ using platform::rtti::Value;
 
 namespace {
 
-bool IsElement(const Value& value) {
+bool is_element(const Value& value) {
   return dynamic_cast<const ui::Element*>(value.object().get()) != nullptr;
 }
 
@@ -35,10 +35,10 @@ struct StoredValue {
   Value value;
 };
 
-std::vector<StoredValue> StoredValues(const Value& element) {
+std::vector<StoredValue> stored_values(const Value& element) {
   std::vector<StoredValue> out;
   auto entries = platform::rtti::items_of(
-      ReflectionExtensions::GetFieldValue(element, toolkit_contract::BindableStoreField));
+      ReflectionExtensions::GetFieldValue(element, toolkit_contract::kBindableStoreField));
   if (!entries) {
     return out;
   }
@@ -46,28 +46,28 @@ std::vector<StoredValue> StoredValues(const Value& element) {
     if (entry.is_null()) {
       continue;
     }
-    if (entry.type()->full_name().starts_with(toolkit_contract::KeyValueEntryTypePrefix)) {
-      Value context = ReflectionExtensions::GetPropertyValue(entry, toolkit_contract::EntryValueName);
-      out.push_back({ReflectionExtensions::GetPropertyValue(entry, toolkit_contract::EntryKeyProperty),
-                     context ? ReflectionExtensions::GetFieldValue(context, toolkit_contract::EntryValueName)
+    if (entry.type()->full_name().starts_with(toolkit_contract::kKeyValueEntryTypePrefix)) {
+      Value context = ReflectionExtensions::GetPropertyValue(entry, toolkit_contract::kEntryValueName);
+      out.push_back({ReflectionExtensions::GetPropertyValue(entry, toolkit_contract::kEntryKeyProperty),
+                     context ? ReflectionExtensions::GetFieldValue(context, toolkit_contract::kEntryValueName)
                              : Value()});
     } else {
-      out.push_back({ReflectionExtensions::GetFieldValue(entry, toolkit_contract::ContextPropertyField),
-                     ReflectionExtensions::GetFieldValue(entry, toolkit_contract::EntryValueName)});
+      out.push_back({ReflectionExtensions::GetFieldValue(entry, toolkit_contract::kContextPropertyField),
+                     ReflectionExtensions::GetFieldValue(entry, toolkit_contract::kEntryValueName)});
     }
   }
   return out;
 }
 
-bool IsLinkProperty(const Value& property, const std::string& name) {
+bool is_link_property(const Value& property, const std::string& name) {
   const Value declaring = ReflectionExtensions::GetPropertyValue(property, "DeclaringType");
   const auto* type =
       declaring.is<const platform::rtti::Type*>() ? declaring.as<const platform::rtti::Type*>() : nullptr;
-  return name == PageAttachedProperty::PropertyName && type != nullptr &&
-         type->full_name() == names::LinkPropertyDeclaringType;
+  return name == PageAttachedProperty::kPropertyName && type != nullptr &&
+         type->full_name() == names::kLinkPropertyDeclaringType;
 }
 
-bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
+bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
   return text.size() >= prefix.size() &&
          std::equal(prefix.begin(), prefix.end(), text.begin(), [](char a, char b) {
            return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
@@ -76,7 +76,7 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 // Runs the own hook method of the target, then raises its event field (which must hold a plain event
 // handler: anything else is an invalid-cast failure).
-void Notify(const Value& target, const NavigationHelper::FieldList& fields, std::string_view event_field,
+void notify(const Value& target, const NavigationHelper::FieldList& fields, std::string_view event_field,
             std::string_view hook_method) {
   const auto field = std::find_if(fields.begin(), fields.end(),
                                   [&](const platform::rtti::FieldInfo* f) { return f->name == event_field; });
@@ -121,17 +121,17 @@ void NavigationHelper::CopyFields(const Value& existing, const Type& type, const
 }
 
 void NavigationHelper::CopyBindableValues(const Value& existing, const Value& fresh) {
-  for (const StoredValue& stored : StoredValues(existing)) {
-    if (!ReflectionExtensions::IsOfTypeName(stored.property, toolkit_contract::BindablePropertyType)) {
+  for (const StoredValue& stored : stored_values(existing)) {
+    if (!ReflectionExtensions::IsOfTypeName(stored.property, toolkit_contract::kBindablePropertyType)) {
       continue;
     }
     const auto name = ReflectionExtensions::GetPropertyValue(stored.property,
-                                                             toolkit_contract::BindablePropertyNameProperty)
+                                                             toolkit_contract::kBindablePropertyNameProperty)
                           .as<std::string>();
     // An element stored on the page kept (a content, a master or detail page) would be taken from it
     // by the fresh instance: it stays where it is shown.
-    if (name == names::ExcludedBindableProperty || IsLinkProperty(stored.property, name) ||
-        IsElement(stored.value)) {
+    if (name == names::kExcludedBindableProperty || is_link_property(stored.property, name) ||
+        is_element(stored.value)) {
       continue;
     }
     ReflectionExtensions::SetBindableValue(fresh, stored.property, stored.value);
@@ -183,8 +183,8 @@ void NavigationHelper::CopyContent(const Value& existing, const Value& fresh) {
 void NavigationHelper::CopyContentProperty(const Value& existing, const Value& fresh, const Type& level,
                                            const platform::rtti::PropertyInfo& property,
                                            const Value& current) {
-  if (ReflectionExtensions::IsOfTypeName(existing, names::GridType)) {
-    if (!ReflectionExtensions::IsOfTypeName(fresh, names::GridType)) {
+  if (ReflectionExtensions::IsOfTypeName(existing, names::kGridType)) {
+    if (!ReflectionExtensions::IsOfTypeName(fresh, names::kGridType)) {
       throw platform::InvalidOperationError("a grid can only take the children of another grid");
     }
     MoveGridChildren(fresh, existing);
@@ -194,10 +194,10 @@ void NavigationHelper::CopyContentProperty(const Value& existing, const Value& f
     const platform::rtti::MethodInfo* clear = nullptr;
     const platform::rtti::MethodInfo* add = nullptr;
     for (const auto* method : current.type()->methods()) {
-      if (clear == nullptr && method->name == names::ClearMethod && method->parameter_types.empty()) {
+      if (clear == nullptr && method->name == names::kClearMethod && method->parameter_types.empty()) {
         clear = method;
       }
-      if (add == nullptr && method->name == names::AddMethod && method->parameter_types.size() == 1) {
+      if (add == nullptr && method->name == names::kAddMethod && method->parameter_types.size() == 1) {
         add = method;
       }
     }
@@ -214,13 +214,13 @@ void NavigationHelper::CopyContentProperty(const Value& existing, const Value& f
     }
     auto reset = std::make_shared<ui::NotifyCollectionChangedEventArgs>();
     for (const auto* method : ReflectionExtensions::GetAllMethodsRecursive(level)) {
-      if (method->name == names::ChildrenResetHandler) {
+      if (method->name == names::kChildrenResetHandler) {
         method->invoke(existing, {existing, Value(reset)});
         break;
       }
     }
     for (const auto* method : ReflectionExtensions::GetAllMethodsRecursive(level)) {
-      if (method->name == names::ChildrenResetNotice) {
+      if (method->name == names::kChildrenResetNotice) {
         method->invoke(existing, {Value(reset)});
         break;
       }
@@ -257,11 +257,11 @@ void NavigationHelper::CopyToolbarItems(const Value& existing, const Value& fres
 }
 
 void NavigationHelper::NotifyBeforeRebuild(const Value& target, const FieldList& fields) {
-  Notify(target, fields, names::BeforeRebuildEventField, names::BeforeRebuildMethod);
+  notify(target, fields, names::kBeforeRebuildEventField, names::kBeforeRebuildMethod);
 }
 
 void NavigationHelper::NotifyAfterRebuild(const Value& target, const FieldList& fields) {
-  Notify(target, fields, names::AfterRebuildEventField, names::AfterRebuildMethod);
+  notify(target, fields, names::kAfterRebuildEventField, names::kAfterRebuildMethod);
 }
 
 void NavigationHelper::RefreshBindingContext(const Value& target) {
@@ -279,8 +279,8 @@ void NavigationHelper::RefreshBindingContext(const Value& target) {
 
 void NavigationHelper::RunReloadHooks(const Value& target) {
   for (const auto* method : target.type()->methods()) {
-    if (StartsWithIgnoringCase(method->name, names::ReloadHookPrefix) && method->parameter_types.empty() &&
-        !method->is_static) {
+    if (starts_with_ignoring_case(method->name, names::kReloadHookPrefix) &&
+        method->parameter_types.empty() && !method->is_static) {
       method->invoke(target, {});
     }
   }

@@ -32,8 +32,8 @@ struct HostProbe::Attempt {
   std::atomic<bool> decided{false};
 };
 
-bool HostProbe::IsSkipped(std::string_view candidate) {
-  return candidate.starts_with(SkipMarker);
+bool HostProbe::is_skipped(std::string_view candidate) {
+  return candidate.starts_with(kSkipMarker);
 }
 
 std::shared_ptr<HostProbe> HostProbe::Start(std::vector<std::string> candidates, FoundAction on_found,
@@ -53,7 +53,7 @@ HostProbe::HostProbe(std::vector<std::string> candidates, FoundAction on_found, 
                      ProbeLimits limits)
     : on_exhausted_(std::move(on_exhausted)), on_found_(std::move(on_found)), limits_(limits) {
   for (auto& candidate : candidates) {
-    if (!IsSkipped(candidate)) {
+    if (!is_skipped(candidate)) {
       candidates_.push_back(std::move(candidate));
     }
   }
@@ -74,17 +74,17 @@ Task<void> HostProbe::ProbeAsync() {
   bool try_next = false;
   try {
     client = std::make_shared<LinkTcpClient>();
-    auto connect = client->ConnectAsync(candidate, limits_.port);
+    auto connect = client->connect_async(candidate, limits_.port);
     auto connect_limit = platform::tasks::delay(limits_.connect);
     auto race = platform::tasks::when_any(connect, connect_limit);
     const std::size_t first = co_await race;
     // (A lambda made inside a co_await expression is destroyed twice by gcc 12: name it first.)
-    auto decide = [connect, first, candidate] { return Connected(connect, first, candidate); };
+    auto decide = [connect, first, candidate] { return connected(connect, first, candidate); };
     auto decision = platform::tasks::run_on_worker(std::move(decide));
     const bool connected = co_await decision;
     if (connected) {
       try {
-        BeginAnswer(*client, std::make_shared<Attempt>(candidate));
+        begin_answer(*client, std::make_shared<Attempt>(candidate));
         auto answered = WaitAsync();
         co_await answered;
       } catch (...) {
@@ -92,7 +92,7 @@ Task<void> HostProbe::ProbeAsync() {
       }
     }
     // A connect still running after the race is abandoned with the client.
-    client->Close();
+    client->close();
     client.reset();
     if (found_host_.empty()) {
       LinkLog::Write(candidate + " did not answer");
@@ -103,7 +103,7 @@ Task<void> HostProbe::ProbeAsync() {
   } catch (...) {
     LinkLog::Write(candidate + ": " + ExceptionText(std::current_exception()));
     if (client) {
-      client->Close();
+      client->close();
     }
     try_next = true;
   }
@@ -113,7 +113,7 @@ Task<void> HostProbe::ProbeAsync() {
   }
 }
 
-bool HostProbe::Connected(const Task<void>& connect, std::size_t first, const std::string& candidate) {
+bool HostProbe::connected(const Task<void>& connect, std::size_t first, const std::string& candidate) {
   if (first != 0) {
     LinkLog::Write(candidate + ": no connection within the connect limit");
     return false;
@@ -125,9 +125,9 @@ bool HostProbe::Connected(const Task<void>& connect, std::size_t first, const st
   return true;
 }
 
-void HostProbe::BeginAnswer(const LinkTcpClient& client, const std::shared_ptr<Attempt>& attempt) {
+void HostProbe::begin_answer(const LinkTcpClient& client, const std::shared_ptr<Attempt>& attempt) {
   current_attempt_ = attempt;
-  auto reader = client.MakeReader();
+  auto reader = client.make_reader();
   reader->BeginReceive(
       attempt->answer, 0, 1, 0,
       [self = shared_from_this(), attempt, reader](const std::shared_ptr<PendingReceive>& pending) {
@@ -149,7 +149,7 @@ void HostProbe::BeginAnswer(const LinkTcpClient& client, const std::shared_ptr<A
 void HostProbe::OnAnswer(const std::shared_ptr<PendingReceive>& pending, SocketReader& reader,
                          const Attempt& attempt) {
   try {
-    const auto& candidate = std::any_cast<const std::string&>(pending->AsyncState());
+    const auto& candidate = std::any_cast<const std::string&>(pending->async_state());
     if (reader.EndReceive(pending) == 1 && (*attempt.answer)[0] == PeerIdentityByte) {
       found_host_ = candidate;
     }

@@ -36,8 +36,8 @@ class HostProbe : public std::enable_shared_from_this<HostProbe> {
   using ExhaustedAction = std::function<void()>;
 
   // Candidates that start with this are left out (spare places in a list of hosts).
-  static constexpr std::string_view SkipMarker = "#";
-  static bool IsSkipped(std::string_view candidate);
+  static constexpr std::string_view kSkipMarker = "#";
+  static bool is_skipped(std::string_view candidate);
 
   // Keeps the candidates that are not skipped and starts probing at once: the first attempt's
   // synchronous steps run before Start returns, so with no candidate left the exhausted action has
@@ -63,11 +63,11 @@ class HostProbe : public std::enable_shared_from_this<HostProbe> {
             ProbeLimits limits);
 
   // On a worker: whether the connect won the race against the connect limit, without error.
-  static bool Connected(const platform::tasks::Task<void>& connect, std::size_t first,
+  static bool connected(const platform::tasks::Task<void>& connect, std::size_t first,
                         const std::string& candidate);
   // Begins reading the candidate's one-byte answer and starts the answer limit; whichever ends first
   // releases AnswerSignal.
-  void BeginAnswer(const LinkTcpClient& client, const std::shared_ptr<Attempt>& attempt);
+  void begin_answer(const LinkTcpClient& client, const std::shared_ptr<Attempt>& attempt);
   void OnAnswer(const std::shared_ptr<PendingReceive>& pending, SocketReader& reader, const Attempt& attempt);
   // Blocks a worker until AnswerSignal is released.
   platform::tasks::Task<bool> WaitAsync();

@@ -14,23 +14,23 @@ using platform::rtti::Value;
 
 namespace {
 
-bool IsBindableProperty(const Value& value) {
-  return ReflectionExtensions::IsOfTypeName(value, toolkit_contract::BindablePropertyType);
+bool is_bindable_property(const Value& value) {
+  return ReflectionExtensions::IsOfTypeName(value, toolkit_contract::kBindablePropertyType);
 }
 
 // The bindable property an entry of the store is for: a key/value entry's key, a context's property field.
-Value EntryProperty(const Value& entry) {
+Value entry_property(const Value& entry) {
   if (entry.is_null()) {
     return {};
   }
-  if (entry.type()->full_name().starts_with(toolkit_contract::KeyValueEntryTypePrefix)) {
-    return ReflectionExtensions::GetPropertyValue(entry, toolkit_contract::EntryKeyProperty);
+  if (entry.type()->full_name().starts_with(toolkit_contract::kKeyValueEntryTypePrefix)) {
+    return ReflectionExtensions::GetPropertyValue(entry, toolkit_contract::kEntryKeyProperty);
   }
-  return ReflectionExtensions::GetFieldValue(entry, toolkit_contract::ContextPropertyField);
+  return ReflectionExtensions::GetFieldValue(entry, toolkit_contract::kContextPropertyField);
 }
 
-std::vector<Value> StoreEntries(const Value& element) {
-  Value store = ReflectionExtensions::GetFieldValue(element, toolkit_contract::BindableStoreField);
+std::vector<Value> store_entries(const Value& element) {
+  Value store = ReflectionExtensions::GetFieldValue(element, toolkit_contract::kBindableStoreField);
   if (store.is_null()) {
     return {};
   }
@@ -46,10 +46,10 @@ std::vector<Value> StoreEntries(const Value& element) {
 
 LazySequence<Value> ReflectionExtensions::GetSetBindableProperties(const Value& element) {
   return LazySequence<Value>([element] {
-    return [entries = StoreEntries(element), next = std::size_t{0}]() mutable -> std::optional<Value> {
+    return [entries = store_entries(element), next = std::size_t{0}]() mutable -> std::optional<Value> {
       while (next < entries.size()) {
-        Value property = EntryProperty(entries[next++]);
-        if (IsBindableProperty(property)) {
+        Value property = entry_property(entries[next++]);
+        if (is_bindable_property(property)) {
           return property;
         }
       }
@@ -60,8 +60,8 @@ LazySequence<Value> ReflectionExtensions::GetSetBindableProperties(const Value& 
 
 Value ReflectionExtensions::FindSetBindableProperty(const Value& element, std::string_view name) {
   for (const Value& property : GetSetBindableProperties(element)) {
-    Value propertyName = GetPropertyValue(property, toolkit_contract::BindablePropertyNameProperty);
-    if (propertyName.is<std::string>() && propertyName.as<std::string>() == name) {
+    Value property_name = GetPropertyValue(property, toolkit_contract::kBindablePropertyNameProperty);
+    if (property_name.is<std::string>() && property_name.as<std::string>() == name) {
       return property;
     }
   }
@@ -71,10 +71,10 @@ Value ReflectionExtensions::FindSetBindableProperty(const Value& element, std::s
 void ReflectionExtensions::SetBindableValue(const Value& element, const Value& property, const Value& value) {
   // The declared types of the arguments: the bindable-property type (Object where the toolkit has none),
   // Object, and two flags.
-  const Type* propertyType = AssemblyTypeMap::FindType(toolkit_contract::BindablePropertyType);
+  const Type* property_type = AssemblyTypeMap::FindType(toolkit_contract::kBindablePropertyType);
   const Type& object = type_of<platform::rtti::Object>();
-  CallByName(element, toolkit_contract::SetValueMethod,
-             TypeArray{propertyType ? propertyType : &object, &object, &type_of<bool>(), &type_of<bool>()},
+  CallByName(element, toolkit_contract::kSetValueMethod,
+             TypeArray{property_type ? property_type : &object, &object, &type_of<bool>(), &type_of<bool>()},
              {property, value, false, false});
 }
 

@@ -25,19 +25,19 @@ class LazySequence {
     using difference_type = std::ptrdiff_t;
 
     Iterator() = default;
-    explicit Iterator(Cursor cursor) : cursor_(std::make_shared<Cursor>(std::move(cursor))) { Advance(); }
+    explicit Iterator(Cursor cursor) : cursor_(std::make_shared<Cursor>(std::move(cursor))) { advance(); }
 
     const T& operator*() const { return *current_; }
     const T* operator->() const { return &*current_; }
     Iterator& operator++() {
-      Advance();
+      advance();
       return *this;
     }
-    void operator++(int) { Advance(); }
+    void operator++(int) { advance(); }
     friend bool operator==(const Iterator& iterator, std::default_sentinel_t) { return !iterator.current_; }
 
    private:
-    void Advance() { current_ = (*cursor_)(); }
+    void advance() { current_ = (*cursor_)(); }
 
     std::shared_ptr<Cursor> cursor_;  // shared by copies: they walk on together
     std::optional<T> current_;

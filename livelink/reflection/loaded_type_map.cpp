@@ -16,7 +16,7 @@ using platform::rtti::Value;
 LoadedTypeMap::LoadedTypeMap(std::optional<AssemblyList> assemblies) : assemblies_(std::move(assemblies)) {}
 
 void LoadedTypeMap::EnsureLoaded() {
-  if (!typesByName_.empty() || !assemblies_) {
+  if (!types_by_name_.empty() || !assemblies_) {
     return;
   }
   for (const auto& assembly : *assemblies_) {
@@ -24,52 +24,52 @@ void LoadedTypeMap::EnsureLoaded() {
       continue;
     }
     try {
-      Read(*assembly);
+      read(*assembly);
     } catch (const std::exception&) {
       // What this module gave before the failure stays; the others are read as usual.
     }
   }
 }
 
-void LoadedTypeMap::Read(const Assembly& assembly) {
+void LoadedTypeMap::read(const Assembly& assembly) {
   for (const Type* type : assembly.types()) {
-    typesByName_[type->full_name()] = type;
+    types_by_name_[type->full_name()] = type;
   }
   for (const CustomAttribute& attribute : assembly.custom_attributes()) {
     Value instance = attribute.instance;
-    if (ReflectionExtensions::IsOfTypeName(instance, toolkit_contract::MarkupResourceAttributeType)) {
-      markupResourceAttributes_.push_back(std::move(instance));
+    if (ReflectionExtensions::IsOfTypeName(instance, toolkit_contract::kMarkupResourceAttributeType)) {
+      markup_resource_attributes_.push_back(std::move(instance));
     }
   }
 }
 
 const Type* LoadedTypeMap::FindType(std::string_view name) {
   EnsureLoaded();
-  if (name.ends_with(AssemblyTypeMap::ArraySuffix)) {
-    const Type* element = FindType(name.substr(0, name.size() - AssemblyTypeMap::ArraySuffix.size()));
+  if (name.ends_with(AssemblyTypeMap::kArraySuffix)) {
+    const Type* element = FindType(name.substr(0, name.size() - AssemblyTypeMap::kArraySuffix.size()));
     return element != nullptr ? &element->array_type() : nullptr;
   }
-  if (auto found = typesByName_.find(name); found != typesByName_.end()) {
+  if (auto found = types_by_name_.find(name); found != types_by_name_.end()) {
     return found->second;
   }
   return AssemblyTypeMap::FindToolkitType(name);
 }
 
-const Type* LoadedTypeMap::FindTypeByMarkupPath(const std::optional<std::string>& assemblyName,
+const Type* LoadedTypeMap::FindTypeByMarkupPath(const std::optional<std::string>& assembly_name,
                                                 std::string_view path) const {
-  for (const Value& attribute : markupResourceAttributes_) {
-    Value resourcePath =
-        ReflectionExtensions::GetPropertyValue(attribute, toolkit_contract::MarkupResourcePathProperty);
-    if (!resourcePath.is<std::string>() || resourcePath.as<std::string>() != path) {
+  for (const Value& attribute : markup_resource_attributes_) {
+    Value resource_path =
+        ReflectionExtensions::GetPropertyValue(attribute, toolkit_contract::kMarkupResourcePathProperty);
+    if (!resource_path.is<std::string>() || resource_path.as<std::string>() != path) {
       continue;
     }
     Value type =
-        ReflectionExtensions::GetPropertyValue(attribute, toolkit_contract::MarkupResourceTypeProperty);
+        ReflectionExtensions::GetPropertyValue(attribute, toolkit_contract::kMarkupResourceTypeProperty);
     if (!type.is<const Type*>()) {
       continue;
     }
     const Assembly* module = type.as<const Type*>()->assembly();
-    if (assemblyName && module != nullptr && module->name() == *assemblyName) {
+    if (assembly_name && module != nullptr && module->name() == *assembly_name) {
       return type.as<const Type*>();
     }
   }
@@ -77,14 +77,14 @@ const Type* LoadedTypeMap::FindTypeByMarkupPath(const std::optional<std::string>
 }
 
 std::optional<LoadedTypeMap::AttachedProperty> LoadedTypeMap::FindAttachedProperty(
-    std::string_view shortTypeName, std::string_view propertyName) {
+    std::string_view short_type_name, std::string_view property_name) {
   EnsureLoaded();
-  const std::string ending = std::string(AssemblyTypeMap::NamespaceSeparator) + std::string(shortTypeName);
-  for (const auto& [fullName, type] : typesByName_) {
+  const std::string ending = std::string(AssemblyTypeMap::kNamespaceSeparator) + std::string(short_type_name);
+  for (const auto& [fullName, type] : types_by_name_) {
     if (!fullName.ends_with(ending)) {
       continue;
     }
-    if (const auto* field = AssemblyTypeMap::FindPropertyField(*type, propertyName)) {
+    if (const auto* field = AssemblyTypeMap::FindPropertyField(*type, property_name)) {
       return AttachedProperty{type, field};
     }
   }

@@ -26,10 +26,10 @@ class LoadedTypeMap {
   explicit LoadedTypeMap(std::optional<AssemblyList> assemblies);
 
   // Full name to type; for equal full names the type of the later module in the list.
-  const TypeMap& TypesByName() const { return typesByName_; }
+  const TypeMap& TypesByName() const { return types_by_name_; }
   // The module-level attributes that are, or derive from, the markup-resource attribute.
   const std::vector<platform::rtti::Value>& MarkupResourceAttributes() const {
-    return markupResourceAttributes_;
+    return markup_resource_attributes_;
   }
   const std::optional<AssemblyList>& Assemblies() const { return assemblies_; }
 
@@ -42,18 +42,18 @@ class LoadedTypeMap {
   const platform::rtti::Type* FindType(std::string_view name);
   // The type whose markup-resource attribute carries the path, defined in the named module. Sees only an
   // earlier fill. An absent module name matches no module.
-  const platform::rtti::Type* FindTypeByMarkupPath(const std::optional<std::string>& assemblyName,
+  const platform::rtti::Type* FindTypeByMarkupPath(const std::optional<std::string>& assembly_name,
                                                    std::string_view path) const;
   // The first type, in full-name order, whose full name ends with "." and the short name and which has
   // (itself or through a base type) the static bindable-property field for the property.
-  std::optional<AttachedProperty> FindAttachedProperty(std::string_view shortTypeName,
-                                                       std::string_view propertyName);
+  std::optional<AttachedProperty> FindAttachedProperty(std::string_view short_type_name,
+                                                       std::string_view property_name);
 
  private:
-  void Read(const platform::rtti::Assembly& assembly);
+  void read(const platform::rtti::Assembly& assembly);
 
-  TypeMap typesByName_;
-  std::vector<platform::rtti::Value> markupResourceAttributes_;
+  TypeMap types_by_name_;
+  std::vector<platform::rtti::Value> markup_resource_attributes_;
   std::optional<AssemblyList> assemblies_;
 };
 

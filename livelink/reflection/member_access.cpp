@@ -33,30 +33,30 @@ const Type& TargetType(const Value& target) {
   return *type;
 }
 
-[[noreturn]] void ThrowMissing(std::string_view opening, std::string_view name) {
+[[noreturn]] void throw_missing(std::string_view opening, std::string_view name) {
   throw std::runtime_error(std::string(opening) + std::string(name) + std::string(kMissingMemberClosing));
 }
 
-const PropertyInfo& ListedProperty(const Value& target, std::string_view name) {
+const PropertyInfo& listed_property(const Value& target, std::string_view name) {
   for (const PropertyInfo* property : TargetType(target).properties()) {
     if (property->name == name) {
       return *property;
     }
   }
-  ThrowMissing(kMissingPropertyOpening, name);
+  throw_missing(kMissingPropertyOpening, name);
 }
 
-const FieldInfo& ReachableField(const Value& target, std::string_view name) {
+const FieldInfo& reachable_field(const Value& target, std::string_view name) {
   for (const FieldInfo* field : ReflectionExtensions::GetAllFields(TargetType(target))) {
     if (field->name == name) {
       return *field;
     }
   }
-  ThrowMissing(kMissingFieldOpening, name);
+  throw_missing(kMissingFieldOpening, name);
 }
 
-bool ParameterTypesMatch(const std::vector<const Type*>& parameters,
-                         ReflectionExtensions::TypesOrNone types) {
+bool parameter_types_match(const std::vector<const Type*>& parameters,
+                           ReflectionExtensions::TypesOrNone types) {
   if (!types) {
     return true;
   }
@@ -75,11 +75,11 @@ bool ParameterTypesMatch(const std::vector<const Type*>& parameters,
 }  // namespace
 
 Value ReflectionExtensions::GetPropertyValue(const Value& target, std::string_view name) {
-  return ListedProperty(target, name).get(target);
+  return listed_property(target, name).get(target);
 }
 
 void ReflectionExtensions::SetPropertyValue(const Value& target, std::string_view name, const Value& value) {
-  ListedProperty(target, name).set(target, value);
+  listed_property(target, name).set(target, value);
 }
 
 const PropertyInfo* ReflectionExtensions::FindProperty(const Type& type, std::string_view name) {
@@ -92,11 +92,11 @@ const PropertyInfo* ReflectionExtensions::FindProperty(const Type& type, std::st
 }
 
 Value ReflectionExtensions::GetFieldValue(const Value& target, std::string_view name) {
-  return ReachableField(target, name).get(target);
+  return reachable_field(target, name).get(target);
 }
 
 void ReflectionExtensions::SetFieldValue(const Value& target, std::string_view name, const Value& value) {
-  ReachableField(target, name).set(target, value);
+  reachable_field(target, name).set(target, value);
 }
 
 const ConstructorInfo* ReflectionExtensions::GetConstructorExact(const Type& type,
@@ -111,11 +111,11 @@ const ConstructorInfo* ReflectionExtensions::GetConstructorExact(const Type& typ
 }
 
 bool ReflectionExtensions::ParametersMatch(const MethodInfo& method, TypesOrNone types) {
-  return ParameterTypesMatch(method.parameter_types, types);
+  return parameter_types_match(method.parameter_types, types);
 }
 
 bool ReflectionExtensions::ParametersMatch(const ConstructorInfo& constructor, TypesOrNone types) {
-  return ParameterTypesMatch(constructor.parameter_types, types);
+  return parameter_types_match(constructor.parameter_types, types);
 }
 
 const MethodInfo& ReflectionExtensions::FindMethod(const Type& type, std::string_view name, bool instance,

@@ -17,7 +17,7 @@ using Declared = const std::vector<std::shared_ptr<Member>>& (Type::*)() const;
 
 // The members each type of the chain declares, walked in a loop from the type up.
 template <class Member>
-LazySequence<const Member*> DeclaredUpTheChain(const Type& type, Declared<Member> declared) {
+LazySequence<const Member*> declared_up_the_chain(const Type& type, Declared<Member> declared) {
   return LazySequence<const Member*>([&type, declared] {
     return [current = &type, declared, next = std::size_t{0}]() mutable -> std::optional<const Member*> {
       while (current != nullptr) {
@@ -35,8 +35,8 @@ LazySequence<const Member*> DeclaredUpTheChain(const Type& type, Declared<Member
 
 // The members `own` gives for the type, then the sequence that `rest` makes for its base type.
 template <class Member, class Own>
-LazySequence<const Member*> OwnThenBase(const Type& type, Own own,
-                                        LazySequence<const Member*> (*rest)(const Type&)) {
+LazySequence<const Member*> own_then_base(const Type& type, Own own,
+                                          LazySequence<const Member*> (*rest)(const Type&)) {
   using Iterator = typename LazySequence<const Member*>::Iterator;
   return LazySequence<const Member*>([&type, own, rest] {
     return [&type, members = std::optional<std::vector<const Member*>>(), next = std::size_t{0}, own, rest,
@@ -66,7 +66,7 @@ LazySequence<const Member*> OwnThenBase(const Type& type, Own own,
 }  // namespace
 
 LazySequence<const MethodInfo*> ReflectionExtensions::GetAllMethods(const Type& type) {
-  return DeclaredUpTheChain<MethodInfo>(type, &Type::declared_methods);
+  return declared_up_the_chain<MethodInfo>(type, &Type::declared_methods);
 }
 
 LazySequence<const MethodInfo*> ReflectionExtensions::GetAllMethodsRecursive(const Type& type) {
@@ -77,19 +77,19 @@ LazySequence<const MethodInfo*> ReflectionExtensions::GetAllMethodsRecursive(con
     }
     return methods;
   };
-  return OwnThenBase<MethodInfo>(type, declared, &GetAllMethodsRecursive);
+  return own_then_base<MethodInfo>(type, declared, &GetAllMethodsRecursive);
 }
 
 LazySequence<const PropertyInfo*> ReflectionExtensions::GetAllProperties(const Type& type) {
-  return DeclaredUpTheChain<PropertyInfo>(type, &Type::declared_properties);
+  return declared_up_the_chain<PropertyInfo>(type, &Type::declared_properties);
 }
 
 LazySequence<const FieldInfo*> ReflectionExtensions::GetAllFields(const Type& type) {
-  return OwnThenBase<FieldInfo>(
+  return own_then_base<FieldInfo>(
       type, [](const Type& t) { return t.fields(); }, &GetAllFields);
 }
 
-std::vector<const ConstructorInfo*> ReflectionExtensions::GetDeclaredConstructors(const Type& type) {
+std::vector<const ConstructorInfo*> ReflectionExtensions::get_declared_constructors(const Type& type) {
   std::vector<const ConstructorInfo*> constructors;
   for (const auto& constructor : type.declared_constructors()) {
     constructors.push_back(constructor.get());

@@ -12,58 +12,60 @@ using platform::rtti::Array;
 using platform::rtti::Type;
 using platform::rtti::Value;
 
-MergedDictionaryBridge::MergedDictionaryBridge(std::string_view dictionaryTypeName,
-                                               std::string_view collectionTypeName)
-    : dictionaryType_(AssemblyTypeMap::FindType(dictionaryTypeName)),
-      collectionType_(AssemblyTypeMap::FindType(collectionTypeName)) {
-  if (dictionaryType_ == nullptr) {
+MergedDictionaryBridge::MergedDictionaryBridge(std::string_view dictionary_type_name,
+                                               std::string_view collection_type_name)
+    : dictionary_type_(AssemblyTypeMap::FindType(dictionary_type_name)),
+      collection_type_(AssemblyTypeMap::FindType(collection_type_name)) {
+  if (dictionary_type_ == nullptr) {
     return;
   }
-  for (const auto& field : dictionaryType_->declared_fields()) {
+  for (const auto& field : dictionary_type_->declared_fields()) {
     if (field->name == toolkit_contract::MergedInstanceField) {
-      mergedInstanceField_ = field.get();
+      merged_instance_field_ = field.get();
       break;
     }
   }
-  for (const auto& property : dictionaryType_->declared_properties()) {
+  for (const auto& property : dictionary_type_->declared_properties()) {
     if (property->name == toolkit_contract::MergedDictionariesProperty) {
-      mergedDictionariesProperty_ = property.get();
+      merged_dictionaries_property_ = property.get();
       break;
     }
   }
 }
 
-bool MergedDictionaryBridge::IsDictionary(const Value& value) const {
-  return dictionaryType_ != nullptr && !value.is_null() && dictionaryType_->is_assignable_from(*value.type());
+bool MergedDictionaryBridge::is_dictionary(const Value& value) const {
+  return dictionary_type_ != nullptr && !value.is_null() &&
+         dictionary_type_->is_assignable_from(*value.type());
 }
 
-bool MergedDictionaryBridge::IsDictionaryCollection(const Value& value) const {
-  return collectionType_ != nullptr && !value.is_null() && collectionType_->is_assignable_from(*value.type());
+bool MergedDictionaryBridge::is_dictionary_collection(const Value& value) const {
+  return collection_type_ != nullptr && !value.is_null() &&
+         collection_type_->is_assignable_from(*value.type());
 }
 
-void MergedDictionaryBridge::CallOnCollection(const Value& collection, std::string_view method,
-                                              const Value& dictionary) const {
-  ReflectionExtensions::CallByName(collection, method, ReflectionExtensions::TypeArray{dictionaryType_},
+void MergedDictionaryBridge::call_on_collection(const Value& collection, std::string_view method,
+                                                const Value& dictionary) const {
+  ReflectionExtensions::CallByName(collection, method, ReflectionExtensions::TypeArray{dictionary_type_},
                                    {dictionary});
 }
 
 void MergedDictionaryBridge::ReloadMergedDictionary(const Value& dictionary, const Type& type) const {
-  if (!IsDictionary(dictionary)) {
+  if (!is_dictionary(dictionary)) {
     return;
   }
-  if (mergedInstanceField_ != nullptr) {
-    Value mergedWith =
-        ReflectionExtensions::GetPropertyValue(dictionary, toolkit_contract::MergedWithProperty);
-    if (mergedWith.is<const Type*>() && mergedWith.as<const Type*>() == &type) {
-      mergedInstanceField_->set(dictionary, type.create_instance());
+  if (merged_instance_field_ != nullptr) {
+    Value merged_with =
+        ReflectionExtensions::GetPropertyValue(dictionary, toolkit_contract::kMergedWithProperty);
+    if (merged_with.is<const Type*>() && merged_with.as<const Type*>() == &type) {
+      merged_instance_field_->set(dictionary, type.create_instance());
       return;
     }
   }
-  if (mergedDictionariesProperty_ == nullptr) {
+  if (merged_dictionaries_property_ == nullptr) {
     return;
   }
-  Value collection = mergedDictionariesProperty_->get(dictionary);
-  if (!IsDictionaryCollection(collection)) {
+  Value collection = merged_dictionaries_property_->get(dictionary);
+  if (!is_dictionary_collection(collection)) {
     return;
   }
   auto items = platform::rtti::items_of(collection).value_or(std::vector<Value>{});
@@ -74,28 +76,28 @@ void MergedDictionaryBridge::ReloadMergedDictionary(const Value& dictionary, con
   }
   // The new dictionary is made before the old one leaves, so a constructor that fails loses nothing.
   Value fresh = type.create_instance();
-  if (!IsDictionary(fresh)) {
+  if (!is_dictionary(fresh)) {
     throw platform::InvalidCastError("'" + type.full_name() + "' is not a resource dictionary");
   }
-  CallOnCollection(collection, toolkit_contract::CollectionRemoveMethod, *old);
-  CallOnCollection(collection, toolkit_contract::CollectionAddMethod, fresh);
+  call_on_collection(collection, toolkit_contract::kCollectionRemoveMethod, *old);
+  call_on_collection(collection, toolkit_contract::kCollectionAddMethod, fresh);
 }
 
 bool MergedDictionaryBridge::TryGetMergedDictionaries(const Value& dictionary, Value& merged) const {
   merged = Value();
-  if (!IsDictionary(dictionary)) {
+  if (!is_dictionary(dictionary)) {
     return false;
   }
-  if (mergedInstanceField_ != nullptr) {
-    Value single = mergedInstanceField_->get(dictionary);
-    if (IsDictionary(single)) {
-      merged = std::make_shared<Array>(*dictionaryType_, std::vector<Value>{single});
+  if (merged_instance_field_ != nullptr) {
+    Value single = merged_instance_field_->get(dictionary);
+    if (is_dictionary(single)) {
+      merged = std::make_shared<Array>(*dictionary_type_, std::vector<Value>{single});
       return true;
     }
   }
-  if (mergedDictionariesProperty_ != nullptr) {
-    Value collection = mergedDictionariesProperty_->get(dictionary);
-    if (IsDictionaryCollection(collection)) {
+  if (merged_dictionaries_property_ != nullptr) {
+    Value collection = merged_dictionaries_property_->get(dictionary);
+    if (is_dictionary_collection(collection)) {
       merged = collection;
       return true;
     }
@@ -105,10 +107,10 @@ bool MergedDictionaryBridge::TryGetMergedDictionaries(const Value& dictionary, V
 
 bool MergedDictionaryBridge::TryGetElementMergedDictionaries(const Value& element, Value& merged) const {
   merged = Value();
-  if (ReflectionExtensions::IsOfTypeName(element, toolkit_contract::VisualElementType) ||
-      ReflectionExtensions::IsOfTypeName(element, toolkit_contract::ApplicationType)) {
+  if (ReflectionExtensions::IsOfTypeName(element, toolkit_contract::kVisualElementType) ||
+      ReflectionExtensions::IsOfTypeName(element, toolkit_contract::kApplicationType)) {
     return TryGetMergedDictionaries(
-        ReflectionExtensions::GetPropertyValue(element, toolkit_contract::ResourcesProperty), merged);
+        ReflectionExtensions::GetPropertyValue(element, toolkit_contract::kResourcesProperty), merged);
   }
   return false;
 }

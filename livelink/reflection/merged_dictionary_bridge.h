@@ -15,11 +15,11 @@ class MergedDictionaryBridge {
   using Value = platform::rtti::Value;
 
   // The dictionary type and the type of its collection of merged dictionaries, by full name.
-  MergedDictionaryBridge(std::string_view dictionaryTypeName, std::string_view collectionTypeName);
+  MergedDictionaryBridge(std::string_view dictionary_type_name, std::string_view collection_type_name);
 
-  const platform::rtti::FieldInfo* MergedInstanceField() const { return mergedInstanceField_; }
+  const platform::rtti::FieldInfo* MergedInstanceField() const { return merged_instance_field_; }
   const platform::rtti::PropertyInfo* MergedDictionariesProperty() const {
-    return mergedDictionariesProperty_;
+    return merged_dictionaries_property_;
   }
 
   // Makes the merged dictionary of `type` anew (parameterless constructor) so that it is built from its
@@ -34,14 +34,14 @@ class MergedDictionaryBridge {
   bool TryGetElementMergedDictionaries(const Value& element, Value& merged) const;
 
  private:
-  bool IsDictionary(const Value& value) const;
-  bool IsDictionaryCollection(const Value& value) const;
-  void CallOnCollection(const Value& collection, std::string_view method, const Value& dictionary) const;
+  bool is_dictionary(const Value& value) const;
+  bool is_dictionary_collection(const Value& value) const;
+  void call_on_collection(const Value& collection, std::string_view method, const Value& dictionary) const;
 
-  const platform::rtti::Type* dictionaryType_;
-  const platform::rtti::Type* collectionType_;
-  const platform::rtti::FieldInfo* mergedInstanceField_ = nullptr;
-  const platform::rtti::PropertyInfo* mergedDictionariesProperty_ = nullptr;
+  const platform::rtti::Type* dictionary_type_;
+  const platform::rtti::Type* collection_type_;
+  const platform::rtti::FieldInfo* merged_instance_field_ = nullptr;
+  const platform::rtti::PropertyInfo* merged_dictionaries_property_ = nullptr;
 };
 
 }  // namespace varrowick::livelink

@@ -4,30 +4,30 @@
 
 namespace varrowick::livelink {
 
-const MergedDictionaryBridge& ReflectionBridge::Toolkit() {
-  static const MergedDictionaryBridge bridge(toolkit_contract::ResourceDictionaryType,
-                                             toolkit_contract::DictionaryCollectionType);
-  return bridge;
+const MergedDictionaryBridge& ReflectionBridge::toolkit() {
+  static const MergedDictionaryBridge kBridge(toolkit_contract::kResourceDictionaryType,
+                                              toolkit_contract::kDictionaryCollectionType);
+  return kBridge;
 }
 
 const platform::rtti::FieldInfo* ReflectionBridge::MergedInstanceField() {
-  return Toolkit().MergedInstanceField();
+  return toolkit().MergedInstanceField();
 }
 
 const platform::rtti::PropertyInfo* ReflectionBridge::MergedDictionariesProperty() {
-  return Toolkit().MergedDictionariesProperty();
+  return toolkit().MergedDictionariesProperty();
 }
 
 void ReflectionBridge::ReloadMergedDictionary(const Value& dictionary, const platform::rtti::Type& type) {
-  Toolkit().ReloadMergedDictionary(dictionary, type);
+  toolkit().ReloadMergedDictionary(dictionary, type);
 }
 
 bool ReflectionBridge::TryGetMergedDictionaries(const Value& dictionary, Value& merged) {
-  return Toolkit().TryGetMergedDictionaries(dictionary, merged);
+  return toolkit().TryGetMergedDictionaries(dictionary, merged);
 }
 
 bool ReflectionBridge::TryGetElementMergedDictionaries(const Value& element, Value& merged) {
-  return Toolkit().TryGetElementMergedDictionaries(element, merged);
+  return toolkit().TryGetElementMergedDictionaries(element, merged);
 }
 
 }  // namespace varrowick::livelink

@@ -19,7 +19,7 @@ class ReflectionBridge {
   static bool TryGetElementMergedDictionaries(const Value& element, Value& merged);
 
  private:
-  static const MergedDictionaryBridge& Toolkit();
+  static const MergedDictionaryBridge& toolkit();
 };
 
 }  // namespace varrowick::livelink

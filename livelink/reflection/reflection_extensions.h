@@ -31,12 +31,12 @@ class ReflectionExtensions {
   // --- Full-name tests; a target that is none has no type and passes none of them ---
 
   // The target's type or one of its base types has the full name.
-  static bool IsOfTypeName(const Value& target, std::string_view fullName);
+  static bool IsOfTypeName(const Value& target, std::string_view full_name);
   // The type's full name is the name, or DerivesFromTypeName holds.
-  static bool TypeIsNamed(const Type& type, std::string_view fullName);
+  static bool TypeIsNamed(const Type& type, std::string_view full_name);
   // One of the type's base types (not the type itself) has the full name.
-  static bool DerivesFromTypeName(const Type& type, std::string_view fullName);
-  static bool InheritsFromTypeName(const Value& target, std::string_view fullName);
+  static bool DerivesFromTypeName(const Type& type, std::string_view full_name);
+  static bool InheritsFromTypeName(const Value& target, std::string_view full_name);
   // A value of type b can be stored where type a is expected.
   static bool IsAssignableFrom(const Type& a, const Type& b);
 
@@ -51,7 +51,7 @@ class ReflectionExtensions {
   // every base class are reached, and a non-private inherited field comes more than once.
   static LazySequence<const platform::rtti::FieldInfo*> GetAllFields(const Type& type);
   // Every constructor the type declares, whatever its visibility.
-  static std::vector<const platform::rtti::ConstructorInfo*> GetDeclaredConstructors(const Type& type);
+  static std::vector<const platform::rtti::ConstructorInfo*> get_declared_constructors(const Type& type);
 
   // --- Properties, fields and constructors by name ---
 

@@ -9,7 +9,7 @@ using platform::rtti::Type;
 using platform::rtti::type_of;
 
 const std::vector<const Type*>& TypeNameRegistry::Types() {
-  static const std::vector<const Type*> types = {
+  static const std::vector<const Type*> kTypes = {
       &type_of<std::string>(),
       &type_of<bool>(),
       &type_of<std::int32_t>(),
@@ -22,18 +22,18 @@ const std::vector<const Type*>& TypeNameRegistry::Types() {
       &type_of<platform::rtti::Assembly>(),
       &type_of<platform::rtti::AppDomain>(),
   };
-  return types;
+  return kTypes;
 }
 
 const std::vector<std::string>& TypeNameRegistry::TypeNames() {
-  static const std::vector<std::string> names = [] {
+  static const std::vector<std::string> kNames = [] {
     std::vector<std::string> out;
     for (const Type* type : Types()) {
       out.push_back(type->full_name());
     }
     return out;
   }();
-  return names;
+  return kNames;
 }
 
 bool TypeNameRegistry::Contains(const Type& type) {
@@ -42,9 +42,9 @@ bool TypeNameRegistry::Contains(const Type& type) {
   return std::find(types.begin(), types.end(), wanted) != types.end();
 }
 
-const Type* TypeNameRegistry::FindByName(std::string_view fullName) {
+const Type* TypeNameRegistry::FindByName(std::string_view full_name) {
   for (const Type* type : Types()) {
-    if (type->full_name() == fullName) {
+    if (type->full_name() == full_name) {
       return type;
     }
   }

@@ -19,7 +19,7 @@ class TypeNameRegistry {
   // Whether the set holds the type; a nullable value type counts as its underlying type.
   static bool Contains(const platform::rtti::Type& type);
   // The first type of the set with the full name, or none.
-  static const platform::rtti::Type* FindByName(std::string_view fullName);
+  static const platform::rtti::Type* FindByName(std::string_view full_name);
 };
 
 }  // namespace varrowick::livelink

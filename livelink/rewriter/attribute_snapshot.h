@@ -6,9 +6,9 @@
 namespace varrowick::livelink {
 
 struct AttributeSnapshot {
-  std::string Prefix;
-  std::string LocalName;
-  std::string NamespaceName;
+  std::string prefix;
+  std::string local_name;
+  std::string namespace_name;
   std::string Value;
 };
 

@@ -16,28 +16,28 @@ std::string XmlRewriter::Rewrite(std::string_view text, std::vector<std::string>
   MarkupReader reader(text);
   MarkupWriter writer;
   bool is_root = true;
-  while (reader.Read()) {
+  while (reader.read()) {
     CopyNode(reader, writer, is_root, recorded_values);
-    if (reader.NodeType() == XML_READER_TYPE_ELEMENT) {
+    if (reader.node_type() == XML_READER_TYPE_ELEMENT) {
       is_root = false;
     }
   }
-  return writer.Finish();
+  return writer.finish();
 }
 
 bool XmlRewriter::IsNamespaceDeclaration(const AttributeSnapshot& attribute) {
-  return attribute.LocalName == names::kNamespaceDeclaration ||
-         attribute.Prefix == names::kNamespaceDeclaration;
+  return attribute.local_name == names::kNamespaceDeclaration ||
+         attribute.prefix == names::kNamespaceDeclaration;
 }
 
 void XmlRewriter::CopyNode(MarkupReader& reader, MarkupWriter& writer, bool is_root,
                            std::vector<std::string>& recorded_values) {
-  switch (reader.NodeType()) {
+  switch (reader.node_type()) {
     case XML_READER_TYPE_ELEMENT:
-      CopyElement(reader, writer, is_root, recorded_values);
+      copy_element(reader, writer, is_root, recorded_values);
       break;
     case XML_READER_TYPE_END_ELEMENT:
-      writer.FullEndElement();
+      writer.full_end_element();
       break;
     // Whitespace between elements is kept as it stands.
     case XML_READER_TYPE_TEXT:
@@ -46,44 +46,44 @@ void XmlRewriter::CopyNode(MarkupReader& reader, MarkupWriter& writer, bool is_r
       writer.Text(reader.Value());
       break;
     case XML_READER_TYPE_CDATA:
-      writer.CData(reader.Value());
+      writer.c_data(reader.Value());
       break;
     case XML_READER_TYPE_ENTITY_REFERENCE:
-      writer.EntityReference(reader.Name());
+      writer.entity_reference(reader.Name());
       break;
     case XML_READER_TYPE_PROCESSING_INSTRUCTION:
-      writer.ProcessingInstruction(reader.Name(), reader.Value());
+      writer.processing_instruction(reader.Name(), reader.Value());
       break;
     case XML_READER_TYPE_DOCUMENT_TYPE:
-      writer.DocumentType(reader.DocumentType());
+      writer.document_type(reader.document_type());
       break;
     case XML_READER_TYPE_COMMENT:
-      writer.Comment(reader.Value());
+      writer.comment(reader.Value());
       break;
     default:
       break;
   }
 }
 
-void XmlRewriter::CopyElement(MarkupReader& reader, MarkupWriter& writer, bool is_root,
-                              std::vector<std::string>& recorded_values) {
-  writer.StartElement(reader.Prefix(), reader.LocalName());
-  const bool empty = reader.IsEmptyElement();
+void XmlRewriter::copy_element(MarkupReader& reader, MarkupWriter& writer, bool is_root,
+                               std::vector<std::string>& recorded_values) {
+  writer.start_element(reader.prefix(), reader.local_name());
+  const bool empty = reader.is_empty_element();
 
   std::vector<AttributeSnapshot> attributes;
-  while (reader.MoveToNextAttribute()) {
-    attributes.push_back({reader.Prefix(), reader.LocalName(), reader.NamespaceName(), reader.Value()});
+  while (reader.move_to_next_attribute()) {
+    attributes.push_back({reader.prefix(), reader.local_name(), reader.namespace_name(), reader.Value()});
   }
   if (!attributes.empty()) {
-    reader.MoveToElement();
+    reader.move_to_element();
   }
   const auto write = [&writer](const AttributeSnapshot& attribute) {
-    writer.Attribute(attribute.Prefix, attribute.LocalName, attribute.Value);
+    writer.attribute(attribute.prefix, attribute.local_name, attribute.Value);
   };
 
   const AttributeSnapshot* default_declaration = nullptr;
   for (const auto& attribute : attributes) {
-    if (attribute.LocalName == names::kNamespaceDeclaration) {
+    if (attribute.local_name == names::kNamespaceDeclaration) {
       default_declaration = &attribute;
     }
   }
@@ -92,23 +92,23 @@ void XmlRewriter::CopyElement(MarkupReader& reader, MarkupWriter& writer, bool i
   }
   for (const auto& attribute : attributes) {
     if (&attribute != default_declaration && IsNamespaceDeclaration(attribute) &&
-        attribute.NamespaceName != names::kDesignNamespace) {
+        attribute.namespace_name != names::kDesignNamespace) {
       write(attribute);
     }
   }
   for (const auto& attribute : attributes) {
-    if (IsNamespaceDeclaration(attribute) || attribute.NamespaceName == names::kDesignNamespace ||
-        (is_root && attribute.LocalName == names::kClassAttribute)) {
+    if (IsNamespaceDeclaration(attribute) || attribute.namespace_name == names::kDesignNamespace ||
+        (is_root && attribute.local_name == names::kClassAttribute)) {
       continue;
     }
-    if (attribute.LocalName == names::kNameAttribute && attribute.Prefix == names::kMarkupPrefix) {
+    if (attribute.local_name == names::kNameAttribute && attribute.prefix == names::kMarkupPrefix) {
       recorded_values.push_back(attribute.Value);
     }
     write(attribute);
   }
 
   if (empty) {
-    writer.EndElement();
+    writer.end_element();
   }
 }
 

@@ -32,8 +32,8 @@ class XmlRewriter {
  private:
   static void CopyNode(detail::MarkupReader& reader, detail::MarkupWriter& writer, bool is_root,
                        std::vector<std::string>& recorded_values);
-  static void CopyElement(detail::MarkupReader& reader, detail::MarkupWriter& writer, bool is_root,
-                          std::vector<std::string>& recorded_values);
+  static void copy_element(detail::MarkupReader& reader, detail::MarkupWriter& writer, bool is_root,
+                           std::vector<std::string>& recorded_values);
 };
 
 }  // namespace varrowick::livelink

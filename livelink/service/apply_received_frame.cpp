@@ -4,7 +4,7 @@
 
 namespace varrowick::livelink {
 
-void ApplyReceivedFrame(PeerFrameRecords& records) {
+void apply_received_frame(PeerFrameRecords& records) {
   PayloadService::ApplyFrame(records);
 }
 

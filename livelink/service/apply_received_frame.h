@@ -6,6 +6,6 @@
 namespace varrowick::livelink {
 
 // PayloadService::ApplyFrame; its errors reach the caller, which reports them.
-void ApplyReceivedFrame(PeerFrameRecords& records);
+void apply_received_frame(PeerFrameRecords& records);
 
 }  // namespace varrowick::livelink

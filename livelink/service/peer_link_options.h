@@ -23,7 +23,7 @@ struct PeerLinkOptions {
   // Between a failed connection and the next attempt, and before a failed datagram client is replaced.
   std::chrono::milliseconds reconnect_pause{1000};
   // Runs on the main thread with each frame's records.
-  std::function<void(PeerFrameRecords&)> apply_frame = ApplyReceivedFrame;
+  std::function<void(PeerFrameRecords&)> apply_frame = apply_received_frame;
 };
 
 }  // namespace varrowick::livelink

@@ -17,11 +17,11 @@ using platform::tasks::Task;
 
 struct InstanceHolder {
   std::mutex mutex;
-  std::function<std::shared_ptr<PeerLinkService>()> factory = [] { return PeerLinkService::Create(); };
+  std::function<std::shared_ptr<PeerLinkService>()> factory = [] { return PeerLinkService::create(); };
   std::shared_ptr<PeerLinkService> instance;
 };
 
-InstanceHolder& Holder() {
+InstanceHolder& instance_holder() {
   // Never destroyed: the link lives until the process ends, and its sockets must not be torn down
   // after the worker threads that serve them.
   static InstanceHolder& holder = *new InstanceHolder();
@@ -29,13 +29,13 @@ InstanceHolder& Holder() {
 }
 
 // Blocks until `task` has finished or `limit` has passed; true when it has finished.
-bool FinishesWithin(const Task<void>& task, std::chrono::milliseconds limit) {
+bool finishes_within(const Task<void>& task, std::chrono::milliseconds limit) {
   auto finished = std::make_shared<platform::tasks::AutoResetEvent>();
   task.on_finished([finished] { finished->set(); });
   return finished->wait_for(limit) || task.is_completed();
 }
 
-std::string JoinLines(const std::array<std::string_view, 4>& lines) {
+std::string join_lines(const std::array<std::string_view, 4>& lines) {
   std::string text;
   for (auto line : lines) {
     if (!text.empty()) {
@@ -53,7 +53,7 @@ void Report(const std::string& what, const std::exception_ptr& error) {
 }  // namespace
 
 std::shared_ptr<PeerLinkService> PeerLinkService::Instance() {
-  auto& holder = Holder();
+  auto& holder = instance_holder();
   std::lock_guard lock(holder.mutex);
   if (!holder.instance) {
     holder.instance = holder.factory();
@@ -61,20 +61,20 @@ std::shared_ptr<PeerLinkService> PeerLinkService::Instance() {
   return holder.instance;
 }
 
-void PeerLinkService::InstallInstance(std::shared_ptr<PeerLinkService> service) {
-  auto& holder = Holder();
+void PeerLinkService::InstallInstance(const std::shared_ptr<PeerLinkService>& service) {
+  auto& holder = instance_holder();
   std::lock_guard lock(holder.mutex);
   holder.factory = [service] { return service; };
-  holder.instance = std::move(service);
+  holder.instance = service;
 }
 
 void PeerLinkService::StartWithHost(const std::string& host) {
-  InstallInstance(Create(host));
+  InstallInstance(create(host));
 }
 
-std::shared_ptr<PeerLinkService> PeerLinkService::Create(std::optional<std::string> host,
+std::shared_ptr<PeerLinkService> PeerLinkService::create(const std::optional<std::string>& host,
                                                          PeerLinkOptions options) {
-  std::shared_ptr<PeerLinkService> service(new PeerLinkService(std::move(host), std::move(options)));
+  std::shared_ptr<PeerLinkService> service(new PeerLinkService(host, std::move(options)));
   // The probe's actions hold the service weakly: a service that is let go stops.
   std::weak_ptr<PeerLinkService> weak = service;
   service->probe_ = HostProbe::Start(
@@ -93,22 +93,22 @@ std::shared_ptr<PeerLinkService> PeerLinkService::Create(std::optional<std::stri
   return service;
 }
 
-PeerLinkService::PeerLinkService(std::optional<std::string> host, PeerLinkOptions options)
-    : receive_buffer_(std::make_shared<std::vector<std::uint8_t>>(ReceiveBufferLength)),
-      default_host_(NamedDevelopmentHost().value_or(std::string(DefaultHost))),
+PeerLinkService::PeerLinkService(const std::optional<std::string>& host, PeerLinkOptions options)
+    : receive_buffer_(std::make_shared<std::vector<std::uint8_t>>(kReceiveBufferLength)),
+      default_host_(named_development_host().value_or(std::string(kDefaultHost))),
       options_(std::move(options)) {
-  parser_.Received.Subscribe(
+  parser_.Received.subscribe(
       [this](PeerFrameParser& sender, PeerFrameEventArgs& args) { OnFrameReceived(sender, args); });
   candidates_.push_back(host.value_or(default_host_));
-  candidates_.insert(candidates_.end(), FurtherHosts.begin(), FurtherHosts.end());
+  candidates_.insert(candidates_.end(), kFurtherHosts.begin(), kFurtherHosts.end());
 }
 
 PeerLinkService::~PeerLinkService() {
   if (client_) {
-    client_->Close();
+    client_->close();
   }
   if (auto datagrams = datagram_client_.lock()) {
-    datagrams->Close();
+    datagrams->close();
   }
 }
 
@@ -120,12 +120,12 @@ void PeerLinkService::SetHost(const std::string& host) {
 void PeerLinkService::Connect(const std::string& host) {
   try {
     if (client_) {
-      client_->Close();
+      client_->close();
     }
     client_ = std::make_shared<LinkTcpClient>();
     LinkLog::Write("connecting to " + host);
-    auto connected = client_->ConnectAsync(host, options_.link_port);
-    if (FinishesWithin(connected, options_.connect_wait) && connected.is_faulted()) {
+    auto connected = client_->connect_async(host, options_.link_port);
+    if (finishes_within(connected, options_.connect_wait) && connected.is_faulted()) {
       Report("the stream link to " + host + " stops", connected.exception());
       state_ = LinkState::Stopped;
       return;
@@ -133,7 +133,7 @@ void PeerLinkService::Connect(const std::string& host) {
     // Also when the connect still runs: the read below starts as soon as it opens.
     LinkLog::Write("connected to " + host);
     state_ = LinkState::Streaming;
-    current_reader_ = client_->MakeReader();
+    current_reader_ = client_->make_reader();
     BeginRead(current_reader_, 0);
   } catch (...) {
     Report("the stream link to " + host + " stops", std::current_exception());
@@ -156,7 +156,7 @@ void PeerLinkService::BeginRead(const std::shared_ptr<SocketReader>& reader, std
         offset);
   } catch (...) {
     Report("cannot read from " + current_host_, std::current_exception());
-    ScheduleReconnect();
+    schedule_reconnect();
   }
 }
 
@@ -166,7 +166,7 @@ void PeerLinkService::OnRead(const std::shared_ptr<PendingReceive>& pending) {
     LinkLog::Write("read " + std::to_string(count) + " bytes");
     if (count == 0) {
       LinkLog::Write(current_host_ + " closed the connection");
-      ScheduleReconnect();
+      schedule_reconnect();
       return;
     }
     // The next receive begins only once the parser has taken every byte of this one.
@@ -174,11 +174,11 @@ void PeerLinkService::OnRead(const std::shared_ptr<PendingReceive>& pending) {
     BeginRead(current_reader_, 0);
   } catch (...) {
     Report("reading from " + current_host_ + " failed", std::current_exception());
-    ScheduleReconnect();
+    schedule_reconnect();
   }
 }
 
-void PeerLinkService::ScheduleReconnect() {
+void PeerLinkService::schedule_reconnect() {
   platform::tasks::delay(options_.reconnect_pause).on_finished([weak = weak_from_this()] {
     if (auto self = weak.lock()) {
       self->Connect(self->current_host_);
@@ -187,24 +187,24 @@ void PeerLinkService::ScheduleReconnect() {
 }
 
 void PeerLinkService::ListenForDatagrams() {
-  LinkLog::Write(JoinLines(DatagramNotice));
+  LinkLog::Write(join_lines(kDatagramNotice));
   try {
-    OpenDatagramClient();
+    open_datagram_client();
   } catch (...) {
     Report("cannot listen for datagrams", std::current_exception());
     state_ = LinkState::Stopped;
   }
 }
 
-void PeerLinkService::OpenDatagramClient() {
+void PeerLinkService::open_datagram_client() {
   auto client = std::make_shared<LinkUdpClient>(options_.datagram_port);
   datagram_client_ = client;
-  listening_port_ = client->LocalEndpoint().Port();
+  listening_port_ = client->local_endpoint().port();
   state_ = LinkState::ListeningForDatagrams;
-  BeginDatagram(client);
+  begin_datagram(client);
 }
 
-void PeerLinkService::BeginDatagram(const std::shared_ptr<LinkUdpClient>& client) {
+void PeerLinkService::begin_datagram(const std::shared_ptr<LinkUdpClient>& client) {
   client->BeginReceive(
       [weak = weak_from_this()](const std::shared_ptr<PendingReceive>& pending) {
         if (auto self = weak.lock()) {
@@ -215,24 +215,24 @@ void PeerLinkService::BeginDatagram(const std::shared_ptr<LinkUdpClient>& client
 }
 
 void PeerLinkService::OnDatagram(const std::shared_ptr<PendingReceive>& pending) {
-  auto client = std::any_cast<std::shared_ptr<LinkUdpClient>>(pending->AsyncState());
+  auto client = std::any_cast<std::shared_ptr<LinkUdpClient>>(pending->async_state());
   try {
     LinkEndpoint sender("0.0.0.0", options_.datagram_port);
     const auto bytes = client->EndReceive(pending, sender);
     // The client listens on loopback only; a sender from elsewhere is refused all the same.
-    if (sender.IsLoopback()) {
+    if (sender.is_loopback()) {
       parser_.Feed(bytes, bytes.size());
     } else {
-      LinkLog::Write("refused a datagram from " + sender.Address());
+      LinkLog::Write("refused a datagram from " + sender.address());
     }
-    BeginDatagram(client);
+    begin_datagram(client);
   } catch (...) {
     Report("receiving datagrams failed", std::current_exception());
-    client->Close();
+    client->close();
     platform::tasks::delay(options_.reconnect_pause).on_finished([weak = weak_from_this()] {
       if (auto self = weak.lock()) {
         try {
-          self->OpenDatagramClient();
+          self->open_datagram_client();
         } catch (...) {
           Report("datagram listening ends", std::current_exception());
           self->state_ = LinkState::Stopped;

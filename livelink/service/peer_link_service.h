@@ -30,13 +30,13 @@ enum class LinkState { Probing, Streaming, Stopped, ListeningForDatagrams };
 
 class PeerLinkService : public std::enable_shared_from_this<PeerLinkService> {
  public:
-  static constexpr std::size_t ReceiveBufferLength = 102400;
+  static constexpr std::size_t kReceiveBufferLength = 102400;
   // The first candidate when no host is given, unless the user names one in DevelopmentHostVariable.
-  static constexpr std::string_view DefaultHost = "localhost";
+  static constexpr std::string_view kDefaultHost = "localhost";
   // The candidates after the first; the two spare places are skipped by the probe.
-  static constexpr std::array<std::string_view, 4> FurtherHosts = {"127.0.0.1", "::1", "#spare", "#spare"};
+  static constexpr std::array<std::string_view, 4> kFurtherHosts = {"127.0.0.1", "::1", "#spare", "#spare"};
   // Written to the link's log, one line each, when the link falls back to datagrams.
-  static constexpr std::array<std::string_view, 4> DatagramNotice = {
+  static constexpr std::array<std::string_view, 4> kDatagramNotice = {
       "No development host answered the probe.", "Listening for page frames as datagrams instead.",
       "Only senders on this machine are heard.",
       "Start the development host with --datagrams to send to this port."};
@@ -45,13 +45,13 @@ class PeerLinkService : public std::enable_shared_from_this<PeerLinkService> {
   // one.
   static std::shared_ptr<PeerLinkService> Instance();
   // Makes Instance give `service` from now on.
-  static void InstallInstance(std::shared_ptr<PeerLinkService> service);
+  static void InstallInstance(const std::shared_ptr<PeerLinkService>& service);
   // Starts a link service whose first candidate is `host` and installs it.
   static void StartWithHost(const std::string& host);
 
   // Makes a link service and starts probing at once. Without a host, the first candidate is the host
   // named in DevelopmentHostVariable, or DefaultHost.
-  static std::shared_ptr<PeerLinkService> Create(std::optional<std::string> host = std::nullopt,
+  static std::shared_ptr<PeerLinkService> create(const std::optional<std::string>& host = std::nullopt,
                                                  PeerLinkOptions options = {});
 
   PeerLinkService(const PeerLinkService&) = delete;
@@ -74,20 +74,20 @@ class PeerLinkService : public std::enable_shared_from_this<PeerLinkService> {
 
   // The one parser; its subscribers run on the receiving worker thread, and one that throws makes the
   // stream link reconnect.
-  PeerFrameParser& Parser() { return parser_; }
-  LinkState State() const { return state_.load(); }
+  PeerFrameParser& parser() { return parser_; }
+  LinkState state() const { return state_.load(); }
   const std::vector<std::string>& Candidates() const { return candidates_; }
   // The port the datagram client is bound to; 0 before the link listens for datagrams.
-  std::uint16_t ListeningPort() const { return listening_port_.load(); }
+  std::uint16_t listening_port() const { return listening_port_.load(); }
 
  private:
-  PeerLinkService(std::optional<std::string> host, PeerLinkOptions options);
+  PeerLinkService(const std::optional<std::string>& host, PeerLinkOptions options);
 
   // Reconnects after the pause, from a worker thread, never from inside the failing call.
-  void ScheduleReconnect();
+  void schedule_reconnect();
   // Binds a new datagram client and begins receiving on it; throws when it cannot bind.
-  void OpenDatagramClient();
-  void BeginDatagram(const std::shared_ptr<LinkUdpClient>& client);
+  void open_datagram_client();
+  void begin_datagram(const std::shared_ptr<LinkUdpClient>& client);
 
   PeerFrameParser parser_;
   ReceiveBuffer receive_buffer_;

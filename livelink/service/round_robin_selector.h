@@ -12,12 +12,12 @@ namespace varrowick::livelink {
 template <class Item>
 class RoundRobinSelector {
  public:
-  static constexpr std::string_view EmptyMessage = "a round-robin selector needs at least one item";
+  static constexpr std::string_view kEmptyMessage = "a round-robin selector needs at least one item";
 
   // Throws platform::InvalidOperationError when `items` is empty.
   explicit RoundRobinSelector(std::vector<Item> items) : items_(std::move(items)) {
     if (items_.empty()) {
-      throw platform::InvalidOperationError(std::string(EmptyMessage));
+      throw platform::InvalidOperationError(std::string(kEmptyMessage));
     }
   }
 

@@ -8,7 +8,7 @@ namespace varrowick::livelink {
 namespace {
 
 [[maybe_unused]] const bool kHookSet = [] {
-  PageAttachedProperty::StartLink = [] { return PeerLinkService::Instance(); };
+  PageAttachedProperty::start_link_ = [] { return PeerLinkService::Instance(); };
   return true;
 }();
 

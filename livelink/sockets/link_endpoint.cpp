@@ -4,8 +4,8 @@
 
 namespace varrowick::livelink {
 
-bool LinkEndpoint::IsLoopback() const {
-  return IsLoopbackAddress(address_);
+bool LinkEndpoint::is_loopback() const {
+  return is_loopback_address(address_);
 }
 
 }  // namespace varrowick::livelink

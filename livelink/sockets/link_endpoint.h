@@ -11,9 +11,9 @@ class LinkEndpoint {
   LinkEndpoint() = default;
   LinkEndpoint(std::string address, std::uint16_t port) : address_(std::move(address)), port_(port) {}
 
-  const std::string& Address() const { return address_; }
-  std::uint16_t Port() const { return port_; }
-  bool IsLoopback() const;
+  const std::string& address() const { return address_; }
+  std::uint16_t port() const { return port_; }
+  bool is_loopback() const;
 
  private:
   std::string address_ = "0.0.0.0";

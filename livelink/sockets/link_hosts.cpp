@@ -5,15 +5,15 @@
 
 namespace varrowick::livelink {
 
-std::optional<std::string> NamedDevelopmentHost() {
-  const char* value = std::getenv(std::string(DevelopmentHostVariable).c_str());
+std::optional<std::string> named_development_host() {
+  const char* value = std::getenv(std::string(kDevelopmentHostVariable).c_str());
   if (value == nullptr || *value == '\0') {
     return std::nullopt;
   }
   return std::string(value);
 }
 
-bool IsLoopbackAddress(std::string_view address) {
+bool is_loopback_address(std::string_view address) {
   boost::system::error_code error;
   auto parsed = boost::asio::ip::make_address(address, error);
   if (error) {
@@ -25,11 +25,11 @@ bool IsLoopbackAddress(std::string_view address) {
   return parsed.is_loopback();
 }
 
-bool IsPermittedHost(std::string_view host) {
-  if (host == "localhost" || IsLoopbackAddress(host)) {
+bool is_permitted_host(std::string_view host) {
+  if (host == "localhost" || is_loopback_address(host)) {
     return true;
   }
-  auto named = NamedDevelopmentHost();
+  auto named = named_development_host();
   return named && *named == host;
 }
 

@@ -8,16 +8,16 @@
 
 namespace varrowick::livelink {
 
-inline constexpr std::string_view DevelopmentHostVariable = "VARROWICK_DEVHOST";
+inline constexpr std::string_view kDevelopmentHostVariable = "VARROWICK_DEVHOST";
 
 // The host named in DevelopmentHostVariable; none when the variable is unset or empty.
-std::optional<std::string> NamedDevelopmentHost();
+std::optional<std::string> named_development_host();
 
 // True for an address in 127.0.0.0/8, ::1 and IPv4-mapped loopback addresses; false for names and for
 // every other address.
-bool IsLoopbackAddress(std::string_view address);
+bool is_loopback_address(std::string_view address);
 
 // True for "localhost", a loopback address and the named development host.
-bool IsPermittedHost(std::string_view host);
+bool is_permitted_host(std::string_view host);
 
 }  // namespace varrowick::livelink

@@ -25,19 +25,19 @@ namespace {
 using boost::asio::ip::tcp;
 using platform::tasks::TaskCompletionSource;
 
-std::exception_ptr ConnectFailure(const boost::system::error_code& error, const std::string& host,
-                                  std::uint16_t port) {
+std::exception_ptr connect_failure(const boost::system::error_code& error, const std::string& host,
+                                   std::uint16_t port) {
   return std::make_exception_ptr(
       boost::system::system_error(error, "cannot connect to " + host + " port " + std::to_string(port)));
 }
 
 // The resolved addresses that the link may connect to: every one for the named development host,
 // loopback addresses only for any other host.
-std::vector<tcp::endpoint> ReachableEndpoints(const tcp::resolver::results_type& results,
-                                              bool loopback_only) {
+std::vector<tcp::endpoint> reachable_endpoints(const tcp::resolver::results_type& results,
+                                               bool loopback_only) {
   std::vector<tcp::endpoint> endpoints;
   for (const auto& entry : results) {
-    if (!loopback_only || IsLoopbackAddress(entry.endpoint().address().to_string())) {
+    if (!loopback_only || is_loopback_address(entry.endpoint().address().to_string())) {
       endpoints.push_back(entry.endpoint());
     }
   }
@@ -49,23 +49,23 @@ std::vector<tcp::endpoint> ReachableEndpoints(const tcp::resolver::results_type&
 LinkTcpClient::LinkTcpClient() : socket_(std::make_shared<detail::StreamSocket>()) {}
 
 LinkTcpClient::~LinkTcpClient() {
-  Close();
+  close();
 }
 
-platform::tasks::Task<void> LinkTcpClient::ConnectAsync(const std::string& host, std::uint16_t port) {
+platform::tasks::Task<void> LinkTcpClient::connect_async(const std::string& host, std::uint16_t port) {
   TaskCompletionSource<void> source;
   socket_->connected = source.task();
-  if (!IsPermittedHost(host)) {
+  if (!is_permitted_host(host)) {
     source.try_set_exception(std::make_exception_ptr(std::invalid_argument(
         "the link reaches this machine only: " + host + " is neither a loopback host nor the host named in " +
-        std::string(DevelopmentHostVariable))));
+        std::string(kDevelopmentHostVariable))));
     return source.task();
   }
-  const auto named = NamedDevelopmentHost();
+  const auto named = named_development_host();
   const bool loopback_only = !named || *named != host;
   boost::asio::post(socket_->strand, [socket = socket_, host, port, source, loopback_only]() mutable {
     if (socket->closed) {
-      source.try_set_exception(ConnectFailure(boost::asio::error::operation_aborted, host, port));
+      source.try_set_exception(connect_failure(boost::asio::error::operation_aborted, host, port));
       return;
     }
     socket->resolver.async_resolve(
@@ -74,10 +74,10 @@ platform::tasks::Task<void> LinkTcpClient::ConnectAsync(const std::string& host,
                                                     const tcp::resolver::results_type& results) mutable {
           if (error || socket->closed) {
             source.try_set_exception(
-                ConnectFailure(error ? error : boost::asio::error::operation_aborted, host, port));
+                connect_failure(error ? error : boost::asio::error::operation_aborted, host, port));
             return;
           }
-          auto endpoints = ReachableEndpoints(results, loopback_only);
+          auto endpoints = reachable_endpoints(results, loopback_only);
           if (endpoints.empty()) {
             source.try_set_exception(std::make_exception_ptr(std::invalid_argument(
                 "the link reaches this machine only: " + host + " does not resolve to a loopback address")));
@@ -88,7 +88,7 @@ platform::tasks::Task<void> LinkTcpClient::ConnectAsync(const std::string& host,
               [socket, host, port, source](const boost::system::error_code& connect_error,
                                            const tcp::endpoint&) mutable {
                 if (connect_error) {
-                  source.try_set_exception(ConnectFailure(connect_error, host, port));
+                  source.try_set_exception(connect_failure(connect_error, host, port));
                 } else {
                   source.try_set_result();
                 }
@@ -98,11 +98,11 @@ platform::tasks::Task<void> LinkTcpClient::ConnectAsync(const std::string& host,
   return source.task();
 }
 
-std::shared_ptr<SocketReader> LinkTcpClient::MakeReader() const {
+std::shared_ptr<SocketReader> LinkTcpClient::make_reader() const {
   return std::make_shared<SocketReader>(socket_);
 }
 
-void LinkTcpClient::Close() {
+void LinkTcpClient::close() {
   boost::asio::post(socket_->strand, [socket = socket_] {
     socket->closed = true;
     socket->resolver.cancel();

@@ -26,13 +26,13 @@ class LinkTcpClient {
   // Starts connecting to `host` on `port`: the task finishes when the connection opens, or faults when
   // the name does not resolve, every address refuses, or the host is not one the link may reach
   // (IsPermittedHost; a host other than the named development host connects to loopback addresses only).
-  platform::tasks::Task<void> ConnectAsync(const std::string& host, std::uint16_t port);
+  platform::tasks::Task<void> connect_async(const std::string& host, std::uint16_t port);
 
   // A reader over the socket; its receives wait for a connect still running.
-  std::shared_ptr<SocketReader> MakeReader() const;
+  std::shared_ptr<SocketReader> make_reader() const;
 
   // Closes the socket: a connect or receive still running fails. Further calls do nothing.
-  void Close();
+  void close();
 
  private:
   std::shared_ptr<detail::StreamSocket> socket_;

@@ -32,7 +32,7 @@ using boost::asio::ip::udp;
 // Larger than any datagram, so none is cut short.
 constexpr std::size_t kLargestDatagram = 65536;
 
-std::exception_ptr ReceiveFailure(const boost::system::error_code& error) {
+std::exception_ptr receive_failure(const boost::system::error_code& error) {
   return std::make_exception_ptr(boost::system::system_error(error, "datagram receive failed"));
 }
 
@@ -46,7 +46,7 @@ LinkUdpClient::LinkUdpClient(std::uint16_t port) : socket_(std::make_shared<deta
 }
 
 LinkUdpClient::~LinkUdpClient() {
-  Close();
+  close();
 }
 
 std::shared_ptr<PendingReceive> LinkUdpClient::BeginReceive(ReceiveCallback callback, std::any state) {
@@ -56,7 +56,7 @@ std::shared_ptr<PendingReceive> LinkUdpClient::BeginReceive(ReceiveCallback call
   auto pending = std::make_shared<PendingReceive>(std::move(state));
   // Completes the receive and runs its callback, which must not let a failure escape onto the worker.
   auto finish = [pending, callback = std::move(callback)](std::exception_ptr failure) {
-    pending->Complete(pending->datagram_.size(), std::move(failure));
+    pending->complete(pending->datagram_.size(), std::move(failure));
     try {
       callback(pending);
     } catch (...) {
@@ -64,7 +64,7 @@ std::shared_ptr<PendingReceive> LinkUdpClient::BeginReceive(ReceiveCallback call
   };
   boost::asio::post(socket_->strand, [socket = socket_, pending, finish] {
     if (socket->closed) {
-      finish(ReceiveFailure(boost::asio::error::operation_aborted));
+      finish(receive_failure(boost::asio::error::operation_aborted));
       return;
     }
     pending->datagram_.resize(kLargestDatagram);
@@ -74,7 +74,7 @@ std::shared_ptr<PendingReceive> LinkUdpClient::BeginReceive(ReceiveCallback call
         [pending, sender, finish](const boost::system::error_code& error, std::size_t bytes) {
           pending->datagram_.resize(error ? 0 : bytes);
           pending->sender_ = LinkEndpoint(sender->address().to_string(), sender->port());
-          finish(error ? ReceiveFailure(error) : nullptr);
+          finish(error ? receive_failure(error) : nullptr);
         });
   });
   return pending;
@@ -82,7 +82,7 @@ std::shared_ptr<PendingReceive> LinkUdpClient::BeginReceive(ReceiveCallback call
 
 std::vector<std::uint8_t> LinkUdpClient::EndReceive(const std::shared_ptr<PendingReceive>& pending,
                                                     LinkEndpoint& sender) {
-  if (!pending || !pending->IsCompleted()) {
+  if (!pending || !pending->is_completed()) {
     throw std::invalid_argument("the receive has not finished");
   }
   if (pending->failure_) {
@@ -92,7 +92,7 @@ std::vector<std::uint8_t> LinkUdpClient::EndReceive(const std::shared_ptr<Pendin
   return std::move(pending->datagram_);
 }
 
-void LinkUdpClient::Close() {
+void LinkUdpClient::close() {
   boost::asio::post(socket_->strand, [socket = socket_] {
     socket->closed = true;
     boost::system::error_code ignored;

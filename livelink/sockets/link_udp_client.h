@@ -31,10 +31,10 @@ class LinkUdpClient {
   std::vector<std::uint8_t> EndReceive(const std::shared_ptr<PendingReceive>& pending, LinkEndpoint& sender);
 
   // Where the client is bound.
-  const LinkEndpoint& LocalEndpoint() const { return local_; }
+  const LinkEndpoint& local_endpoint() const { return local_; }
 
   // Closes the socket: a receive still running fails. Further calls do nothing.
-  void Close();
+  void close();
 
  private:
   std::shared_ptr<detail::DatagramSocket> socket_;

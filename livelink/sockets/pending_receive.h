@@ -23,14 +23,14 @@ class PendingReceive {
   explicit PendingReceive(std::any state) : state_(std::move(state)) {}
 
   // What the caller handed to the receive's beginning.
-  const std::any& AsyncState() const { return state_; }
-  bool IsCompleted() const { return completed_.load(std::memory_order_acquire); }
+  const std::any& async_state() const { return state_; }
+  bool is_completed() const { return completed_.load(std::memory_order_acquire); }
 
  private:
   friend class SocketReader;
   friend class LinkUdpClient;
 
-  void Complete(std::size_t bytes, std::exception_ptr failure) {
+  void complete(std::size_t bytes, std::exception_ptr failure) {
     bytes_ = bytes;
     failure_ = std::move(failure);
     completed_.store(true, std::memory_order_release);

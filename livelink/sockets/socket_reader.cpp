@@ -9,17 +9,17 @@
 namespace varrowick::livelink {
 namespace {
 
-std::exception_ptr ReceiveFailure(const boost::system::error_code& error) {
+std::exception_ptr receive_failure(const boost::system::error_code& error) {
   return std::make_exception_ptr(boost::system::system_error(error, "receive failed"));
 }
 
 // The end of the stream finishes a receive with no bytes and no failure.
 template <class Finish>
-void FinishReceive(const Finish& finish, const boost::system::error_code& error, std::size_t bytes) {
+void finish_receive(const Finish& finish, const boost::system::error_code& error, std::size_t bytes) {
   if (error == boost::asio::error::eof) {
     finish(0, nullptr);
   } else if (error) {
-    finish(0, ReceiveFailure(error));
+    finish(0, receive_failure(error));
   } else {
     finish(bytes, nullptr);
   }
@@ -44,8 +44,8 @@ class ReadyReceive {
 // The next receive begins from this one's callback, so a run of them nests; past a few the receive goes
 // the asynchronous way and the stack unwinds. False when nothing was waiting.
 template <class Finish>
-bool TryReceiveWaitingBytes(detail::StreamSocket& socket, std::uint8_t* data, std::size_t size, int flags,
-                            const Finish& finish) {
+bool try_receive_waiting_bytes(detail::StreamSocket& socket, std::uint8_t* data, std::size_t size, int flags,
+                               const Finish& finish) {
   if (socket.ready_receive_depth >= kMostNestedReadyReceives || size == 0) {
     return false;
   }
@@ -62,7 +62,7 @@ bool TryReceiveWaitingBytes(detail::StreamSocket& socket, std::uint8_t* data, st
     return false;
   }
   const ReadyReceive nested(socket.ready_receive_depth);
-  FinishReceive(finish, error, bytes);
+  finish_receive(finish, error, bytes);
   return true;
 }
 
@@ -80,7 +80,7 @@ std::shared_ptr<PendingReceive> SocketReader::BeginReceive(const ReceiveBuffer& 
   auto pending = std::make_shared<PendingReceive>(std::move(state));
   // Completes the receive and runs its callback, which must not let a failure escape onto the worker.
   auto finish = [pending, callback = std::move(callback)](std::size_t bytes, std::exception_ptr failure) {
-    pending->Complete(bytes, std::move(failure));
+    pending->complete(bytes, std::move(failure));
     try {
       callback(pending);
     } catch (...) {
@@ -89,22 +89,22 @@ std::shared_ptr<PendingReceive> SocketReader::BeginReceive(const ReceiveBuffer& 
   auto socket = socket_;
   auto receive = [socket, buffer, offset, size, flags, finish] {
     if (socket->closed) {
-      finish(0, ReceiveFailure(boost::asio::error::operation_aborted));
+      finish(0, receive_failure(boost::asio::error::operation_aborted));
       return;
     }
-    if (TryReceiveWaitingBytes(*socket, buffer->data() + offset, size, flags, finish)) {
+    if (try_receive_waiting_bytes(*socket, buffer->data() + offset, size, flags, finish)) {
       return;
     }
     socket->socket.async_receive(boost::asio::buffer(buffer->data() + offset, size),
                                  static_cast<boost::asio::socket_base::message_flags>(flags),
                                  [buffer, finish](const boost::system::error_code& error, std::size_t bytes) {
-                                   FinishReceive(finish, error, bytes);
+                                   finish_receive(finish, error, bytes);
                                  });
   };
   auto connected = socket->connected;
   if (!connected.valid()) {
     boost::asio::post(socket->strand,
-                      [finish] { finish(0, ReceiveFailure(boost::asio::error::not_connected)); });
+                      [finish] { finish(0, receive_failure(boost::asio::error::not_connected)); });
     return pending;
   }
   // A receive begun while the socket connects waits for the connection on the socket's strand. One
@@ -122,7 +122,7 @@ std::shared_ptr<PendingReceive> SocketReader::BeginReceive(const ReceiveBuffer& 
 }
 
 std::size_t SocketReader::EndReceive(const std::shared_ptr<PendingReceive>& pending) {
-  if (!pending || !pending->IsCompleted()) {
+  if (!pending || !pending->is_completed()) {
     throw std::invalid_argument("the receive has not finished");
   }
   if (pending->failure_) {

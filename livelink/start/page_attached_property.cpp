@@ -13,12 +13,12 @@ namespace varrowick::livelink {
 using platform::ui::BindableObject;
 using platform::ui::BindableProperty;
 
-PageAttachedProperty::LinkStarter PageAttachedProperty::StartLink = nullptr;
-std::shared_ptr<PeerLinkService> PageAttachedProperty::startedLink_;
+PageAttachedProperty::LinkStarter PageAttachedProperty::start_link_ = nullptr;
+std::shared_ptr<PeerLinkService> PageAttachedProperty::started_link_;
 
 const std::shared_ptr<BindableProperty> PageAttachedProperty::LiveLinkSettingProperty =
     BindableProperty::create_attached<std::string, PageAttachedProperty>(
-        std::string(PropertyName), std::string(),
+        std::string(kPropertyName), std::string(),
         BindableProperty::Options().with_mode(platform::ui::BindingMode::OneWay).with_changed(&OnChanged));
 
 void PageAttachedProperty::Set(BindableObject& bindable, std::string value) {
@@ -33,10 +33,10 @@ void PageAttachedProperty::OnChanged(BindableObject&, const platform::rtti::Valu
                                      const platform::rtti::Value&) {
   try {
     const std::string platform = platform::ui::Device::runtime_platform();
-    const bool known =
-        std::find(KnownPlatformNames.begin(), KnownPlatformNames.end(), platform) != KnownPlatformNames.end();
-    if (known && !startedLink_ && StartLink != nullptr) {
-      startedLink_ = StartLink();
+    const bool known = std::find(kKnownPlatformNames.begin(), kKnownPlatformNames.end(), platform) !=
+                       kKnownPlatformNames.end();
+    if (known && !started_link_ && start_link_ != nullptr) {
+      started_link_ = start_link_();
     }
   } catch (...) {
     LinkLog::Report(std::current_exception(), LinkLogLevel::Error);
@@ -46,7 +46,7 @@ void PageAttachedProperty::OnChanged(BindableObject&, const platform::rtti::Valu
 
 namespace {
 
-BindableObject& Required(const std::shared_ptr<BindableObject>& bindable) {
+BindableObject& required(const std::shared_ptr<BindableObject>& bindable) {
   if (!bindable) {
     throw platform::ArgumentNullError("bindable");
   }
@@ -58,12 +58,13 @@ BindableObject& Required(const std::shared_ptr<BindableObject>& bindable) {
 PLATFORM_RTTI_REGISTER(PageAttachedProperty, "Varrowick.PageAttachedProperty", "Varrowick") {
   type.static_field("LiveLinkSettingProperty", &PageAttachedProperty::LiveLinkSettingProperty)
       .static_method("GetLiveLinkSetting",
-                     [](std::shared_ptr<BindableObject> bindable) {
-                       return PageAttachedProperty::Get(Required(bindable));
+                     [](const std::shared_ptr<BindableObject>& bindable) {
+                       return PageAttachedProperty::Get(required(bindable));
                      })
-      .static_method("SetLiveLinkSetting", [](std::shared_ptr<BindableObject> bindable, std::string value) {
-        PageAttachedProperty::Set(Required(bindable), std::move(value));
-      });
+      .static_method("SetLiveLinkSetting",
+                     [](const std::shared_ptr<BindableObject>& bindable, std::string value) {
+                       PageAttachedProperty::Set(required(bindable), std::move(value));
+                     });
 }
 
 }  // namespace varrowick::livelink

@@ -17,7 +17,7 @@ class PageAttachedProperty final : public platform::rtti::Object {
   PLATFORM_RTTI_OBJECT(PageAttachedProperty)
  public:
   // The property's name; whoever copies bindable values from page to page leaves this one out.
-  static constexpr std::string_view PropertyName = "LiveLinkSetting";
+  static constexpr std::string_view kPropertyName = "LiveLinkSetting";
   // A text, empty by default, one-way; its change callback is OnChanged.
   static const std::shared_ptr<platform::ui::BindableProperty> LiveLinkSettingProperty;
 
@@ -33,15 +33,15 @@ class PageAttachedProperty final : public platform::rtti::Object {
   // Makes the process's link service, which starts it. The link service installs it when its library
   // loads; until then nothing starts.
   using LinkStarter = std::shared_ptr<PeerLinkService> (*)();
-  static LinkStarter StartLink;
+  static LinkStarter start_link_;
 
   // The started link service; empty until the link starts.
-  static const std::shared_ptr<PeerLinkService>& StartedLink() { return startedLink_; }
+  static const std::shared_ptr<PeerLinkService>& started_link() { return started_link_; }
   // Forgets the started link (a test starting afresh).
-  static void ForgetStartedLink() { startedLink_.reset(); }
+  static void forget_started_link() { started_link_.reset(); }
 
  private:
-  static std::shared_ptr<PeerLinkService> startedLink_;
+  static std::shared_ptr<PeerLinkService> started_link_;
 };
 
 }  // namespace varrowick::livelink

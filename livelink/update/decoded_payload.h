@@ -13,7 +13,7 @@ struct DecodedPayload {
   std::vector<std::string> RecordedValues;
 
   // The empty text with a new empty list.
-  static std::shared_ptr<DecodedPayload> Empty() { return std::make_shared<DecodedPayload>(); }
+  static std::shared_ptr<DecodedPayload> empty() { return std::make_shared<DecodedPayload>(); }
 };
 
 }  // namespace varrowick::livelink

@@ -26,7 +26,7 @@ using platform::rtti::Value;
 
 namespace {
 
-std::vector<Value> Sequence(const Value& value, std::string_view what) {
+std::vector<Value> sequence(const Value& value, std::string_view what) {
   auto items = platform::rtti::items_of(value);
   if (!items) {
     throw platform::InvalidCastError(std::string(what) + " is not a sequence");
@@ -35,37 +35,37 @@ std::vector<Value> Sequence(const Value& value, std::string_view what) {
 }
 
 // Walks each element of the sequence as a root of its own; items that are not elements are passed over.
-void WalkRoots(PageUpdateRequest& request, const std::vector<Value>& items) {
+void walk_roots(PageUpdateRequest& request, const std::vector<Value>& items) {
   for (const Value& item : items) {
-    if (detail::IsElement(item)) {
+    if (detail::is_element(item)) {
       PayloadService::UpdateTree(request, item, 0, {});
     }
   }
 }
 
 // The resources an element owns itself: a visual element's or the application's.
-Value OwnResources(const Value& element) {
-  return ReflectionExtensions::GetPropertyValue(element, toolkit_contract::ResourcesProperty);
+Value own_resources(const Value& element) {
+  return ReflectionExtensions::GetPropertyValue(element, toolkit_contract::kResourcesProperty);
 }
 
 }  // namespace
 
 void PayloadService::Apply(PageUpdateRequest& request) {
-  UpdateTree(request, detail::ApplicationValue(), 0, {});
+  UpdateTree(request, detail::application_value(), 0, {});
   WalkExtraRoots(request);
   LinkLog::Write(request.Name + (request.Found ? ": updated" : ": not shown, reloading the main page"));
   if (!request.Found) {
-    PageUpdateRequest again(request.Name, DecodedPayload::Empty(), request.ExtraText);
-    ReapplyToPage(detail::MainPageValue(), again);
+    PageUpdateRequest again(request.Name, DecodedPayload::empty(), request.ExtraText);
+    ReapplyToPage(detail::main_page_value(), again);
   }
 }
 
 ResultValue PayloadService::UpdateTree(PageUpdateRequest& request, const Value& element, int depth,
                                        const Value& candidate_given) {
   if (element.is_null() || !request.Visited.insert(element.object().get()).second) {
-    return ResultValue::Empty();
+    return ResultValue::empty();
   }
-  PageUpdateRequest child_request(request.Name, DecodedPayload::Empty(), request.ExtraText);
+  PageUpdateRequest child_request(request.Name, DecodedPayload::empty(), request.ExtraText);
   LinkLog::Write(std::string(static_cast<std::size_t>(depth) * 2, ' ') + element.type()->name());
   Value candidate = candidate_given;
   if (candidate.is_null() && IsRootCandidate(element)) {
@@ -79,16 +79,16 @@ ResultValue PayloadService::UpdateTree(PageUpdateRequest& request, const Value& 
       if (Value owner = FindMarkupOwner(candidate)) {
         ApplyToElement(child_request, owner, false);
         request.Found = true;
-        return ResultValue::From(owner);
+        return ResultValue::from(owner);
       }
     }
     ApplyToElement(request, element, false);
-    return ResultValue::Empty();
+    return ResultValue::empty();
   }
   if (ReflectionExtensions::InheritsFromTypeName(element, request.Name)) {
     ApplyToElement(request, element, true);
     request.Found = true;
-    return ResultValue::Empty();
+    return ResultValue::empty();
   }
   if (Value merged; ReflectionBridge::TryGetElementMergedDictionaries(element, merged)) {
     for (const Value& dictionary : platform::rtti::items_of(merged).value_or(std::vector<Value>{})) {
@@ -96,22 +96,22 @@ ResultValue PayloadService::UpdateTree(PageUpdateRequest& request, const Value& 
         continue;
       }
       NavigationHelper::SetMarkupForType(*dictionary.type(), request.Payload->Text);
-      ReflectionBridge::ReloadMergedDictionary(OwnResources(element), *dictionary.type());
+      ReflectionBridge::ReloadMergedDictionary(own_resources(element), *dictionary.type());
       if (Value owner = FindMarkupOwner(candidate ? candidate : element)) {
         ApplyToElement(child_request, owner, false);
         request.Found = true;
-        return ResultValue::From(owner);
+        return ResultValue::from(owner);
       }
       break;
     }
   }
   if (dynamic_cast<const ui::VisualElement*>(element.object().get()) != nullptr) {
     WalkAttachedCollections(
-        request, ReflectionExtensions::GetPropertyValue(element, names::AttachedCollectionsProperty));
+        request, ReflectionExtensions::GetPropertyValue(element, names::kAttachedCollectionsProperty));
   }
 
   const std::vector<Value> children =
-      IsRootCandidate(element) ? GetChildrenList(element) : detail::LogicalChildren(element);
+      IsRootCandidate(element) ? GetChildrenList(element) : detail::logical_children(element);
   for (const Value& child : children) {
     if (child.is_null()) {
       continue;
@@ -122,24 +122,24 @@ ResultValue PayloadService::UpdateTree(PageUpdateRequest& request, const Value& 
     }
   }
   if (children.empty()) {
-    if (ReflectionExtensions::IsOfTypeName(element, names::ItemListType)) {
+    if (ReflectionExtensions::IsOfTypeName(element, names::kItemListType)) {
       if (auto items = platform::rtti::items_of(
-              ReflectionExtensions::GetPropertyValue(element, names::ItemCollectionProperty))) {
+              ReflectionExtensions::GetPropertyValue(element, names::kItemCollectionProperty))) {
         for (const Value& item : *items) {
-          if (!detail::IsElement(item)) {
+          if (!detail::is_element(item)) {
             throw platform::InvalidCastError("an item of '" + type.full_name() + "' is not an element");
           }
           UpdateTree(request, item, depth + 1, candidate);
         }
       }
-    } else if (ReflectionExtensions::IsOfTypeName(element, names::ContentHolderType)) {
-      Value content = ReflectionExtensions::GetPropertyValue(element, names::ContentProperty);
-      if (detail::IsElement(content)) {
+    } else if (ReflectionExtensions::IsOfTypeName(element, names::kContentHolderType)) {
+      Value content = ReflectionExtensions::GetPropertyValue(element, names::kContentProperty);
+      if (detail::is_element(content)) {
         UpdateTree(request, content, depth + 1, candidate);
       }
     }
   }
-  return ResultValue::Empty();
+  return ResultValue::empty();
 }
 
 bool PayloadService::IsRootCandidate(const Value& element) {
@@ -147,11 +147,11 @@ bool PayloadService::IsRootCandidate(const Value& element) {
     return true;
   }
   const Type* type = element.type();
-  return type != nullptr && ReflectionExtensions::DerivesFromTypeName(*type, names::RootCandidateType);
+  return type != nullptr && ReflectionExtensions::DerivesFromTypeName(*type, names::kRootCandidateType);
 }
 
 Value PayloadService::FindMarkupOwner(const Value& element) {
-  for (Value current = element; current; current = detail::ParentOf(current)) {
+  for (Value current = element; current; current = detail::parent_of(current)) {
     if (ReflectionExtensions::DeclaresLayoutMethod(*current.type())) {
       return current;
     }
@@ -160,12 +160,12 @@ Value PayloadService::FindMarkupOwner(const Value& element) {
 }
 
 std::vector<Value> PayloadService::GetChildrenList(const Value& element) {
-  Value children = ReflectionExtensions::GetPropertyValue(element, names::ChildrenProperty);
+  Value children = ReflectionExtensions::GetPropertyValue(element, names::kChildrenProperty);
   if (children.is_null()) {
     LinkLog::Write(element.type()->full_name() + " has no children");
     return {};
   }
-  return Sequence(children, "the children of '" + element.type()->full_name() + "'");
+  return sequence(children, "the children of '" + element.type()->full_name() + "'");
 }
 
 void PayloadService::WalkAttachedCollections(PageUpdateRequest& request, const Value& object) {
@@ -173,25 +173,25 @@ void PayloadService::WalkAttachedCollections(PageUpdateRequest& request, const V
     LinkLog::Write("no attached collections");
     return;
   }
-  for (std::string_view name : {names::FirstAttachedCollection, names::SecondAttachedCollection}) {
+  for (std::string_view name : {names::kFirstAttachedCollection, names::kSecondAttachedCollection}) {
     if (auto items = platform::rtti::items_of(ReflectionExtensions::GetPropertyValue(object, name))) {
-      WalkRoots(request, *items);
+      walk_roots(request, *items);
     }
   }
 }
 
 void PayloadService::WalkExtraRoots(PageUpdateRequest& request) {
-  const Type* type = AssemblyTypeMap::FindType(names::ExtraRootsType);
+  const Type* type = AssemblyTypeMap::FindType(names::kExtraRootsType);
   if (type == nullptr) {
-    LinkLog::Write(std::string(names::ExtraRootsType) + " not found");
+    LinkLog::Write(std::string(names::kExtraRootsType) + " not found");
     return;
   }
-  const auto* property = ReflectionExtensions::FindProperty(*type, names::ExtraRootsProperty);
+  const auto* property = ReflectionExtensions::FindProperty(*type, names::kExtraRootsProperty);
   if (property == nullptr) {
-    LinkLog::Write(std::string(names::ExtraRootsProperty) + " not found");
+    LinkLog::Write(std::string(names::kExtraRootsProperty) + " not found");
     return;
   }
-  WalkRoots(request, Sequence(property->get({}), std::string(names::ExtraRootsProperty)));
+  walk_roots(request, sequence(property->get({}), std::string(names::kExtraRootsProperty)));
 }
 
 void PayloadService::ReapplyToPage(const Value& page, PageUpdateRequest& request) {
@@ -201,7 +201,7 @@ void PayloadService::ReapplyToPage(const Value& page, PageUpdateRequest& request
   const std::string& full_name = page.type()->full_name();
   auto reapply_items = [&request](const Value& container) {
     auto items = platform::rtti::items_of(
-        ReflectionExtensions::GetPropertyValue(container, names::ContainerItemsProperty));
+        ReflectionExtensions::GetPropertyValue(container, names::kContainerItemsProperty));
     if (!items) {
       LinkLog::Write("the container's pages are not a sequence");
       return;
@@ -210,12 +210,12 @@ void PayloadService::ReapplyToPage(const Value& page, PageUpdateRequest& request
       ReapplyToPage(item, request);
     }
   };
-  if (full_name == names::FirstContainerType) {
+  if (full_name == names::kFirstContainerType) {
     reapply_items(page);
     return;
   }
-  if (full_name == names::SecondContainerType) {
-    Value held = ReflectionExtensions::GetFieldValue(page, names::SecondContainerField);
+  if (full_name == names::kSecondContainerType) {
+    Value held = ReflectionExtensions::GetFieldValue(page, names::kSecondContainerField);
     if (held.is_null()) {
       LinkLog::Write("the container holds no pages");
       return;
@@ -248,7 +248,8 @@ void PayloadService::ReapplyToPage(const Value& page, PageUpdateRequest& request
 void PayloadService::ApplyToElement(PageUpdateRequest& request, const Value& element, bool inherited) {
   LinkLog::Write("updating " + request.Name);
   request.Found = true;
-  if (element == detail::MainPageValue() && ReflectionExtensions::IsOfTypeName(element, names::ShellType)) {
+  if (element == detail::main_page_value() &&
+      ReflectionExtensions::IsOfTypeName(element, names::kShellType)) {
     NavigationHelper::ReloadShell(element);
     return;
   }

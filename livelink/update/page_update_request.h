@@ -17,7 +17,7 @@ struct PageUpdateRequest {
                     std::optional<std::string> extra_text)
       : Name(std::move(name)),
         ExtraText(std::move(extra_text)),
-        Payload(payload ? std::move(payload) : DecodedPayload::Empty()) {}
+        Payload(payload ? std::move(payload) : DecodedPayload::empty()) {}
 
   std::string Name;
   // The properties to reset, separated by commas; none when the frame had no extra text.

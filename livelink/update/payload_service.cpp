@@ -25,35 +25,35 @@ using platform::rtti::Value;
 namespace {
 
 // Culture-invariant: record names are type names and resource paths.
-std::string Lowered(std::string_view text) {
+std::string lowered(std::string_view text) {
   std::string out(text);
   std::transform(out.begin(), out.end(), out.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return out;
 }
 
-bool IsNonMarkup(std::string_view lowered_name) {
-  return lowered_name.ends_with(update_names::NonMarkupSuffix);
+bool is_non_markup(std::string_view lowered_name) {
+  return lowered_name.ends_with(update_names::kNonMarkupSuffix);
 }
 
 }  // namespace
 
-PayloadService::PayloadMap& PayloadService::MutablePayloads() {
+PayloadService::PayloadMap& PayloadService::mutable_payloads() {
   static PayloadMap payloads;
   return payloads;
 }
 
-PayloadService::TextMap& PayloadService::MutableExtraTexts() {
+PayloadService::TextMap& PayloadService::mutable_extra_texts() {
   static TextMap texts;
   return texts;
 }
 
 const PayloadService::PayloadMap& PayloadService::Payloads() {
-  return MutablePayloads();
+  return mutable_payloads();
 }
 
 const PayloadService::TextMap& PayloadService::ExtraTexts() {
-  return MutableExtraTexts();
+  return mutable_extra_texts();
 }
 
 void PayloadService::ApplyFrame(PeerFrameRecords& records) {
@@ -62,14 +62,14 @@ void PayloadService::ApplyFrame(PeerFrameRecords& records) {
   for (PeerFrameRecord& record : records) {
     LinkLog::Write(record.Name + ": " + std::to_string(record.Data.size()) + " bytes");
     record.ReceivedName = record.Name;
-    record.Name = Lowered(record.Name);
+    record.Name = lowered(record.Name);
     auto payload = std::make_shared<DecodedPayload>();
-    std::string text = DecodeUtf8(record.Data);
-    if (!IsNonMarkup(record.Name)) {
+    std::string text = decode_utf8(record.Data);
+    if (!is_non_markup(record.Name)) {
       text = XmlRewriter::Rewrite(text, payload->RecordedValues);
     }
     payload->Text = std::move(text);
-    MutablePayloads()[record.Name] = payload;
+    mutable_payloads()[record.Name] = payload;
     record.Payload = payload;
   }
   if (records.size() != 1) {
@@ -87,12 +87,12 @@ void PayloadService::ApplyFrame(PeerFrameRecords& records) {
     throw platform::InvalidOperationError("there is no main page to show the update on");
   }
   main_page->set_opacity(0.0);
-  platform::tasks::start_detached(main_page->fade_to(1.0, FadeLength), "fading the updated page in");
+  platform::tasks::start_detached(main_page->fade_to(1.0, kFadeLength), "fading the updated page in");
 }
 
 std::shared_ptr<DecodedPayload> PayloadService::Decode(std::span<const std::uint8_t> bytes) {
   auto payload = std::make_shared<DecodedPayload>();
-  payload->Text = DecodeUtf8(bytes);
+  payload->Text = decode_utf8(bytes);
   try {
     std::vector<std::string> recorded;
     payload->Text = XmlRewriter::Rewrite(payload->Text, recorded);
@@ -104,7 +104,7 @@ std::shared_ptr<DecodedPayload> PayloadService::Decode(std::span<const std::uint
 }
 
 std::shared_ptr<DecodedPayload> PayloadService::TryGetPayload(std::string_view name) {
-  auto found = Payloads().find(Lowered(name));
+  auto found = Payloads().find(lowered(name));
   return found != Payloads().end() ? found->second : nullptr;
 }
 
@@ -137,7 +137,7 @@ void PayloadService::ReloadMainPage() {
 
 Value PayloadService::FindRoot(const Value& element) {
   Value root = element;
-  for (Value parent = detail::ParentOf(root); parent; parent = detail::ParentOf(root)) {
+  for (Value parent = detail::parent_of(root); parent; parent = detail::parent_of(root)) {
     root = parent;
   }
   return root;
@@ -145,7 +145,7 @@ Value PayloadService::FindRoot(const Value& element) {
 
 std::vector<Value> PayloadService::GetAncestors(const Value& element) {
   std::vector<Value> ancestors;
-  for (Value parent = detail::ParentOf(element); parent; parent = detail::ParentOf(parent)) {
+  for (Value parent = detail::parent_of(element); parent; parent = detail::parent_of(parent)) {
     ancestors.push_back(parent);
   }
   return ancestors;
@@ -154,7 +154,7 @@ std::vector<Value> PayloadService::GetAncestors(const Value& element) {
 LazySequence<Value> PayloadService::Descendants(const Value& element) {
   return LazySequence<Value>([element] {
     // Each level's children still to visit, the next one last.
-    std::vector<std::vector<Value>> pending{detail::LogicalChildren(element)};
+    std::vector<std::vector<Value>> pending{detail::logical_children(element)};
     for (auto& level : pending) {
       std::reverse(level.begin(), level.end());
     }
@@ -166,7 +166,7 @@ LazySequence<Value> PayloadService::Descendants(const Value& element) {
         }
         Value next = std::move(pending.back().back());
         pending.back().pop_back();
-        auto children = detail::LogicalChildren(next);
+        auto children = detail::logical_children(next);
         std::reverse(children.begin(), children.end());
         pending.push_back(std::move(children));
         return next;
@@ -184,7 +184,7 @@ std::vector<Value> PayloadService::NearestListedAncestors(const std::vector<Valu
     }
   };
   for (const Value& item : items) {
-    if (!detail::IsElement(item)) {
+    if (!detail::is_element(item)) {
       add(item);
       continue;
     }

@@ -33,7 +33,7 @@ class PayloadService {
   using TextMap = std::map<std::string, std::string, std::less<>>;
 
   // How long the main page takes to fade in after an update.
-  static constexpr std::chrono::milliseconds FadeLength{350};
+  static constexpr std::chrono::milliseconds kFadeLength{350};
 
   PayloadService() = delete;
 
@@ -90,8 +90,8 @@ class PayloadService {
   static const platform::rtti::FieldInfo* FindPropertyField(const Type& type, std::string_view name);
 
  private:
-  static PayloadMap& MutablePayloads();
-  static TextMap& MutableExtraTexts();
+  static PayloadMap& mutable_payloads();
+  static TextMap& mutable_extra_texts();
 };
 
 }  // namespace varrowick::livelink

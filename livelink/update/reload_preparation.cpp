@@ -25,26 +25,26 @@ using platform::rtti::Value;
 
 namespace {
 
-void Record(ChangeLog* changes, std::function<void()> undo) {
+void record(ChangeLog* changes, std::function<void()> undo) {
   if (changes != nullptr) {
-    changes->Record(std::move(undo));
+    changes->record(std::move(undo));
   }
 }
 
 // Sets a single content to nothing, remembering it.
 template <class Holder, class Content>
-void ClearSingle(Holder& holder, std::shared_ptr<Content> (Holder::*get)() const,
-                 void (Holder::*set)(std::shared_ptr<Content>), ChangeLog* changes) {
+void clear_single(Holder& holder, std::shared_ptr<Content> (Holder::*get)() const,
+                  void (Holder::*set)(std::shared_ptr<Content>), ChangeLog* changes) {
   auto old = (holder.*get)();
   (holder.*set)(nullptr);
-  Record(changes, [&holder, set, old] { (holder.*set)(old); });
+  record(changes, [&holder, set, old] { (holder.*set)(old); });
 }
 
 template <class T>
-void ClearCollection(ui::ObservableCollection<T>& collection, ChangeLog* changes) {
+void clear_collection(ui::ObservableCollection<T>& collection, ChangeLog* changes) {
   auto old = collection.to_vector();
   collection.clear();
-  Record(changes, [&collection, old] {
+  record(changes, [&collection, old] {
     collection.clear();
     for (const auto& item : old) {
       collection.add(item);
@@ -52,10 +52,10 @@ void ClearCollection(ui::ObservableCollection<T>& collection, ChangeLog* changes
   });
 }
 
-void ClearDictionary(const std::shared_ptr<ui::ResourceDictionary>& dictionary, ChangeLog* changes) {
+void clear_dictionary(const std::shared_ptr<ui::ResourceDictionary>& dictionary, ChangeLog* changes) {
   auto old = dictionary->entries();
   dictionary->clear();
-  Record(changes, [dictionary, old] {
+  record(changes, [dictionary, old] {
     dictionary->clear();
     for (const auto& [key, value] : old) {
       dictionary->set(key, value);
@@ -63,17 +63,17 @@ void ClearDictionary(const std::shared_ptr<ui::ResourceDictionary>& dictionary, 
   });
 }
 
-void ClearValue(ui::BindableObject& element, const std::shared_ptr<ui::BindableProperty>& property,
-                ChangeLog* changes) {
+void clear_value(ui::BindableObject& element, const std::shared_ptr<ui::BindableProperty>& property,
+                 ChangeLog* changes) {
   const bool was_set = element.is_set(*property);
   Value old = element.get_value(*property);
   element.clear_value(property);
   if (was_set) {
-    Record(changes, [&element, property, old] { element.set_value(property, old); });
+    record(changes, [&element, property, old] { element.set_value(property, old); });
   }
 }
 
-std::string Trimmed(std::string_view text) {
+std::string trimmed(std::string_view text) {
   while (!text.empty() && std::isspace(static_cast<unsigned char>(text.front()))) {
     text.remove_prefix(1);
   }
@@ -93,7 +93,7 @@ void PayloadService::PrepareForReload(const Value& element, const std::string& n
   }
   if (auto* visual = dynamic_cast<ui::VisualElement*>(element.object().get());
       visual != nullptr && visual->own_resources() != nullptr) {
-    ClearDictionary(visual->resources(), changes);
+    clear_dictionary(visual->resources(), changes);
   }
 }
 
@@ -102,27 +102,27 @@ void PayloadService::ClearContent(const Value& element, ChangeLog* changes) {
     platform::rtti::Object* object = element.object().get();
     // The five kinds with one content, in the order they are tried; then the three with children.
     if (auto* page = dynamic_cast<ui::ContentPage*>(object)) {
-      ClearSingle(*page, &ui::ContentPage::content, &ui::ContentPage::set_content, changes);
+      clear_single(*page, &ui::ContentPage::content, &ui::ContentPage::set_content, changes);
     } else if (auto* view = dynamic_cast<ui::ContentView*>(object)) {
-      ClearSingle(*view, &ui::ContentView::content, &ui::ContentView::set_content, changes);
+      clear_single(*view, &ui::ContentView::content, &ui::ContentView::set_content, changes);
     } else if (auto* scroll = dynamic_cast<ui::ScrollView*>(object)) {
-      ClearSingle(*scroll, &ui::ScrollView::content, &ui::ScrollView::set_content, changes);
+      clear_single(*scroll, &ui::ScrollView::content, &ui::ScrollView::set_content, changes);
     } else if (auto* cell = dynamic_cast<ui::ViewCell*>(object)) {
-      ClearSingle(*cell, &ui::ViewCell::view, &ui::ViewCell::set_view, changes);
+      clear_single(*cell, &ui::ViewCell::view, &ui::ViewCell::set_view, changes);
     } else if (auto* shell_content = dynamic_cast<ui::ShellContent*>(object)) {
-      ClearSingle(*shell_content, &ui::ShellContent::content, &ui::ShellContent::set_content, changes);
+      clear_single(*shell_content, &ui::ShellContent::content, &ui::ShellContent::set_content, changes);
     } else if (auto* grid = dynamic_cast<ui::Grid*>(object)) {
-      ClearCollection(grid->children(), changes);
+      clear_collection(grid->children(), changes);
     } else if (auto* stack = dynamic_cast<ui::StackLayout*>(object)) {
-      ClearCollection(stack->children(), changes);
+      clear_collection(stack->children(), changes);
     } else if (auto* layout = dynamic_cast<ui::Layout*>(object)) {
-      ClearCollection(layout->children(), changes);
+      clear_collection(layout->children(), changes);
     }
     if (auto* page = dynamic_cast<ui::Page*>(object)) {
-      ClearCollection(page->toolbar_items(), changes);
+      clear_collection(page->toolbar_items(), changes);
     }
     if (auto* application = dynamic_cast<ui::Application*>(object)) {
-      ClearDictionary(application->resources(), changes);
+      clear_dictionary(application->resources(), changes);
     }
   } catch (...) {
     LinkLog::Report(std::current_exception(), LinkLogLevel::Warning);
@@ -135,11 +135,11 @@ void PayloadService::ResetProperties(const Value& element, const std::string& na
   if (bindable == nullptr) {
     return;
   }
-  MutableExtraTexts()[name] = extra_text;
+  mutable_extra_texts()[name] = extra_text;
   std::string_view rest = extra_text;
   for (bool more = true; more;) {
     const auto comma = rest.find(',');
-    const std::string part = Trimmed(rest.substr(0, comma));
+    const std::string part = trimmed(rest.substr(0, comma));
     more = comma != std::string_view::npos;
     rest = more ? rest.substr(comma + 1) : std::string_view();
     if (!part.empty()) {
@@ -154,7 +154,7 @@ void PayloadService::ResetProperties(const Value& element, const std::string& na
           throw platform::InvalidCastError("the field '" + attached->second->name +
                                            "' holds no bindable property");
         }
-        ClearValue(*bindable, property, changes);
+        clear_value(*bindable, property, changes);
       }
     }
   }
@@ -172,7 +172,7 @@ void PayloadService::ResetProperty(const Value& element, const Type& type, std::
   if (!property) {
     throw platform::InvalidCastError("the field '" + field->name + "' holds no bindable property");
   }
-  ClearValue(*bindable, property, changes);
+  clear_value(*bindable, property, changes);
 }
 
 const platform::rtti::FieldInfo* PayloadService::FindPropertyField(const Type& type, std::string_view name) {

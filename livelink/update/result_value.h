@@ -12,8 +12,8 @@ struct ResultValue {
   ResultValue() = default;
   ResultValue(platform::rtti::Value element, std::int32_t code) : Element(std::move(element)), Code(code) {}
 
-  static ResultValue Empty() { return {}; }
-  static ResultValue From(platform::rtti::Value element) { return {std::move(element), 1}; }
+  static ResultValue empty() { return {}; }
+  static ResultValue from(platform::rtti::Value element) { return {std::move(element), 1}; }
 
   platform::rtti::Value Element;
   std::int32_t Code = 0;

@@ -20,11 +20,11 @@ platform::rtti::Value entry(std::string_view title, std::int32_t id) {
 
 // The one selection action of every list menu page: it reads the choice and does nothing with it.
 const platform::ui::Event<platform::ui::SelectedItemChangedEventArgs>::Handler& on_item_selected() {
-  static const platform::ui::Event<platform::ui::SelectedItemChangedEventArgs>::Handler action =
+  static const platform::ui::Event<platform::ui::SelectedItemChangedEventArgs>::Handler kAction =
       [](platform::rtti::Object&, const platform::ui::SelectedItemChangedEventArgs& args) {
         [[maybe_unused]] const auto& chosen = args.selected_item();
       };
-  return action;
+  return kAction;
 }
 
 }  // namespace

@@ -13,7 +13,8 @@ LoginPage::LoginPage() {
   set_binding_context(view_model_);
 }
 
-void LoginPage::OnOpenOverlayClicked(platform::rtti::ObjectPtr, std::shared_ptr<platform::ui::EventArgs>) {
+void LoginPage::OnOpenOverlayClicked(const platform::rtti::ObjectPtr&,
+                                     const std::shared_ptr<platform::ui::EventArgs>&) {
   platform::tasks::start_detached(
       platform::popup::push_popup_async(navigation(), std::make_shared<OverlayDialogPage>(), true),
       "showing the overlay dialog");

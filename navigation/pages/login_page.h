@@ -31,7 +31,8 @@ class LoginPage : public platform::ui::ContentPage {
 
   // Shows a new overlay dialog above the page, without waiting for it. The page's own markup does not
   // hook it; markup loaded at run time may.
-  void OnOpenOverlayClicked(platform::rtti::ObjectPtr sender, std::shared_ptr<platform::ui::EventArgs> args);
+  void OnOpenOverlayClicked(const platform::rtti::ObjectPtr& sender,
+                            const std::shared_ptr<platform::ui::EventArgs>& args);
 
  private:
   std::shared_ptr<LoginViewModel> view_model_;

@@ -18,7 +18,8 @@ MenuPage::MenuPage() {
   platform::ui::NavigationPage::set_has_navigation_bar(*this, false);
 }
 
-void MenuPage::OnSignOutTapped(platform::rtti::ObjectPtr, std::shared_ptr<platform::ui::EventArgs>) {
+void MenuPage::OnSignOutTapped(const platform::rtti::ObjectPtr&,
+                               const std::shared_ptr<platform::ui::EventArgs>&) {
   sign_out_or_log("signing out from the menu");
 }
 

@@ -29,7 +29,8 @@ class MenuPage : public platform::ui::ContentPage {
   std::shared_ptr<platform::ui::ListView> MenuListView;
 
   // Runs the sign-out sequence at once; a failure is logged.
-  void OnSignOutTapped(platform::rtti::ObjectPtr sender, std::shared_ptr<platform::ui::EventArgs> args);
+  void OnSignOutTapped(const platform::rtti::ObjectPtr& sender,
+                       const std::shared_ptr<platform::ui::EventArgs>& args);
 };
 
 }  // namespace varrowick

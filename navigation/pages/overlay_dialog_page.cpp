@@ -9,13 +9,13 @@ OverlayDialogPage::OverlayDialogPage() {
   BuildLayout();
 }
 
-void OverlayDialogPage::OnFirstButtonClicked(platform::rtti::ObjectPtr,
-                                             std::shared_ptr<platform::ui::EventArgs>) {
+void OverlayDialogPage::OnFirstButtonClicked(const platform::rtti::ObjectPtr&,
+                                             const std::shared_ptr<platform::ui::EventArgs>&) {
   close();
 }
 
-void OverlayDialogPage::OnSecondButtonClicked(platform::rtti::ObjectPtr,
-                                              std::shared_ptr<platform::ui::EventArgs>) {
+void OverlayDialogPage::OnSecondButtonClicked(const platform::rtti::ObjectPtr&,
+                                              const std::shared_ptr<platform::ui::EventArgs>&) {
   close();
 }
 

@@ -23,8 +23,10 @@ class OverlayDialogPage : public platform::popup::PopupPage {
   std::shared_ptr<TextBox> UserNameEntry;
 
   // Each closes the pop-up in front, with animation.
-  void OnFirstButtonClicked(platform::rtti::ObjectPtr sender, std::shared_ptr<platform::ui::EventArgs> args);
-  void OnSecondButtonClicked(platform::rtti::ObjectPtr sender, std::shared_ptr<platform::ui::EventArgs> args);
+  void OnFirstButtonClicked(const platform::rtti::ObjectPtr& sender,
+                            const std::shared_ptr<platform::ui::EventArgs>& args);
+  void OnSecondButtonClicked(const platform::rtti::ObjectPtr& sender,
+                             const std::shared_ptr<platform::ui::EventArgs>& args);
 
  private:
   void close();

@@ -20,10 +20,10 @@ namespace {
 
 // The link menu item's action, shared by every command the page gives out: its parameter is the address.
 const platform::ui::Command::Action& open_url_action() {
-  static const platform::ui::Command::Action action = [](const platform::rtti::Value& parameter) {
+  static const platform::ui::Command::Action kAction = [](const platform::rtti::Value& parameter) {
     platform::uri::open_uri(parameter.is<std::string>() ? parameter.as<std::string>() : std::string());
   };
-  return action;
+  return kAction;
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ platform::tasks::Task<void> LoginViewModel::LoginAsync() {
   SetIsWorking(false);
   HideProgress();
 
-  if (!failed && answer == server_protocol::SignInSuccessText) {
+  if (!failed && answer == server_protocol::kSignInSuccessText) {
     auto* application = ui::Application::current();
     if (application == nullptr) {
       throw platform::InvalidOperationError("signed in, but there is no application to show the main page");
@@ -65,8 +65,10 @@ void LoginViewModel::ExecuteLoginCommand() {
 PLATFORM_RTTI_REGISTER(LoginViewModel, "Varrowick.LoginViewModel", "Varrowick") {
   type.base<ViewModelBase>()
       .property("LoginCommand", &LoginViewModel::LoginCommand, &LoginViewModel::SetLoginCommand)
-      .property(LoginViewModel::UserNamePropertyName, &LoginViewModel::UserName, &LoginViewModel::SetUserName)
-      .property(LoginViewModel::PasswordPropertyName, &LoginViewModel::Password, &LoginViewModel::SetPassword)
+      .property(LoginViewModel::kUserNamePropertyName, &LoginViewModel::UserName,
+                &LoginViewModel::SetUserName)
+      .property(LoginViewModel::kPasswordPropertyName, &LoginViewModel::Password,
+                &LoginViewModel::SetPassword)
       .method("ExecuteLoginCommand", &LoginViewModel::ExecuteLoginCommand);
 }
 

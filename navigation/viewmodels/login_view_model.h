@@ -22,8 +22,8 @@ class LoginViewModel : public ViewModelBase {
   PLATFORM_RTTI_OBJECT(LoginViewModel)
  public:
   // Notification names; the sign-in page binds its entries to the same texts.
-  static constexpr const char* UserNamePropertyName = "UserName";
-  static constexpr const char* PasswordPropertyName = "Password";
+  static constexpr const char* kUserNamePropertyName = "UserName";
+  static constexpr const char* kPasswordPropertyName = "Password";
 
   // `owner` is the page the alerts show on. It is held without ownership: the page owns this view model.
   explicit LoginViewModel(platform::ui::Page& owner);
@@ -35,11 +35,11 @@ class LoginViewModel : public ViewModelBase {
 
   const std::optional<std::string>& UserName() const { return user_name_; }
   void SetUserName(std::optional<std::string> value) {
-    SetProperty(user_name_, std::move(value), UserNamePropertyName);
+    SetProperty(user_name_, std::move(value), kUserNamePropertyName);
   }
   const std::optional<std::string>& Password() const { return password_; }
   void SetPassword(std::optional<std::string> value) {
-    SetProperty(password_, std::move(value), PasswordPropertyName);
+    SetProperty(password_, std::move(value), kPasswordPropertyName);
   }
 
   // One sign-in attempt with the texts as they are now; ends when it has changed the main page, or

@@ -11,8 +11,8 @@ namespace varrowick {
 namespace {
 
 const std::function<void()>& open_link_action() {
-  static const std::function<void()> action = [] { platform::uri::open_uri(kOpenLinkAddress); };
-  return action;
+  static const std::function<void()> kAction = [] { platform::uri::open_uri(kOpenLinkAddress); };
+  return kAction;
 }
 
 }  // namespace

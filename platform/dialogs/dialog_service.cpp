@@ -5,8 +5,8 @@
 namespace platform::dialogs {
 
 DialogService& DialogService::instance() {
-  static const auto service = std::make_shared<DialogService>();
-  return *service;
+  static const auto kService = std::make_shared<DialogService>();
+  return *kService;
 }
 
 void init() {

@@ -16,7 +16,7 @@ void global_init_once() {
   static std::once_flag once;
   std::call_once(once, [] {
     if (curl_global_init(CURL_GLOBAL_DEFAULT) != CURLE_OK) {
-      throw HttpError(HttpError::Kind::connection, "the HTTP stack could not be initialised");
+      throw HttpError(HttpError::Kind::Connection, "the HTTP stack could not be initialised");
     }
   });
 }
@@ -36,7 +36,8 @@ void append(HeaderList& list, const std::string& line) {
   if (grown == nullptr) {
     throw std::bad_alloc();
   }
-  list.release();
+  // The grown list begins with the old one's nodes: ownership moves to it, nothing is freed.
+  static_cast<void>(list.release());
   list.reset(grown);
 }
 
@@ -76,7 +77,7 @@ size_t collect_body(char* data, size_t size, size_t count, void* target) {
 template <class Value>
 void set(CURL* handle, CURLoption option, Value value) {
   if (CURLcode code = curl_easy_setopt(handle, option, value); code != CURLE_OK) {
-    throw HttpError(HttpError::Kind::transfer,
+    throw HttpError(HttpError::Kind::Transfer,
                     std::string("HTTP request not set up: ") + curl_easy_strerror(code));
   }
 }
@@ -84,15 +85,15 @@ void set(CURL* handle, CURLoption option, Value value) {
 HttpError::Kind kind_of(CURLcode code) {
   switch (code) {
     case CURLE_OPERATION_TIMEDOUT:
-      return HttpError::Kind::timeout;
+      return HttpError::Kind::Timeout;
     case CURLE_COULDNT_CONNECT:
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_RESOLVE_PROXY:
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
-      return HttpError::Kind::connection;
+      return HttpError::Kind::Connection;
     default:
-      return HttpError::Kind::transfer;
+      return HttpError::Kind::Transfer;
   }
 }
 
@@ -102,7 +103,7 @@ Response perform_transfer(const TransferOrder& order) {
   global_init_once();
   EasyHandle handle(curl_easy_init());
   if (!handle) {
-    throw HttpError(HttpError::Kind::transfer, "no HTTP handle could be made");
+    throw HttpError(HttpError::Kind::Transfer, "no HTTP handle could be made");
   }
   CURL* h = handle.get();
   char error_text[CURL_ERROR_SIZE] = {};
@@ -145,7 +146,7 @@ Response perform_transfer(const TransferOrder& order) {
 
   if (CURLcode code = curl_easy_perform(h); code != CURLE_OK) {
     if (sink.too_large || code == CURLE_FILESIZE_EXCEEDED) {
-      throw HttpError(HttpError::Kind::transfer, "HTTP answer refused: larger than the limit of " +
+      throw HttpError(HttpError::Kind::Transfer, "HTTP answer refused: larger than the limit of " +
                                                      std::to_string(order.max_answer_size) + " bytes");
     }
     std::string detail = error_text[0] != '\0' ? error_text : curl_easy_strerror(code);

@@ -12,17 +12,17 @@ namespace {
 // awaiting thread, so no exception object is shared between threads.
 struct Outcome {
   std::optional<Response> response;
-  HttpError::Kind kind = HttpError::Kind::transfer;
+  HttpError::Kind kind = HttpError::Kind::Transfer;
   std::string error;
 };
 
 Outcome transfer(const detail::TransferOrder& order) {
   try {
-    return Outcome{detail::perform_transfer(order), HttpError::Kind::transfer, {}};
+    return Outcome{detail::perform_transfer(order), HttpError::Kind::Transfer, {}};
   } catch (const HttpError& e) {
     return Outcome{std::nullopt, e.kind(), e.what()};
   } catch (const std::exception& e) {
-    return Outcome{std::nullopt, HttpError::Kind::transfer, std::string("HTTP request failed: ") + e.what()};
+    return Outcome{std::nullopt, HttpError::Kind::Transfer, std::string("HTTP request failed: ") + e.what()};
   }
 }
 

@@ -15,7 +15,7 @@
 namespace platform::http {
 
 // A silent server fails the request after this long rather than holding its caller for ever.
-inline constexpr std::chrono::milliseconds default_timeout = std::chrono::seconds(100);
+inline constexpr std::chrono::milliseconds kDefaultTimeout = std::chrono::seconds(100);
 // An answer whose body would outgrow this fails the request instead of filling the memory. Well above the
 // largest answer the stock server gives (a list of 100 000 items is about 23 MB).
 inline constexpr std::size_t kDefaultMaxAnswerSize = std::size_t{128} << 20;
@@ -36,7 +36,7 @@ class HttpClient {
 
  private:
   std::vector<Header> default_headers_;
-  std::chrono::milliseconds timeout_ = default_timeout;
+  std::chrono::milliseconds timeout_ = kDefaultTimeout;
   std::size_t max_answer_size_ = kDefaultMaxAnswerSize;
 };
 

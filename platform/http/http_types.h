@@ -26,7 +26,7 @@ struct Response {
 // A request that produced no answer: no connection, a time-out, a broken transfer.
 class HttpError : public std::runtime_error {
  public:
-  enum class Kind { connection, timeout, transfer };
+  enum class Kind { Connection, Timeout, Transfer };
   HttpError(Kind kind, const std::string& what) : std::runtime_error(what), kind_(kind) {}
   Kind kind() const noexcept { return kind_; }
 

@@ -21,13 +21,13 @@ LogState& state() {
 
 const char* level_name(Level level) {
   switch (level) {
-    case Level::debug:
+    case Level::Debug:
       return "debug";
-    case Level::info:
+    case Level::Info:
       return "info";
-    case Level::warning:
+    case Level::Warning:
       return "warning";
-    case Level::error:
+    case Level::Error:
       return "error";
   }
   return "?";

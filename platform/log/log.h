@@ -8,17 +8,17 @@
 
 namespace platform::log {
 
-enum class Level { debug, info, warning, error };
+enum class Level { Debug, Info, Warning, Error };
 
 void write(Level level, std::string_view text);
 inline void error(std::string_view text) {
-  write(Level::error, text);
+  write(Level::Error, text);
 }
 inline void warning(std::string_view text) {
-  write(Level::warning, text);
+  write(Level::Warning, text);
 }
 inline void info(std::string_view text) {
-  write(Level::info, text);
+  write(Level::Info, text);
 }
 
 // Sends every entry to `sink` instead of standard error while it lives; restores the previous sink after.

@@ -152,7 +152,7 @@ Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespa
   creation.object_ = step.object;
   creation.kind_ = step.kind;
   switch (step.kind) {
-    case CreateKind::binding: {
+    case CreateKind::Binding: {
       creation.type_ = &rtti::type_of<ui::Binding>();
       creation.path_ = step.path;
       creation.string_format_ = step.string_format;
@@ -163,7 +163,7 @@ Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespa
       }
       return creation;
     }
-    case CreateKind::typed_template: {
+    case CreateKind::TypedTemplate: {
       const rtti::Type& made = find_type(step.type, step.position);
       if (!rtti::type_of<ui::Element>().is_assignable_from(made) || !markup_can_create(made)) {
         throw MarkupError("a data template made from a type makes elements that markup can create; '" +
@@ -175,7 +175,7 @@ Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespa
                                  TextContext{creation.type_, "Type", namespaces, step.position});
       return creation;
     }
-    case CreateKind::instance:
+    case CreateKind::Instance:
       break;
   }
   creation.type_ = &find_type(step.type, step.position);
@@ -208,13 +208,13 @@ Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespa
 void Creation::apply(Build& build) const {
   rtti::Value& slot = build.object(object_);
   switch (kind_) {
-    case CreateKind::binding:
+    case CreateKind::Binding:
       slot = rtti::ObjectPtr(ui::Binding::create(path_, mode_, string_format_));
       return;
-    case CreateKind::typed_template:
+    case CreateKind::TypedTemplate:
       slot = rtti::ObjectPtr(std::make_shared<ui::DataTemplate>(argument_->get().as<const rtti::Type*>()));
       return;
-    case CreateKind::instance:
+    case CreateKind::Instance:
       break;
   }
   if (value_element_) {
@@ -279,12 +279,12 @@ Assignment Assignment::resolve(AssignStep step, const rtti::Type& target_type, c
   assignment.member_name_ = assignment.step_.member.name;
   if (!assignment.resolve_member(target_type) ||
       !assignment.resolve_value(target_type, handler_type, value_type)) {
-    assignment.slot_ = Slot::none;
+    assignment.slot_ = Slot::None;
     return assignment;
   }
   const AssignStep& kept = assignment.step_;
-  if (!kept.member.key.empty() && assignment.slot_ != Slot::dictionary &&
-      assignment.slot_ != Slot::property) {
+  if (!kept.member.key.empty() && assignment.slot_ != Slot::Dictionary &&
+      assignment.slot_ != Slot::Property) {
     throw MarkupError("x:Key names only the entries of a resource dictionary", kept.position);
   }
   return assignment;
@@ -295,12 +295,12 @@ void Assignment::take(const MemberMatch& match) {
   event_ = match.event;
   property_ = match.property;
   if (match.bindable) {
-    slot_ = Slot::bindable;
+    slot_ = Slot::Bindable;
     member_type_ = &match.bindable->value_type();
   } else if (match.event != nullptr) {
-    slot_ = Slot::event;
+    slot_ = Slot::Event;
   } else {
-    slot_ = Slot::property;
+    slot_ = Slot::Property;
     member_type_ = match.property->property_type;
   }
 }
@@ -309,10 +309,10 @@ bool Assignment::resolve_member(const rtti::Type& target_type) {
   const MemberRef& member = step_.member;
   const SourcePosition at = step_.position;
   switch (member.kind) {
-    case MemberKind::property:
+    case MemberKind::Property:
       take(find_member(target_type, member.name, at));
       return true;
-    case MemberKind::attached: {
+    case MemberKind::Attached: {
       const rtti::Type& owner = find_type(member.owner, at);
       bindable_ = find_bindable_property(owner, member.name);
       if (!bindable_) {
@@ -323,16 +323,16 @@ bool Assignment::resolve_member(const rtti::Type& target_type) {
         throw MarkupError(
             "the attached property '" + member.name + "' cannot be set on a " + target_type.full_name(), at);
       }
-      slot_ = Slot::bindable;
+      slot_ = Slot::Bindable;
       member_type_ = &bindable_->value_type();
       return true;
     }
-    case MemberKind::content:
+    case MemberKind::Content:
       if (target_type.is_value_type() || &target_type == &rtti::type_of<std::string>()) {
         return false;  // a value element's text made the value itself
       }
       if (dictionary_type().is_assignable_from(target_type)) {
-        slot_ = Slot::dictionary;
+        slot_ = Slot::Dictionary;
         return true;
       }
       member_name_ = ui::content_property_name(target_type);
@@ -341,14 +341,14 @@ bool Assignment::resolve_member(const rtti::Type& target_type) {
       }
       take(find_member(target_type, member_name_, at));
       return true;
-    case MemberKind::setter_property:
-    case MemberKind::setter_value:
+    case MemberKind::SetterProperty:
+    case MemberKind::SetterValue:
       if (&target_type != &rtti::type_of<ui::Setter>()) {
         throw MarkupError("a setter's property and value belong on a Setter", at);
       }
       bindable_ = find_setter_property(find_type(member.owner, at), member.name, *namespaces_, at);
       member_type_ = &bindable_->value_type();
-      slot_ = member.kind == MemberKind::setter_property ? Slot::setter_property : Slot::setter_value;
+      slot_ = member.kind == MemberKind::SetterProperty ? Slot::SetterProperty : Slot::SetterValue;
       return true;
   }
   return true;
@@ -358,26 +358,26 @@ bool Assignment::resolve_value(const rtti::Type& target_type, const rtti::Type& 
                                const rtti::Type* value_type) {
   const ValueRef& value = step_.value;
   const SourcePosition at = step_.position;
-  if (value.kind == ValueKind::object && value_type == nullptr) {
+  if (value.kind == ValueKind::Object && value_type == nullptr) {
     throw InvalidOperationError("an object value needs its type");
   }
   if (step_.early && !dictionary_type().is_assignable_from(*value_type)) {
     return false;  // only a resource dictionary is assigned before its entries
   }
   extension_ =
-      value.kind == ValueKind::object && rtti::type_of<IMarkupExtension>().is_assignable_from(*value_type);
-  if (slot_ == Slot::event && value.kind != ValueKind::text) {
+      value.kind == ValueKind::Object && rtti::type_of<IMarkupExtension>().is_assignable_from(*value_type);
+  if (slot_ == Slot::Event && value.kind != ValueKind::Text) {
     throw MarkupError("the event '" + member_name_ + "' takes the name of a handler method", at);
   }
-  if (value.kind == ValueKind::binding && slot_ != Slot::bindable) {
+  if (value.kind == ValueKind::Binding && slot_ != Slot::Bindable) {
     throw MarkupError("'" + member_name_ + "' of '" + target_type.full_name() + "' is not bindable", at);
   }
-  if (slot_ == Slot::setter_property && value.kind != ValueKind::text) {
+  if (slot_ == Slot::SetterProperty && value.kind != ValueKind::Text) {
     throw MarkupError("a setter's Property is the name of a bindable property", at);
   }
   switch (value.kind) {
-    case ValueKind::text:
-      if (slot_ == Slot::property && !property_->can_write()) {
+    case ValueKind::Text:
+      if (slot_ == Slot::Property && !property_->can_write()) {
         if (construction_constructor(target_type, member_name_) != nullptr) {
           return false;  // given to the constructor
         }
@@ -385,7 +385,7 @@ bool Assignment::resolve_value(const rtti::Type& target_type, const rtti::Type& 
       }
       resolve_text(target_type, handler_type);
       return true;
-    case ValueKind::static_member: {
+    case ValueKind::StaticMember: {
       const rtti::Type& owner = find_type(value.type, at);
       auto constant = find_constant(owner, value.text);
       if (!constant) {
@@ -394,13 +394,13 @@ bool Assignment::resolve_value(const rtti::Type& target_type, const rtti::Type& 
       constant_ = std::move(*constant);
       return true;
     }
-    case ValueKind::type:
+    case ValueKind::Type:
       constant_ = &find_type(value.type, at);
       return true;
-    case ValueKind::null:
-    case ValueKind::object:
-    case ValueKind::binding:
-    case ValueKind::template_body:
+    case ValueKind::Null:
+    case ValueKind::Object:
+    case ValueKind::Binding:
+    case ValueKind::TemplateBody:
       return true;
   }
   return true;
@@ -409,13 +409,13 @@ bool Assignment::resolve_value(const rtti::Type& target_type, const rtti::Type& 
 void Assignment::resolve_text(const rtti::Type& target_type, const rtti::Type& handler_type) {
   const SourcePosition at = step_.position;
   switch (slot_) {
-    case Slot::event:
+    case Slot::Event:
       handler_ = &find_handler_method(handler_type, step_.value.text, *event_, at);
       return;
-    case Slot::setter_property:
+    case Slot::SetterProperty:
       constant_ = rtti::ObjectPtr(bindable_);
       return;
-    case Slot::dictionary:
+    case Slot::Dictionary:
       throw MarkupError("a resource dictionary holds elements, not text", at);
     default:
       text_.emplace(step_.value.text, *member_type_,
@@ -426,16 +426,16 @@ void Assignment::resolve_text(const rtti::Type& target_type, const rtti::Type& h
 
 rtti::Value Assignment::value(Build& build) const {
   switch (step_.value.kind) {
-    case ValueKind::text:
+    case ValueKind::Text:
       return text_->get();
-    case ValueKind::object:
-    case ValueKind::binding:
-    case ValueKind::template_body:
+    case ValueKind::Object:
+    case ValueKind::Binding:
+    case ValueKind::TemplateBody:
       return build.object(step_.value.object);
-    case ValueKind::static_member:
-    case ValueKind::type:
+    case ValueKind::StaticMember:
+    case ValueKind::Type:
       return constant_;
-    case ValueKind::null:
+    case ValueKind::Null:
       break;
   }
   return {};
@@ -457,9 +457,9 @@ rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
                            build.chain(step_.target), build.object(0).object().get(), build.scope(),
                            namespaces_, step_.position);
   rtti::Value result = extension->provide_value(services);
-  if (member_type_ != nullptr && slot_ != Slot::dictionary && !fits(result, *member_type_)) {
+  if (member_type_ != nullptr && slot_ != Slot::Dictionary && !fits(result, *member_type_)) {
     // A collection property takes items of other types; the collection checks them.
-    bool adds_to_collection = slot_ == Slot::property && !property_->can_write();
+    bool adds_to_collection = slot_ == Slot::Property && !property_->can_write();
     if (!adds_to_collection) {
       throw InvalidCastError("the value for '" + member_name + "' (" + describe(step_.position) + ") is a " +
                              describe_type(result) + ", not a " + member_type_->full_name());
@@ -469,20 +469,20 @@ rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
 }
 
 void Assignment::apply(Build& build) const {
-  if (slot_ == Slot::none) {
+  if (slot_ == Slot::None) {
     return;
   }
   rtti::Object& target = build.object_at(step_.target);
   detail::UndoLog* undo = build.undo_log_for(step_.target);
   switch (slot_) {
-    case Slot::event: {
+    case Slot::Event: {
       auto unhook = hook_handler(target, *event_, *handler_, build.handler_target());
       if (undo != nullptr) {
         undo->note(std::move(unhook));
       }
       return;
     }
-    case Slot::setter_property:
+    case Slot::SetterProperty:
       if (undo != nullptr) {
         undo->note_setter(target_as<ui::Setter>(target));
       }
@@ -491,7 +491,7 @@ void Assignment::apply(Build& build) const {
     default:
       break;
   }
-  if (step_.value.kind == ValueKind::binding) {
+  if (step_.value.kind == ValueKind::Binding) {
     auto binding = rtti::object_pointer_cast<ui::BindingBase>(build.object(step_.value.object).object());
     auto& bindable = target_as<ui::BindableObject>(target);
     if (undo != nullptr) {
@@ -522,7 +522,7 @@ void Assignment::apply_template(Build& build, const CellTemplateFactory& factory
 void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& value) const {
   detail::UndoLog* undo = build.undo_log_for(step_.target);
   switch (slot_) {
-    case Slot::bindable: {
+    case Slot::Bindable: {
       auto& bindable = target_as<ui::BindableObject>(target);
       if (undo != nullptr) {
         undo->note_bindable(bindable, bindable_);
@@ -530,16 +530,16 @@ void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& va
       bindable.set_value(bindable_, value);
       return;
     }
-    case Slot::setter_value:
+    case Slot::SetterValue:
       if (undo != nullptr) {
         undo->note_setter(target_as<ui::Setter>(target));
       }
       target_as<ui::Setter>(target).set_value(value);
       return;
-    case Slot::dictionary:
+    case Slot::Dictionary:
       add_to(build, target, target, value);
       return;
-    case Slot::property: {
+    case Slot::Property: {
       const rtti::Value& target_value = build.object(step_.target);
       if (property_->can_write() && step_.member.key.empty() &&
           (value.is_null() || fits(value, *member_type_))) {

@@ -104,7 +104,7 @@ class Creation {
 
  private:
   int object_ = 0;
-  CreateKind kind_ = CreateKind::instance;
+  CreateKind kind_ = CreateKind::Instance;
   const rtti::Type* type_ = nullptr;
   const rtti::ConstructorInfo* constructor_ = nullptr;
   std::optional<TextValue> argument_;  // the construction argument, or a value element's value
@@ -153,7 +153,7 @@ class Assignment {
   // For a data-template value: makes its cell template with `factory` first.
   void apply_template(Build& build, const CellTemplateFactory& factory) const;
 
-  enum class Slot { none, bindable, property, dictionary, event, setter_property, setter_value };
+  enum class Slot { None, Bindable, Property, Dictionary, Event, SetterProperty, SetterValue };
 
  private:
   // Finds the member the step sets (its slot, and the property or event behind it); false when the
@@ -173,7 +173,7 @@ class Assignment {
 
   AssignStep step_;
   std::string member_name_;  // for messages: the name the member goes by
-  Slot slot_ = Slot::none;
+  Slot slot_ = Slot::None;
   std::shared_ptr<ui::BindableProperty> bindable_;
   const rtti::PropertyInfo* property_ = nullptr;
   const rtti::Type* member_type_ = nullptr;

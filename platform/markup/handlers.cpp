@@ -38,8 +38,8 @@ std::function<void()> record(rtti::Object& source, HandlerRecord entry, std::fun
 }  // namespace
 
 const std::shared_ptr<ui::BindableProperty>& hooked_handlers_property() {
-  static const auto property = detail::make_attached_object_property<HookedHandlers>("MarkupHandlers");
-  return property;
+  static const auto kProperty = detail::make_attached_object_property<HookedHandlers>("MarkupHandlers");
+  return kProperty;
 }
 
 const rtti::MethodInfo& find_handler_method(const rtti::Type& target_type, std::string_view name,

@@ -40,7 +40,7 @@ std::optional<rtti::Value> find_constant(const rtti::Type& owner, std::string_vi
   if (read) {
     return read();
   }
-  if (owner.kind() != rtti::TypeKind::enumeration) {
+  if (owner.kind() != rtti::TypeKind::Enumeration) {
     return std::nullopt;
   }
   try {

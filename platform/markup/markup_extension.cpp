@@ -24,12 +24,13 @@ const rtti::Type* ServiceProvider::resolve_type(std::string_view qualified_name)
 }
 
 PLATFORM_MARKUP_REGISTER(IMarkupExtension) {
-  type.method("ProvideValue", [](IMarkupExtension& extension, std::shared_ptr<ServiceProvider> services) {
-    if (!services) {
-      throw ArgumentNullError("services");
-    }
-    return extension.provide_value(*services);
-  });
+  type.method("ProvideValue",
+              [](IMarkupExtension& extension, const std::shared_ptr<ServiceProvider>& services) {
+                if (!services) {
+                  throw ArgumentNullError("services");
+                }
+                return extension.provide_value(*services);
+              });
 }
 
 PLATFORM_MARKUP_REGISTER(ServiceProvider) {

@@ -73,7 +73,7 @@ class PlanRunner : public std::enable_shared_from_this<PlanRunner> {
       Assignment assignment =
           Assignment::resolve(step, *types[static_cast<std::size_t>(step.target)], *handler_type_,
                               namespaces_[static_cast<std::size_t>(step.namespaces)], value_type);
-      if (step.value.kind == ValueKind::template_body) {
+      if (step.value.kind == ValueKind::TemplateBody) {
         assignment.apply_template(build, cells_for(step.value.unit));
       } else {
         assignment.apply(build);
@@ -186,13 +186,13 @@ PLATFORM_MARKUP_REGISTER(MarkupLoader) {
           "MarkupTextProvider", &MarkupLoader::markup_text_provider,
           [](TypeMarkupProvider provider) { MarkupLoader::set_markup_text_provider(std::move(provider)); })
       .static_method("Load",
-                     [](rtti::ObjectPtr target, const std::string& text) {
+                     [](const rtti::ObjectPtr& target, const std::string& text) {
                        if (!target) {
                          throw ArgumentNullError("target");
                        }
                        MarkupLoader::load(*target, text);
                      })
-      .static_method("LoadForType", [](rtti::ObjectPtr target, const rtti::Type* target_type) {
+      .static_method("LoadForType", [](const rtti::ObjectPtr& target, const rtti::Type* target_type) {
         if (!target || target_type == nullptr) {
           throw ArgumentNullError(!target ? "target" : "type");
         }

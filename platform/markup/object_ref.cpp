@@ -26,15 +26,15 @@ class ForwardedAnchors final : public rtti::Object {
 };
 
 const std::shared_ptr<ui::BindableProperty>& forwarded_anchors_property() {
-  static const auto property = detail::make_attached_object_property<ForwardedAnchors>("MarkupForwards");
-  return property;
+  static const auto kProperty = detail::make_attached_object_property<ForwardedAnchors>("MarkupForwards");
+  return kProperty;
 }
 
 }  // namespace
 
 const std::shared_ptr<ui::BindableProperty>& lifetime_anchor_property() {
-  static const auto property = detail::make_attached_object_property<LifetimeAnchor>("MarkupAnchor");
-  return property;
+  static const auto kProperty = detail::make_attached_object_property<LifetimeAnchor>("MarkupAnchor");
+  return kProperty;
 }
 
 rtti::ObjectPtr unowned(rtti::Object& object) {

@@ -11,15 +11,15 @@ PathMarkupProvider& installed_provider() {
 }
 
 const PathMarkupProvider& toolkit_provider() {
-  static const PathMarkupProvider provider = [](std::optional<std::string>, std::string) {
+  static const PathMarkupProvider kProvider = [](const std::optional<std::string>&, const std::string&) {
     return std::optional<std::string>();
   };
-  return provider;
+  return kProvider;
 }
 
 }  // namespace
 
-std::optional<QueryMarkupProvider> ResourceLoader::query_provider;
+std::optional<QueryMarkupProvider> ResourceLoader::query_provider_;
 
 const PathMarkupProvider& ResourceLoader::markup_provider() {
   return installed_provider() ? installed_provider() : toolkit_provider();
@@ -30,8 +30,8 @@ void ResourceLoader::set_markup_provider(PathMarkupProvider provider) {
 }
 
 std::optional<std::string> ResourceLoader::provide(const std::shared_ptr<ResourceLoadingQuery>& query) {
-  if (query_provider && *query_provider) {
-    rtti::Value answer = (*query_provider)(rtti::ObjectPtr(query));
+  if (query_provider_ && *query_provider_) {
+    rtti::Value answer = (*query_provider_)(rtti::ObjectPtr(query));
     if (auto response = std::dynamic_pointer_cast<ResourceLoadingResponse>(answer.object());
         response && response->resource_content()) {
       return response->resource_content();
@@ -68,8 +68,8 @@ PLATFORM_MARKUP_REGISTER(ResourceLoader) {
   type.static_property(
           "MarkupProvider", &ResourceLoader::markup_provider,
           [](PathMarkupProvider provider) { ResourceLoader::set_markup_provider(std::move(provider)); })
-      .static_field("QueryProvider", &ResourceLoader::query_provider, rtti::Visibility::public_, false)
-      .static_method("Provide", [](std::shared_ptr<ResourceLoadingQuery> query) {
+      .static_field("QueryProvider", &ResourceLoader::query_provider_, rtti::Visibility::Public, false)
+      .static_method("Provide", [](const std::shared_ptr<ResourceLoadingQuery>& query) {
         if (!query) {
           throw ArgumentNullError("query");
         }

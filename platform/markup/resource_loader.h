@@ -74,7 +74,7 @@ class ResourceLoader final : public rtti::Object {
   static void set_markup_provider(PathMarkupProvider provider);
 
   // The query-based provider (the "QueryProvider" field).
-  static std::optional<QueryMarkupProvider> query_provider;
+  static std::optional<QueryMarkupProvider> query_provider_;
 
   // The markup that the providers supply for the query: the query-based provider's answer when it gives
   // one, else the path-based provider's; none when neither supplies any.

@@ -9,7 +9,7 @@
 namespace platform::markup {
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool kRegistered = [] {
   using namespace platform::ui;
   register_enumeration<LineBreakMode>({{"NoWrap", LineBreakMode::NoWrap},
                                        {"WordWrap", LineBreakMode::WordWrap},

@@ -12,7 +12,7 @@
 namespace platform::markup {
 namespace {
 
-[[maybe_unused]] const bool registered = [] {
+[[maybe_unused]] const bool kRegistered = [] {
   using namespace platform::ui;
   register_event("Focused", &VisualElement::focused);
   register_event("Unfocused", &VisualElement::unfocused);

@@ -9,8 +9,8 @@
 namespace platform::popup {
 
 PopupNavigation& PopupNavigation::instance() {
-  static const auto navigation = std::make_shared<PopupNavigation>();
-  return *navigation;
+  static const auto kNavigation = std::make_shared<PopupNavigation>();
+  return *kNavigation;
 }
 
 void init() {

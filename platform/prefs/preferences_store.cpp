@@ -68,7 +68,8 @@ void update(const std::filesystem::path& file, Change change) {
 
 }  // namespace
 
-PreferencesStore::PreferencesStore(std::filesystem::path file) : file_(std::filesystem::absolute(file)) {
+PreferencesStore::PreferencesStore(const std::filesystem::path& file)
+    : file_(std::filesystem::absolute(file)) {
   detail::remove_stale_temporary_files(file_);
 }
 

@@ -14,7 +14,7 @@ namespace platform::prefs {
 
 class PreferencesStore {
  public:
-  explicit PreferencesStore(std::filesystem::path file);
+  explicit PreferencesStore(const std::filesystem::path& file);
 
   const std::filesystem::path& file() const noexcept { return file_; }
 

@@ -170,13 +170,13 @@ class TypeBuilder {
   }
 
   // The parameterless constructor.
-  TypeBuilder& constructor(Visibility visibility = Visibility::public_) {
+  TypeBuilder& constructor(Visibility visibility = Visibility::Public) {
     return constructor_with<>(visibility);
   }
 
   // A constructor taking A...: std::make_shared<T>(A...) for classes, T{A...} for value types.
   template <class... A>
-  TypeBuilder& constructor_with(Visibility visibility = Visibility::public_) {
+  TypeBuilder& constructor_with(Visibility visibility = Visibility::Public) {
     auto info = std::make_shared<ConstructorInfo>();
     init(*info, ".ctor", visibility, false);
     info->parameter_types = {&type_of<detail::Plain<A>>()...};
@@ -196,7 +196,7 @@ class TypeBuilder {
   }
 
   template <class Getter>
-  TypeBuilder& property(std::string name, Getter getter, Visibility visibility = Visibility::public_) {
+  TypeBuilder& property(std::string name, Getter getter, Visibility visibility = Visibility::Public) {
     return property(std::move(name), getter, nullptr, visibility);
   }
 
@@ -204,7 +204,7 @@ class TypeBuilder {
   // callable taking (T&, value); nullptr for a read-only property.
   template <class Getter, class Setter>
   TypeBuilder& property(std::string name, Getter getter, Setter setter,
-                        Visibility visibility = Visibility::public_) {
+                        Visibility visibility = Visibility::Public) {
     auto info = std::make_shared<PropertyInfo>();
     init(*info, std::move(name), visibility, false);
     using R = decltype(std::invoke(getter, std::declval<T&>()));
@@ -226,7 +226,7 @@ class TypeBuilder {
   // A static property: getter and setter are plain callables (setter nullptr for read-only).
   template <class Getter, class Setter = std::nullptr_t>
   TypeBuilder& static_property(std::string name, Getter getter, Setter setter = nullptr,
-                               Visibility visibility = Visibility::public_) {
+                               Visibility visibility = Visibility::Public) {
     auto info = std::make_shared<PropertyInfo>();
     init(*info, std::move(name), visibility, true);
     using R = decltype(getter());
@@ -241,7 +241,7 @@ class TypeBuilder {
 
   // member: a data member pointer of T.
   template <class MemberPointer>
-  TypeBuilder& field(std::string name, MemberPointer member, Visibility visibility = Visibility::public_,
+  TypeBuilder& field(std::string name, MemberPointer member, Visibility visibility = Visibility::Public,
                      bool read_only = false) {
     using M = detail::Plain<decltype(std::declval<T&>().*member)>;
     auto info = std::make_shared<FieldInfo>();
@@ -259,7 +259,7 @@ class TypeBuilder {
   }
 
   template <class V>
-  TypeBuilder& static_field(std::string name, V* address, Visibility visibility = Visibility::public_,
+  TypeBuilder& static_field(std::string name, V* address, Visibility visibility = Visibility::Public,
                             bool read_only = true) {
     auto info = std::make_shared<FieldInfo>();
     init(*info, std::move(name), visibility, true);
@@ -275,7 +275,7 @@ class TypeBuilder {
 
   // A read-only static field whose value is fixed at registration.
   template <class V>
-  TypeBuilder& constant(std::string name, V value, Visibility visibility = Visibility::public_) {
+  TypeBuilder& constant(std::string name, V value, Visibility visibility = Visibility::Public) {
     auto info = std::make_shared<FieldInfo>();
     init(*info, std::move(name), visibility, true);
     info->field_type = &type_of<V>();
@@ -287,7 +287,7 @@ class TypeBuilder {
 
   // An instance method: a member function of T, or a callable whose first parameter is T& (or const T&).
   template <class F>
-  TypeBuilder& method(std::string name, F function, Visibility visibility = Visibility::public_) {
+  TypeBuilder& method(std::string name, F function, Visibility visibility = Visibility::Public) {
     auto info = std::make_shared<MethodInfo>();
     init(*info, std::move(name), visibility, false);
     if constexpr (std::is_member_function_pointer_v<F>) {
@@ -320,7 +320,7 @@ class TypeBuilder {
 
   // A static method: a plain function or callable.
   template <class F>
-  TypeBuilder& static_method(std::string name, F function, Visibility visibility = Visibility::public_) {
+  TypeBuilder& static_method(std::string name, F function, Visibility visibility = Visibility::Public) {
     auto info = std::make_shared<MethodInfo>();
     init(*info, std::move(name), visibility, true);
     using Signature = detail::Callable<F>;
@@ -338,10 +338,10 @@ class TypeBuilder {
   using GenericBody =
       std::function<Value(const Type& type_argument, const Value& target, Arguments arguments)>;
   TypeBuilder& generic_method(std::string name, std::vector<const Type*> parameter_types, bool is_static,
-                              GenericBody body, Visibility visibility = Visibility::public_) {
+                              const GenericBody& body, Visibility visibility = Visibility::Public) {
     auto info = std::make_shared<MethodInfo>();
     init(*info, std::move(name), visibility, is_static);
-    info->parameter_types = parameter_types;
+    info->parameter_types = std::move(parameter_types);
     auto definition = info.get();
     info->generic_maker = [definition, body](const Type& type_argument) {
       auto made = std::make_shared<MethodInfo>();
@@ -371,13 +371,13 @@ class TypeBuilder {
  private:
   static TypeKind default_kind() {
     if constexpr (std::is_enum_v<T>) {
-      return TypeKind::enumeration;
+      return TypeKind::Enumeration;
     } else if constexpr (std::is_base_of_v<Object, T>) {
-      return TypeKind::object;
+      return TypeKind::Object;
     } else if constexpr (std::is_abstract_v<T>) {
-      return TypeKind::interface;
+      return TypeKind::Interface;
     } else {
-      return TypeKind::value;
+      return TypeKind::Value;
     }
   }
 

@@ -148,7 +148,7 @@ std::string Type::namespace_name() const {
 }
 
 bool Type::is_value_type() const {
-  if (kind_ == TypeKind::value || kind_ == TypeKind::enumeration || kind_ == TypeKind::nullable) {
+  if (kind_ == TypeKind::Value || kind_ == TypeKind::Enumeration || kind_ == TypeKind::Nullable) {
     return true;
   }
   return this == &type_of<bool>() || this == &type_of<std::int32_t>() || this == &type_of<std::int64_t>() ||
@@ -191,13 +191,13 @@ bool Type::is_assignable_from(const Type& other) const {
   if (this == &other || this == &type_of<Object>()) {
     return true;
   }
-  if (kind_ == TypeKind::nullable) {
+  if (kind_ == TypeKind::Nullable) {
     return element_ == &other;
   }
-  if (kind_ == TypeKind::interface) {
+  if (kind_ == TypeKind::Interface) {
     return implements_interface(other, *this);
   }
-  if (kind_ == TypeKind::array && other.kind_ == TypeKind::array) {
+  if (kind_ == TypeKind::Array && other.kind_ == TypeKind::Array) {
     return !element_->is_value_type() && !other.element_->is_value_type() &&
            element_->is_assignable_from(*other.element_);
   }
@@ -332,7 +332,7 @@ void Registry::define(Type& type, std::type_index cpp_type, std::string full_nam
   type.full_name_ = std::move(full_name);
   type.assembly_ = assembly.get();
   type.kind_ = kind;
-  if (type.base_ == nullptr && kind == TypeKind::object && &type != &type_for(typeid(Object))) {
+  if (type.base_ == nullptr && kind == TypeKind::Object && &type != &type_for(typeid(Object))) {
     type.base_ = &type_for(typeid(Object));
   }
   assembly->types_.push_back(&type);
@@ -346,7 +346,7 @@ const Type& Registry::array_of(const Type& element) {
     type->full_name_ = element.full_name_ + "[]";
     type->name_ = element.name_ + "[]";
     type->assembly_ = element.assembly_;
-    type->kind_ = TypeKind::array;
+    type->kind_ = TypeKind::Array;
     type->element_ = &element;
     type->base_ = &type_for(typeid(Array));
     element.array_ = type.get();
@@ -357,7 +357,7 @@ const Type& Registry::array_of(const Type& element) {
 
 const Type& Registry::nullable_of(const Type& underlying) {
   std::lock_guard lock(mutex_);
-  if (underlying.kind_ == TypeKind::nullable) {
+  if (underlying.kind_ == TypeKind::Nullable) {
     return underlying;
   }
   if (underlying.nullable_ == nullptr) {
@@ -365,7 +365,7 @@ const Type& Registry::nullable_of(const Type& underlying) {
     type->full_name_ = "Platform.Nullable<" + underlying.full_name_ + ">";
     type->name_ = "Nullable<" + underlying.name_ + ">";
     type->assembly_ = assembly_named(kCoreAssemblyName).get();
-    type->kind_ = TypeKind::nullable;
+    type->kind_ = TypeKind::Nullable;
     type->element_ = &underlying;
     underlying.nullable_ = type.get();
     derived_types_.push_back(std::move(type));
@@ -441,8 +441,8 @@ void add_assembly_attribute(std::string_view assembly, ObjectPtr instance,
 // --- AppDomain ---
 
 std::shared_ptr<AppDomain> AppDomain::current_domain() {
-  static const auto domain = std::make_shared<AppDomain>();
-  return domain;
+  static const auto kDomain = std::make_shared<AppDomain>();
+  return kDomain;
 }
 
 std::vector<std::shared_ptr<Assembly>> AppDomain::get_assemblies(bool) const {

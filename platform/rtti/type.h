@@ -19,17 +19,17 @@ namespace platform::rtti {
 class Assembly;
 class Type;
 
-enum class Visibility { public_, protected_, private_ };
-enum class TypeKind { object, interface, value, enumeration, array, nullable };
+enum class Visibility { Public, Protected, Private };
+enum class TypeKind { Object, Interface, Value, Enumeration, Array, Nullable };
 
 struct MemberInfo {
   std::string name;
   const Type* declaring_type = nullptr;
-  Visibility visibility = Visibility::public_;
+  Visibility visibility = Visibility::Public;
   bool is_static = false;
 
-  bool is_public() const { return visibility == Visibility::public_; }
-  bool is_private() const { return visibility == Visibility::private_; }
+  bool is_public() const { return visibility == Visibility::Public; }
+  bool is_private() const { return visibility == Visibility::Private; }
 };
 
 struct PropertyInfo : MemberInfo {
@@ -109,9 +109,9 @@ class Type {
   bool is_registered() const { return !full_name_.empty(); }
 
   bool is_value_type() const;
-  bool is_interface() const { return kind_ == TypeKind::interface; }
-  bool is_array() const { return kind_ == TypeKind::array; }
-  bool is_nullable() const { return kind_ == TypeKind::nullable; }
+  bool is_interface() const { return kind_ == TypeKind::Interface; }
+  bool is_array() const { return kind_ == TypeKind::Array; }
+  bool is_nullable() const { return kind_ == TypeKind::Nullable; }
   // The element type of an array type, the underlying type of a nullable type; null otherwise.
   const Type* element_type() const { return element_; }
   // The one-dimensional array type of this type, and the nullable form of a value type.
@@ -154,7 +154,7 @@ class Type {
   std::string name_;
   const Assembly* assembly_ = nullptr;
   const Type* base_ = nullptr;
-  TypeKind kind_ = TypeKind::object;
+  TypeKind kind_ = TypeKind::Object;
   const Type* element_ = nullptr;
   mutable const Type* array_ = nullptr;
   mutable const Type* nullable_ = nullptr;

@@ -64,7 +64,7 @@ std::optional<GreyFrame> ImageFileSource::next_frame(std::chrono::milliseconds) 
       log::warning(std::string("scanner: skipped an image file: ") + e.what());
       std::lock_guard lock(mutex_);
       failure_ = e.what();
-      skipped_.push_back(e.what());
+      skipped_.emplace_back(e.what());
     }
   }
 }

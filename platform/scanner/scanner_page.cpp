@@ -46,7 +46,8 @@ const ui::BindablePropertyPtr ScannerPage::IsTorchOnProperty = ui::bindable<Scan
           static_cast<ScannerPage&>(page).worker_->set_torch(on.as<bool>());
         }));
 
-ScannerPage::ScannerPage(std::shared_ptr<ScanningOptions> options, std::shared_ptr<ui::View> custom_overlay)
+ScannerPage::ScannerPage(const std::shared_ptr<ScanningOptions>& options,
+                         std::shared_ptr<ui::View> custom_overlay)
     : options_(options ? std::make_shared<ScanningOptions>(*options) : std::make_shared<ScanningOptions>()),
       default_overlay_(std::make_shared<ScannerOverlay>()),
       custom_overlay_(std::move(custom_overlay)),

@@ -35,7 +35,7 @@ class ScannerPage : public ui::ContentPage {
   static constexpr std::string_view kCameraFailedText = "The camera cannot be used: ";
 
   // No options: the package's defaults. A custom overlay is shown instead of the default one.
-  explicit ScannerPage(std::shared_ptr<ScanningOptions> options = nullptr,
+  explicit ScannerPage(const std::shared_ptr<ScanningOptions>& options = nullptr,
                        std::shared_ptr<ui::View> custom_overlay = nullptr);
   ~ScannerPage() override;
 

@@ -3,6 +3,7 @@
 #include <boost/asio/post.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/asio/strand.hpp>
+#include <utility>
 
 #include "platform/tasks/main_loop_impl.h"
 
@@ -10,7 +11,8 @@ namespace platform::tasks {
 namespace {
 
 struct DelayState {
-  explicit DelayState(boost::asio::strand<boost::asio::thread_pool::executor_type> strand) : timer(strand) {}
+  explicit DelayState(boost::asio::strand<boost::asio::thread_pool::executor_type> strand)
+      : timer(std::move(strand)) {}
   boost::asio::steady_timer timer;
   TaskCompletionSource<void> source;
   std::uint64_t registration = 0;
@@ -18,7 +20,7 @@ struct DelayState {
 
 }  // namespace
 
-Task<void> delay(std::chrono::milliseconds wait, CancellationToken token) {
+Task<void> delay(std::chrono::milliseconds wait, const CancellationToken& token) {
   auto state = std::make_shared<DelayState>(boost::asio::make_strand(worker_pool().get_executor()));
   auto task = state->source.task();
   if (token.is_cancellation_requested()) {

@@ -8,6 +8,6 @@
 
 namespace platform::tasks {
 
-Task<void> delay(std::chrono::milliseconds wait, CancellationToken token = {});
+Task<void> delay(std::chrono::milliseconds wait, const CancellationToken& token = {});
 
 }  // namespace platform::tasks

@@ -1,5 +1,7 @@
 #include "platform/tasks/detached.h"
 
+#include <utility>
+
 #include "platform/log/log.h"
 
 namespace platform::tasks {
@@ -7,7 +9,7 @@ namespace platform::tasks {
 void log_detached_failure(const std::string& what, std::exception_ptr error) {
   std::string message = what + " failed";
   try {
-    std::rethrow_exception(error);
+    std::rethrow_exception(std::move(error));
   } catch (const std::exception& e) {
     message += ": ";
     message += e.what();

@@ -42,8 +42,8 @@ class NativeClassRegistry {
 // Exports class T under `name` at start-up: `static const NativeExport<MyClass> exported("MyClass");`
 template <class T>
 struct NativeExport {
-  explicit NativeExport(std::string name) {
-    NativeClassRegistry::instance().register_class(std::move(name), [] { return std::make_shared<T>(); });
+  explicit NativeExport(const std::string& name) {
+    NativeClassRegistry::instance().register_class(name, [] { return std::make_shared<T>(); });
   }
 };
 

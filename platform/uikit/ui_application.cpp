@@ -8,7 +8,7 @@ namespace {
 
 UIApplication* running = nullptr;
 tasks::MainLoop* running_loop = nullptr;
-RunPolicy run_policy = RunPolicy::until_terminated;
+RunPolicy run_policy = RunPolicy::UntilTerminated;
 LoopRunner loop_runner;
 
 }  // namespace
@@ -62,7 +62,7 @@ int UIApplicationMain(int, char**, const char* principal_class_name, const char*
   }
   if (loop_runner) {
     loop_runner(loop);
-  } else if (run_policy == RunPolicy::until_idle) {
+  } else if (run_policy == RunPolicy::UntilIdle) {
     while (loop.run_pending() > 0) {
     }
   } else {

@@ -46,7 +46,7 @@ class UIApplication : public NSObject {
 
 // What the main loop does once the delegate has launched; a head sets it before UIApplicationMain.
 // The default runs until terminate().
-enum class RunPolicy { until_terminated, until_idle };
+enum class RunPolicy { UntilTerminated, UntilIdle };
 void set_run_policy(RunPolicy policy);
 // A head that runs the main loop itself (a window that pumps its events between posted actions) gives
 // a runner instead: it runs once the delegate has launched and returns when the application ends,

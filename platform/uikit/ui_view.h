@@ -26,11 +26,11 @@ class UIView : public NSObject {
   std::shared_ptr<CALayer> layer_;
 };
 
-enum class UITextBorderStyle { none, line, bezel, rounded_rect };
+enum class UITextBorderStyle { None, Line, Bezel, RoundedRect };
 
 class UITextField : public UIView {
  public:
-  UITextBorderStyle border_style = UITextBorderStyle::rounded_rect;
+  UITextBorderStyle border_style = UITextBorderStyle::RoundedRect;
   std::string text;
   std::string placeholder;
   bool secure_text_entry = false;

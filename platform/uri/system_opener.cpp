@@ -27,8 +27,8 @@ struct OpenerCommand {
 };
 
 const std::vector<OpenerCommand>& opener_commands() {
-  static const std::vector<OpenerCommand> commands = {{"xdg-open", {}}, {"gio", {"open"}}};
-  return commands;
+  static const std::vector<OpenerCommand> kCommands = {{"xdg-open", {}}, {"gio", {"open"}}};
+  return kCommands;
 }
 
 bool is_executable_file(const std::string& path) {

@@ -31,12 +31,12 @@ class AppFixture : public ::testing::Test {
     link_starts().clear();
     platform::ui::Device::set_runtime_platform(std::string(platform::ui::Device::iOS));
     platform::ui::DependencyService::reset();
-    livelink::PageAttachedProperty::ForgetStartedLink();
-    livelink::PageAttachedProperty::StartLink = &RecordLinkStart;
+    livelink::PageAttachedProperty::forget_started_link();
+    livelink::PageAttachedProperty::start_link_ = &record_link_start;
   }
   ~AppFixture() override {
-    livelink::PageAttachedProperty::StartLink = nullptr;
-    livelink::PageAttachedProperty::ForgetStartedLink();
+    livelink::PageAttachedProperty::start_link_ = nullptr;
+    livelink::PageAttachedProperty::forget_started_link();
     platform::markup::MarkupLoader::set_markup_text_provider({});
     platform::ui::DependencyService::reset();
   }
@@ -46,10 +46,10 @@ class AppFixture : public ::testing::Test {
     return seen;
   }
 
-  TemporaryConfigFolder config;
+  TemporaryConfigFolder config_;
 
  private:
-  static std::shared_ptr<livelink::PeerLinkService> RecordLinkStart() {
+  static std::shared_ptr<livelink::PeerLinkService> record_link_start() {
     SeenAtLinkStart seen;
     if (auto* application = platform::ui::Application::current()) {
       seen.resource_count = application->resources()->count();

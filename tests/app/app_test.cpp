@@ -61,7 +61,7 @@ TEST_F(AppTest, AnUnreadableSettingsFileStartsTheApplicationOnDefaultsWithOneWar
   std::filesystem::create_directories(platform::prefs::default_preferences_file());  // a folder in its place
   std::vector<std::string> warnings;
   platform::log::ScopedSink sink([&](platform::log::Level level, std::string_view text) {
-    if (level == platform::log::Level::warning) {
+    if (level == platform::log::Level::Warning) {
       warnings.emplace_back(text);
     }
   });
@@ -96,7 +96,7 @@ TEST_F(AppTest, TheResourcesHoldTheColoursFontSizesAndStylesInOrder) {
   EXPECT_EQ(color(app, "PageBackgroundColor"), ui::Color::from_hex("#EFEFF4"));
   EXPECT_EQ(color(app, "CrimsonColor"), ui::Color::from_hex("#DC143C"));
   EXPECT_EQ(color(app, "NamedColor"), ui::Color::Gainsboro);
-  EXPECT_NE(color(app, "NamedColor"), SharedColor);
+  EXPECT_NE(color(app, "NamedColor"), kSharedColor);
 }
 
 TEST_F(AppTest, FontSizesFollowTheRunningPlatform) {
@@ -146,9 +146,9 @@ TEST_F(AppTest, ImplicitStylesColourNavigationBarsAndPageBackgrounds) {
 
   // A stack's own bar colours win over the style.
   auto own = std::make_shared<ui::NavigationPage>(std::make_shared<ui::ContentPage>());
-  own->set_bar_text_color(SharedColor);
+  own->set_bar_text_color(kSharedColor);
   app.set_main_page(own);
-  EXPECT_EQ(own->bar_text_color(), SharedColor);
+  EXPECT_EQ(own->bar_text_color(), kSharedColor);
   EXPECT_EQ(own->bar_background_color(), ui::Color::from_hex("#51A54D"));
 }
 
@@ -169,7 +169,7 @@ TEST_F(AppTest, OutsideTheKnownPlatformsTheLinkDoesNotStart) {
 
 TEST_F(AppTest, CompiledAndRunTimeBuildsGiveTheSameApplication) {
   App compiled;
-  auto bytes = platform::files::find_embedded_resource(SharedModuleName, "App.xml");
+  auto bytes = platform::files::find_embedded_resource(kSharedModuleName, "App.xml");
   ASSERT_TRUE(bytes);
   std::string markup(reinterpret_cast<const char*>(bytes->data()), bytes->size());
   int provided = 0;

@@ -33,13 +33,13 @@ void stand_in_for(std::string_view full_name) {
 // Registers a stand-in for each of the item list, item detail and scan entry pages that is not
 // registered; later calls do nothing.
 inline void provide_stand_in_pages() {
-  static const bool provided = [] {
+  static const bool kProvided = [] {
     detail::stand_in_for<0>(kItemsPageTypeName);
     detail::stand_in_for<1>(kItemDetailPageTypeName);
     detail::stand_in_for<2>(kScanEntryPageTypeName);
     return true;
   }();
-  (void)provided;
+  (void)kProvided;
 }
 
 }  // namespace varrowick::testing

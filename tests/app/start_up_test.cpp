@@ -22,26 +22,26 @@ class StartUpTest : public testing::AppFixture {
  protected:
   ~StartUpTest() override {
     // Put the delegate's own export back.
-    uikit::NativeClassRegistry::instance().register_class(AppDelegateClassName,
+    uikit::NativeClassRegistry::instance().register_class(kAppDelegateClassName,
                                                           [] { return std::make_shared<AppDelegate>(); });
   }
 };
 
 TEST_F(StartUpTest, TheEntryLaunchesTheAppHeadlessAndShowsTheSignInPage) {
   EXPECT_EQ(std::make_shared<AppDelegate>()->native_class_name(), "AppDelegate");
-  ASSERT_TRUE(uikit::NativeClassRegistry::instance().contains(AppDelegateClassName));
+  ASSERT_TRUE(uikit::NativeClassRegistry::instance().contains(kAppDelegateClassName));
 
   // Keep the launched delegate to look at what it left on screen.
   std::shared_ptr<AppDelegate> launched;
-  uikit::NativeClassRegistry::instance().register_class(AppDelegateClassName, [&launched] {
+  uikit::NativeClassRegistry::instance().register_class(kAppDelegateClassName, [&launched] {
     launched = std::make_shared<AppDelegate>();
     return launched;
   });
-  uikit::set_run_policy(uikit::RunPolicy::until_idle);
+  uikit::set_run_policy(uikit::RunPolicy::UntilIdle);
   EXPECT_EQ(EntryPoint::Main(0, nullptr), 0);
 
   ASSERT_TRUE(launched);
-  EXPECT_TRUE(uikit::head::Toolkit::IsInitialized());
+  EXPECT_TRUE(uikit::head::Toolkit::is_initialized());
   ASSERT_TRUE(std::dynamic_pointer_cast<App>(launched->application()));
   ASSERT_NE(launched->screen(), nullptr);
   EXPECT_NE(dynamic_cast<LoginPage*>(launched->screen()->headless().shown_page()), nullptr);

@@ -43,7 +43,7 @@ TEST(PageSnapshotsTest, TheItemListAndAnItemLookAsTheyShould) {
   uikit::set_loop_runner([&](platform::tasks::MainLoop& loop) {
     auto& screen = application.launched()->screen()->headless();
     window::WindowScreen drawn(*application.launched()->screen(),
-                               {{std::string(varrowick::SharedModuleName)}});
+                               {{std::string(varrowick::kSharedModuleName)}});
     drawn.resize({375, 667});
     const auto looks_right = [&](const std::string& name) {
       auto match = window::testing::match_snapshot(drawn.render(1.0).get(), reference(name));
@@ -66,7 +66,7 @@ TEST(PageSnapshotsTest, TheItemListAndAnItemLookAsTheyShould) {
     looks_right("item_detail.png");
   });
   EXPECT_EQ(ios::EntryPoint::Main(0, nullptr), 0);
-  uikit::set_run_policy(uikit::RunPolicy::until_idle);
+  uikit::set_run_policy(uikit::RunPolicy::UntilIdle);
   EXPECT_EQ(application.server().stop(), 0);
 }
 

@@ -39,8 +39,8 @@ namespace uikit = platform::uikit;
 using livelink::PageAttachedProperty;
 using livelink::PeerLinkOptions;
 using livelink::PeerLinkService;
-using livelink::navigation_names::ErrorAlertButton;
-using livelink::navigation_names::ErrorAlertTitle;
+using livelink::navigation_names::kErrorAlertButton;
+using livelink::navigation_names::kErrorAlertTitle;
 
 // A bound for a fault (a sign-in, a load or a frame that never comes), not a speed goal.
 constexpr std::chrono::milliseconds kPatience{60'000};
@@ -65,7 +65,7 @@ std::string with_caption(const std::string& caption) {
 // a plain function, so the ports it needs are kept here); the application's own link comes back after.
 class LinkToHost {
  public:
-  explicit LinkToHost(const DevHostProcess& host) : previous_(PageAttachedProperty::StartLink) {
+  explicit LinkToHost(const DevHostProcess& host) : previous_(PageAttachedProperty::start_link_) {
     options() = {.probe = {.port = host.probe_port(),
                            .connect = std::chrono::seconds(5),
                            .answer = std::chrono::seconds(5)},
@@ -73,12 +73,12 @@ class LinkToHost {
                  .datagram_port = 0};
     // Made the process's link, as the application's own is: it lives until the process ends, since its
     // sockets must not go before the worker threads that serve them.
-    PageAttachedProperty::StartLink = [] {
-      PeerLinkService::InstallInstance(PeerLinkService::Create("127.0.0.1", options()));
+    PageAttachedProperty::start_link_ = [] {
+      PeerLinkService::InstallInstance(PeerLinkService::create("127.0.0.1", options()));
       return PeerLinkService::Instance();
     };
   }
-  ~LinkToHost() { PageAttachedProperty::StartLink = previous_; }
+  ~LinkToHost() { PageAttachedProperty::start_link_ = previous_; }
   LinkToHost(const LinkToHost&) = delete;
   LinkToHost& operator=(const LinkToHost&) = delete;
 
@@ -144,7 +144,7 @@ void run_application(
   uikit::set_loop_runner(
       [&](platform::tasks::MainLoop& loop) { steps(loop, application.launched()->screen()->headless()); });
   EXPECT_EQ(ios::EntryPoint::Main(0, nullptr), 0);
-  uikit::set_run_policy(uikit::RunPolicy::until_idle);
+  uikit::set_run_policy(uikit::RunPolicy::UntilIdle);
 }
 
 TEST(PageUpdateTest, TheItemPageIsRebuiltFromTheSavedMarkupAndKeepsItsModelPlaceAndControls) {
@@ -236,8 +236,8 @@ TEST(PageUpdateTest, MarkupThatCannotBeBuiltShowsOneAlertAndTheItemPageStaysAsIt
     host.save(broken);
     ASSERT_TRUE(loop.run_until([&] { return screen.alert().has_value(); }, kPatience)) << host.printed();
     const auto alert = *screen.alert();
-    EXPECT_EQ(alert.title, ErrorAlertTitle);
-    EXPECT_EQ(alert.cancel, ErrorAlertButton);
+    EXPECT_EQ(alert.title, kErrorAlertTitle);
+    EXPECT_EQ(alert.cancel, kErrorAlertButton);
     EXPECT_NE(alert.message.find("Gadget"), std::string::npos) << alert.message;
 
     EXPECT_EQ(screen.shown_page(), page.get());

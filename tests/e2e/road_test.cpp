@@ -70,7 +70,8 @@ class Person {
     return answer.get_future().get();
   }
   // Waits until `ready` holds on screen; std::runtime_error naming `what` when it does not in time.
-  void wait_for(const std::string& what, std::function<bool(ui::headless::HeadlessScreen&)> ready) const {
+  void wait_for(const std::string& what,
+                const std::function<bool(ui::headless::HeadlessScreen&)>& ready) const {
     const auto deadline = Clock::now() + kPatience;
     while (!look<bool>(ready)) {
       if (Clock::now() > deadline) {
@@ -148,7 +149,7 @@ TEST(RoadTest, TheDemoUserCountsAnItemInTheWindowAgainstTheDemoServerAndSignsOut
   double counted = -1;
   uikit::set_loop_runner([&](platform::tasks::MainLoop& loop) {
     window::WindowHead head(*application.launched()->screen(), ui::Size{375, 667}, 1.0,
-                            {{std::string(varrowick::SharedModuleName)}});
+                            {{std::string(varrowick::kSharedModuleName)}});
     std::thread user([&] {
       try {
         Person person(display, *application.launched(), head);
@@ -187,7 +188,7 @@ TEST(RoadTest, TheDemoUserCountsAnItemInTheWindowAgainstTheDemoServerAndSignsOut
           return page != nullptr && page->ViewModel()->Quantity() == counted;
         });
         person.click_drawn("the submit control", [](const window::HitMap& hits) {
-          return drawn(hits, window::HitKind::element, [](platform::rtti::Object* target) {
+          return drawn(hits, window::HitKind::Element, [](platform::rtti::Object* target) {
             auto* item = dynamic_cast<ui::ToolbarItem*>(target);
             return item != nullptr && item->text() == kSubmitCaption;
           });
@@ -197,7 +198,7 @@ TEST(RoadTest, TheDemoUserCountsAnItemInTheWindowAgainstTheDemoServerAndSignsOut
           return alert && alert->title == kSuccessAlertTitle && alert->message == kSubmitSuccessMessage;
         });
         person.click_drawn("the alert's button", [](const window::HitMap& hits) {
-          return drawn(hits, window::HitKind::alert_button);
+          return drawn(hits, window::HitKind::AlertButton);
         });
         person.wait_for("the item list again, the alert answered", [](auto& screen) {
           return !screen.alert() && shown_as<ItemsPage>(screen) != nullptr;
@@ -205,7 +206,7 @@ TEST(RoadTest, TheDemoUserCountsAnItemInTheWindowAgainstTheDemoServerAndSignsOut
 
         // Sign out from the side menu.
         person.click_drawn("the menu control",
-                           [](const window::HitMap& hits) { return drawn(hits, window::HitKind::menu); });
+                           [](const window::HitMap& hits) { return drawn(hits, window::HitKind::Menu); });
         person.click("the sign-out control", [](auto& screen) { return icon(screen, "signout.png"); });
         person.wait_for("the sign-in page",
                         [](auto& screen) { return shown_as<LoginPage>(screen) != nullptr; });
@@ -218,7 +219,7 @@ TEST(RoadTest, TheDemoUserCountsAnItemInTheWindowAgainstTheDemoServerAndSignsOut
     user.join();
   });
   EXPECT_EQ(ios::EntryPoint::Main(0, nullptr), 0);
-  uikit::set_run_policy(uikit::RunPolicy::until_idle);
+  uikit::set_run_policy(uikit::RunPolicy::UntilIdle);
   unsetenv("DISPLAY");
   EXPECT_EQ(failure, "");
   EXPECT_EQ(application.server().stop(), 0);

@@ -31,7 +31,7 @@ namespace ui = platform::ui;
 class FuzzPage final : public ui::ContentPage {
   PLATFORM_RTTI_OBJECT(FuzzPage)
  public:
-  void OnEvent(rtti::ObjectPtr, std::shared_ptr<ui::EventArgs>) {}
+  void OnEvent(const rtti::ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) {}
 };
 
 PLATFORM_RTTI_REGISTER(FuzzPage, "Fuzz.FuzzPage", "Fuzz") {
@@ -88,12 +88,12 @@ std::shared_ptr<tests::markup::SampleViewModel> view_model() {
 // What the markup made of a fresh `T`, made once: what every target is compared with after a failed load.
 template <class T>
 const rtti::Object& reference(std::string_view markup) {
-  static const auto object = [markup] {
+  static const auto kObject = [markup] {
     auto made = std::make_shared<T>();
     mk::MarkupLoader::load(*made, std::string(markup));
     return made;
   }();
-  return *object;
+  return *kObject;
 }
 
 // Loads the markup into `target`, which holds what `before` holds; a failure must leave it equal to
@@ -149,8 +149,10 @@ void fuzz_application(const std::string& text) {
 
 }  // namespace
 
+// The fuzzer calls its entry point by this exact name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static const platform::log::ScopedSink quiet([](platform::log::Level, std::string_view) {});
+  static const platform::log::ScopedSink kQuiet([](platform::log::Level, std::string_view) {});
   const std::string text(reinterpret_cast<const char*>(data), size);
   if (is_application_markup(text)) {
     fuzz_application(text);

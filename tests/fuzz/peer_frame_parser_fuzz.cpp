@@ -21,7 +21,7 @@ struct SubscriberFailure {};
 constexpr std::size_t kMaxNameBytes = 3 * PeerFrameParser::kMaxNameLength;
 constexpr std::size_t kMaxExtraBytes = 3 * 65535;
 
-void CheckFrame(PeerFrameEventArgs& args) {
+void check_frame(PeerFrameEventArgs& args) {
   if (!args.Records || args.Records->empty() || args.Records->size() > 255) {
     std::abort();
   }
@@ -39,12 +39,14 @@ void CheckFrame(PeerFrameEventArgs& args) {
 
 }  // namespace
 
+// The fuzzer calls its entry point by this exact name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Chunk sizes and pauses come from the end of the input, the stream's bytes from its front.
   FuzzedDataProvider input(data, size);
   std::chrono::steady_clock::time_point now{};
   PeerFrameParser parser([&now] { return now; });
-  parser.Received.Subscribe([](PeerFrameParser&, PeerFrameEventArgs& args) { CheckFrame(args); });
+  parser.Received.subscribe([](PeerFrameParser&, PeerFrameEventArgs& args) { check_frame(args); });
   while (input.remaining_bytes() > 0) {
     const auto chunk = input.ConsumeIntegralInRange<std::size_t>(1, 512);
     now += std::chrono::milliseconds(input.ConsumeIntegralInRange<int>(0, 5001));

@@ -15,49 +15,51 @@ namespace {
 
 using namespace varrowick;
 
-void Require(bool holds) {
+void require(bool holds) {
   if (!holds) {
     std::abort();
   }
 }
 
 template <class Record>
-void CheckReader(std::string_view text) {
+void check_reader(std::string_view text) {
   std::optional<Record> record;
   try {
-    record = FromJsonText<Record>(text);
+    record = from_json_text<Record>(text);
   } catch (const DataFormatError&) {
     return;
   }
   if (!record) {
     return;
   }
-  const std::string written = ToJsonText(*record);
-  const auto again = FromJsonText<Record>(written);
-  Require(again.has_value());
-  Require(ToJsonText(*again) == written);
+  const std::string written = to_json_text(*record);
+  const auto again = from_json_text<Record>(written);
+  require(again.has_value());
+  require(to_json_text(*again) == written);
 }
 
-void CheckListReader(std::string_view text) {
+void check_list_reader(std::string_view text) {
   ItemListPtr list;
   try {
-    list = ItemListFromJsonText(text);
+    list = item_list_from_json_text(text);
   } catch (const DataFormatError&) {
     return;
   }
   if (!list) {
     return;
   }
-  const std::string written = ToJsonText(*list);
-  const auto again = ItemListFromJsonText(written);
-  Require(again != nullptr && again->size() == list->size());
-  Require(ToJsonText(*again) == written);
+  const std::string written = to_json_text(*list);
+  const auto again = item_list_from_json_text(written);
+  require(again != nullptr && again->size() == list->size());
+  require(to_json_text(*again) == written);
   // The submit body made around the written list is the one written from the records.
-  Require(SubmitItemsBodyText("t", written) == ToJsonText(SubmitItemsBody{"t", list}));
+  require(submit_items_body_text("t", written) == to_json_text(SubmitItemsBody{"t", list}));
 }
 
 }  // namespace
 
+// The fuzzer calls its entry point by this exact name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) {
     return 0;
@@ -65,22 +67,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view text(reinterpret_cast<const char*>(data), size - 1);
   switch (data[size - 1] % 6) {
     case 0:
-      CheckReader<ItemRecord>(text);
+      check_reader<ItemRecord>(text);
       break;
     case 1:
-      CheckReader<SubmitItemsBody>(text);
+      check_reader<SubmitItemsBody>(text);
       break;
     case 2:
-      CheckReader<SignInResponse>(text);
+      check_reader<SignInResponse>(text);
       break;
     case 3:
-      CheckReader<SmallRecord1>(text);
+      check_reader<SmallRecord1>(text);
       break;
     case 4:
-      CheckReader<DataRecord2>(text);
+      check_reader<DataRecord2>(text);
       break;
     default:
-      CheckListReader(text);
+      check_list_reader(text);
       break;
   }
   return 0;

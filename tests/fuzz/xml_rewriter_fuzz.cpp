@@ -8,6 +8,8 @@
 
 #include "livelink/rewriter/xml_rewriter.h"
 
+// The fuzzer calls its entry point by this exact name.
+// NOLINTNEXTLINE(readability-identifier-naming)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using varrowick::livelink::RewriteError;
   using varrowick::livelink::XmlRewriter;

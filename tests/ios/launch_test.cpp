@@ -51,9 +51,9 @@ std::optional<Launched> launched;
 class FormDelegate final : public ToolkitApplicationDelegate {
  public:
   bool DidFinishLaunching(UIApplication& application, const LaunchOptions& options) override {
-    Toolkit::Init();
+    Toolkit::init();
     auto app = std::make_shared<FormApplication>();
-    LoadApplication(app);
+    load_application(app);
     Launched seen;
     seen.result = ToolkitApplicationDelegate::DidFinishLaunching(application, options);
     seen.platform = platform::ui::Device::runtime_platform();
@@ -65,21 +65,21 @@ class FormDelegate final : public ToolkitApplicationDelegate {
     return seen.result;
   }
 };
-const platform::uikit::NativeExport<FormDelegate> form_delegate("FormDelegate");
+const platform::uikit::NativeExport<FormDelegate> kFormDelegate("FormDelegate");
 
 // Launches without loading an application.
 class EmptyDelegate final : public ToolkitApplicationDelegate {
  public:
   bool DidFinishLaunching(UIApplication& application, const LaunchOptions& options) override {
-    Toolkit::Init();
+    Toolkit::init();
     return ToolkitApplicationDelegate::DidFinishLaunching(application, options);
   }
 };
-const platform::uikit::NativeExport<EmptyDelegate> empty_delegate("EmptyDelegate");
+const platform::uikit::NativeExport<EmptyDelegate> kEmptyDelegate("EmptyDelegate");
 
 TEST(LaunchTest, TheDelegateBaseShowsTheLoadedApplicationsMainPageWithItsRenderers) {
   launched.reset();
-  platform::uikit::set_run_policy(platform::uikit::RunPolicy::until_idle);
+  platform::uikit::set_run_policy(platform::uikit::RunPolicy::UntilIdle);
   EXPECT_EQ(platform::uikit::UIApplicationMain(0, nullptr, nullptr, "FormDelegate"), 0);
   ASSERT_TRUE(launched);
   EXPECT_TRUE(launched->result);
@@ -91,7 +91,7 @@ TEST(LaunchTest, TheDelegateBaseShowsTheLoadedApplicationsMainPageWithItsRendere
   ASSERT_TRUE(launched->renderer);
   auto box = launched->renderer->TextBoxElement();
   ASSERT_EQ(box, launched->box);
-  const auto& field = *launched->renderer->Control();
+  const auto& field = *launched->renderer->control();
   EXPECT_EQ(field.placeholder, "User name");
   EXPECT_EQ(field.frame().width, box->width());
   ASSERT_EQ(field.layer().sublayers().size(), 1u);
@@ -101,14 +101,14 @@ TEST(LaunchTest, TheDelegateBaseShowsTheLoadedApplicationsMainPageWithItsRendere
 }
 
 TEST(LaunchTest, ALaunchThatLoadsNoApplicationFails) {
-  platform::uikit::set_run_policy(platform::uikit::RunPolicy::until_idle);
+  platform::uikit::set_run_policy(platform::uikit::RunPolicy::UntilIdle);
   EXPECT_EQ(platform::uikit::UIApplicationMain(0, nullptr, nullptr, "EmptyDelegate"), 1);
 }
 
 TEST(LaunchTest, LoadApplicationWantsAnApplication) {
-  Toolkit::Init();
+  Toolkit::init();
   ToolkitApplicationDelegate delegate;
-  EXPECT_THROW(delegate.LoadApplication(nullptr), std::invalid_argument);
+  EXPECT_THROW(delegate.load_application(nullptr), std::invalid_argument);
 }
 
 }  // namespace

@@ -30,7 +30,7 @@ struct Form {
     page->set_content(stack);
   }
   void lay_out(double width) { platform::ui::lay_out(*page, {width, 600}); }
-  platform::uikit::UITextField& field() const { return *renderer->Control(); }
+  platform::uikit::UITextField& field() const { return *renderer->control(); }
   std::vector<std::shared_ptr<BorderLineLayer>> lines() const {
     std::vector<std::shared_ptr<BorderLineLayer>> out;
     for (const auto& layer : field().layer().sublayers()) {
@@ -47,10 +47,10 @@ TEST(TextBoxRendererTest, TheDefaultLineColourDrawsNoLineAndKeepsTheFieldsBorder
   Form form;
   form.lay_out(300);
   form.renderer->SetElement(form.box);
-  ASSERT_TRUE(form.renderer->Control());
+  ASSERT_TRUE(form.renderer->control());
   EXPECT_EQ(form.field().frame(), (CGRect{0, 0, 300, form.box->height()}));
   EXPECT_TRUE(form.field().layer().sublayers().empty());
-  EXPECT_EQ(form.field().border_style, UITextBorderStyle::rounded_rect);
+  EXPECT_EQ(form.field().border_style, UITextBorderStyle::RoundedRect);
   form.lay_out(200);
   EXPECT_TRUE(form.field().layer().sublayers().empty());
 }
@@ -68,7 +68,7 @@ TEST(TextBoxRendererTest, OneLineOnePointHighAlongTheBottomEdgeReusedOnEveryUpda
   EXPECT_EQ(line->frame.height, 1.0);
   EXPECT_EQ(line->border_width, 1.0);
   EXPECT_EQ(line->border_color, (CGColor{0x51 / 255.0, 0xA5 / 255.0, 0x4D / 255.0, 1.0}));
-  EXPECT_EQ(form.field().border_style, UITextBorderStyle::none);
+  EXPECT_EQ(form.field().border_style, UITextBorderStyle::None);
 
   form.renderer->UpdateBorderLine();
   form.lay_out(250);

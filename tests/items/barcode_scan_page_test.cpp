@@ -34,27 +34,27 @@ TEST_F(BarcodeScanPageTest, ShowsEachCodeReadInAnAlertAndKeepsScanning) {
   EXPECT_EQ(page->custom_overlay(), nullptr);
   EXPECT_TRUE(page->options().try_harder());
   auto home = std::make_shared<ui::ContentPage>();
-  screen.show(std::make_shared<ui::NavigationPage>(home));
-  loop.run_until_complete(home->navigation().push_async(page));
+  screen_.show(std::make_shared<ui::NavigationPage>(home));
+  loop_.run_until_complete(home->navigation().push_async(page));
 
   auto readable = photograph("ean13-1-4.png");
   auto other = photograph("code128-1-3.png");
-  EXPECT_EQ(headless::feed_scanner_image(screen, photograph("falsepositives-1-07.png").path), Texts{});
-  EXPECT_FALSE(screen.alert());
-  EXPECT_EQ(headless::feed_scanner_image(screen, readable.path), Texts{readable.decoded});
-  EXPECT_EQ(headless::feed_scanner_image(screen, other.path), Texts{other.decoded});
-  EXPECT_EQ(headless::feed_scanner_image(screen, readable.path), Texts{readable.decoded});
+  EXPECT_EQ(headless::feed_scanner_image(screen_, photograph("falsepositives-1-07.png").path), Texts{});
+  EXPECT_FALSE(screen_.alert());
+  EXPECT_EQ(headless::feed_scanner_image(screen_, readable.path), Texts{readable.decoded});
+  EXPECT_EQ(headless::feed_scanner_image(screen_, other.path), Texts{other.decoded});
+  EXPECT_EQ(headless::feed_scanner_image(screen_, readable.path), Texts{readable.decoded});
   EXPECT_TRUE(page->is_scanning());
   EXPECT_EQ(shown_page(), page.get());
   // One alert per code, in reading order.
   EXPECT_EQ(ui::AlertService::instance().pending(), 3u);
   Texts messages;
-  while (auto alert = screen.alert()) {
+  while (auto alert = screen_.alert()) {
     EXPECT_EQ(alert->title, kBarcodeReadAlertTitle);
     EXPECT_EQ(alert->cancel, kAlertButtonText);
     messages.push_back(alert->message);
-    ASSERT_TRUE(screen.answer_alert());
-    screen.settle();
+    ASSERT_TRUE(screen_.answer_alert());
+    screen_.settle();
   }
   EXPECT_EQ(messages, (Texts{readable.decoded, other.decoded, readable.decoded}));
   EXPECT_EQ(shown_page(), page.get());
@@ -64,16 +64,16 @@ TEST_F(BarcodeScanPageTest, ScansOnlyWhileShown) {
   auto page = std::make_shared<BarcodeScanPage>();
   EXPECT_FALSE(page->is_scanning());
   auto home = std::make_shared<ui::ContentPage>();
-  screen.show(std::make_shared<ui::NavigationPage>(home));
-  loop.run_until_complete(home->navigation().push_async(page));
+  screen_.show(std::make_shared<ui::NavigationPage>(home));
+  loop_.run_until_complete(home->navigation().push_async(page));
   EXPECT_TRUE(page->is_scanning());
-  loop.run_until_complete(page->navigation().push_async(std::make_shared<ui::ContentPage>()));
+  loop_.run_until_complete(page->navigation().push_async(std::make_shared<ui::ContentPage>()));
   EXPECT_FALSE(page->is_scanning());
-  loop.run_until_complete(page->navigation().pop_async());
+  loop_.run_until_complete(page->navigation().pop_async());
   EXPECT_TRUE(page->is_scanning());
   auto readable = photograph("ean13-1-4.png");
-  EXPECT_EQ(headless::feed_scanner_image(screen, readable.path), Texts{readable.decoded});
-  loop.run_until_complete(home->navigation().pop_async());
+  EXPECT_EQ(headless::feed_scanner_image(screen_, readable.path), Texts{readable.decoded});
+  loop_.run_until_complete(home->navigation().pop_async());
   EXPECT_FALSE(page->is_scanning());
 }
 
@@ -81,10 +81,10 @@ class SearchableListModelTest : public testing::ScanPagesFixture {
  protected:
   // A page on screen whose search box the model serves.
   std::shared_ptr<SearchableListModel> show_search() {
-    root = std::make_shared<ui::ContentPage>();
-    screen.show(std::make_shared<ui::NavigationPage>(root));
+    root_ = std::make_shared<ui::ContentPage>();
+    screen_.show(std::make_shared<ui::NavigationPage>(root_));
     auto model = std::make_shared<SearchableListModel>();
-    ui::Shell::set_search_handler(*root, model);
+    ui::Shell::set_search_handler(*root_, model);
     return model;
   }
   // The titles of the suggestions; "(none)" when there is no suggestion list at all.
@@ -100,13 +100,13 @@ class SearchableListModelTest : public testing::ScanPagesFixture {
     return titles;
   }
 
-  std::shared_ptr<ui::ContentPage> root;
+  std::shared_ptr<ui::ContentPage> root_;
 };
 
 TEST_F(SearchableListModelTest, SuggestsLastLoadedRecordsByTitleAndABlankQueryClearsTheSuggestions) {
   auto model = show_search();
   load_shared_items({});
-  ASSERT_TRUE(screen.search("bolt"));
+  ASSERT_TRUE(screen_.search("bolt"));
   EXPECT_EQ(suggestions(*model), Texts{});
 
   load_shared_items({barcoded_record(1, "Hex bolt", {}), barcoded_record(2, "Wing nut", {}),
@@ -123,7 +123,7 @@ TEST_F(SearchableListModelTest, SuggestsLastLoadedRecordsByTitleAndABlankQueryCl
       {"", {"(none)"}},
   };
   for (const auto& [query, expected] : cases) {
-    ASSERT_TRUE(screen.search(query));
+    ASSERT_TRUE(screen_.search(query));
     EXPECT_EQ(suggestions(*model), expected) << "'" << query << "'";
     EXPECT_EQ(model->SourceItems(), ItemsViewModel::SharedItems());
   }
@@ -132,17 +132,17 @@ TEST_F(SearchableListModelTest, SuggestsLastLoadedRecordsByTitleAndABlankQueryCl
 TEST_F(SearchableListModelTest, PickingASuggestionPushesOneDetailPageForIt) {
   auto model = show_search();
   load_shared_items({barcoded_record(1, "Hex bolt", {}), barcoded_record(2, "Hex nut", {})});
-  ASSERT_TRUE(screen.search("hex"));
-  ASSERT_TRUE(screen.pick_suggestion(1));
+  ASSERT_TRUE(screen_.search("hex"));
+  ASSERT_TRUE(screen_.pick_suggestion(1));
   ASSERT_TRUE(run_until([&] { return dynamic_cast<ItemDetailPage*>(shown_page()) != nullptr; }));
-  screen.settle();
+  screen_.settle();
   auto* detail = dynamic_cast<ItemDetailPage*>(shown_page());
   EXPECT_EQ(detail->ViewModel()->Item(), ItemsViewModel::SharedItems()->at(1));
-  EXPECT_EQ(root->navigation().navigation_stack().size(), 2u);
+  EXPECT_EQ(root_->navigation().navigation_stack().size(), 2u);
   // Anything but a record is no suggestion of the model.
   model->OnItemSelected(std::string("Hex nut"));
-  screen.settle();
-  EXPECT_EQ(root->navigation().navigation_stack().size(), 2u);
+  screen_.settle();
+  EXPECT_EQ(root_->navigation().navigation_stack().size(), 2u);
 }
 
 }  // namespace

@@ -27,8 +27,8 @@ namespace ui = platform::ui;
 using testing::make_record;
 
 bool looks_like_time_stamp(const std::optional<std::string>& text) {
-  static const std::regex pattern(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
-  return text && std::regex_match(*text, pattern);
+  static const std::regex kPattern(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2})");
+  return text && std::regex_match(*text, kPattern);
 }
 
 TEST(ItemDetailViewModelTest, IncreaseWritesQuantityAndDecreaseWritesTheWholeQuantityDownToZero) {
@@ -104,10 +104,10 @@ class ItemDetailTest : public testing::ItemPagesFixture {
  protected:
   // A detail page for `record` pushed onto a stack over a plain page.
   std::shared_ptr<ItemDetailPage> show_detail(ItemRecordPtr record) {
-    root = std::make_shared<ui::ContentPage>();
-    screen.show(std::make_shared<ui::NavigationPage>(root));
+    root_ = std::make_shared<ui::ContentPage>();
+    screen_.show(std::make_shared<ui::NavigationPage>(root_));
     auto page = std::make_shared<ItemDetailPage>(std::make_shared<ItemDetailViewModel>(std::move(record)));
-    auto push = root->navigation().push_async(page);
+    auto push = root_->navigation().push_async(page);
     EXPECT_TRUE(run_until([&] { return push.is_completed(); }));
     return page;
   }
@@ -117,7 +117,7 @@ class ItemDetailTest : public testing::ItemPagesFixture {
     auto row = std::static_pointer_cast<ui::StackLayout>(stack->children().at(10));
     return std::static_pointer_cast<ui::Label>(row->children().at(0))->text();
   }
-  std::shared_ptr<ui::ContentPage> root;
+  std::shared_ptr<ui::ContentPage> root_;
 };
 
 TEST_F(ItemDetailTest, TheSubmissionSendsTheStampedRecordAndGivesTheAnswerText) {
@@ -130,24 +130,24 @@ TEST_F(ItemDetailTest, TheSubmissionSendsTheStampedRecordAndGivesTheAnswerText) 
   const Case cases[] = {
       {R"({"Result":1})", "1"}, {R"({"Result":0})", "0"}, {"", ""}, {"<html>500</html>", {}}};
   for (const auto& c : cases) {
-    server.set_submit_answer(c.answer);
+    server_.set_submit_answer(c.answer);
     record->ModifiedAt.reset();
     // Held, so the answer cannot arrive before the checks below (a fast answer finishes the task at once).
-    server.hold_answers();
+    server_.hold_answers();
     auto submission = model.ExecuteRequestAsync();
     EXPECT_TRUE(model.IsWorking());
-    EXPECT_TRUE(screen.loading_shown());
-    server.release_answers();
+    EXPECT_TRUE(screen_.loading_shown());
+    server_.release_answers();
     if (c.text) {
-      EXPECT_EQ(loop.run_until_complete(submission), c.text) << c.answer;
+      EXPECT_EQ(loop_.run_until_complete(submission), c.text) << c.answer;
     } else {
-      EXPECT_THROW(loop.run_until_complete(submission), DataFormatError);
+      EXPECT_THROW(loop_.run_until_complete(submission), DataFormatError);
     }
     EXPECT_FALSE(model.IsWorking());
-    EXPECT_FALSE(screen.loading_shown());
+    EXPECT_FALSE(screen_.loading_shown());
     EXPECT_TRUE(looks_like_time_stamp(record->ModifiedAt));
     // One record: this one, as it stood.
-    auto sent = server.submissions().back();
+    auto sent = server_.submissions().back();
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0]->Id, 12);
     EXPECT_EQ(sent[0]->Quantity, 4.0);
@@ -169,34 +169,34 @@ TEST_F(ItemDetailTest, ACountedAndSubmittedItemShowsTheSuccessAlertAndLeaves) {
   EXPECT_EQ(record->Quantity, 4.0);
   EXPECT_EQ(record->WholeQuantity, 3);
 
-  ASSERT_TRUE(screen.tap_toolbar_item(kSubmitCaption));
+  ASSERT_TRUE(screen_.tap_toolbar_item(kSubmitCaption));
   ASSERT_TRUE(run_until_alert());
-  EXPECT_EQ(screen.alert()->title, kSuccessAlertTitle);
-  EXPECT_EQ(screen.alert()->message, kSubmitSuccessMessage);
-  EXPECT_EQ(screen.alert()->cancel, kAlertButtonText);
+  EXPECT_EQ(screen_.alert()->title, kSuccessAlertTitle);
+  EXPECT_EQ(screen_.alert()->message, kSubmitSuccessMessage);
+  EXPECT_EQ(screen_.alert()->cancel, kAlertButtonText);
   EXPECT_EQ(shown_page(), page.get());
-  ASSERT_EQ(server.submissions().size(), 1u);
-  EXPECT_EQ(server.submissions()[0][0]->WholeQuantity, 3);
+  ASSERT_EQ(server_.submissions().size(), 1u);
+  EXPECT_EQ(server_.submissions()[0][0]->WholeQuantity, 3);
 
-  ASSERT_TRUE(screen.answer_alert());
-  ASSERT_TRUE(run_until([&] { return shown_page() == root.get(); }));
-  EXPECT_EQ(root->navigation().navigation_stack().size(), 1u);
+  ASSERT_TRUE(screen_.answer_alert());
+  ASSERT_TRUE(run_until([&] { return shown_page() == root_.get(); }));
+  EXPECT_EQ(root_->navigation().navigation_stack().size(), 1u);
 }
 
 TEST_F(ItemDetailTest, ARefusedOrFailedSubmissionShowsTheFailureAlertAndThePageStays) {
   for (const std::string answer : {R"({"Result":0})", "", "<html>502</html>"}) {
     auto page = show_detail(make_record(3, "Wing nut", 5.0));
-    server.set_submit_answer(answer);
-    ASSERT_TRUE(screen.tap_toolbar_item(kSubmitCaption));
+    server_.set_submit_answer(answer);
+    ASSERT_TRUE(screen_.tap_toolbar_item(kSubmitCaption));
     ASSERT_TRUE(run_until_alert()) << answer;
-    EXPECT_EQ(screen.alert()->title, kFailureAlertTitle) << answer;
-    EXPECT_EQ(screen.alert()->message, kSubmitFailureMessage);
-    ASSERT_TRUE(screen.answer_alert());
-    screen.settle();
+    EXPECT_EQ(screen_.alert()->title, kFailureAlertTitle) << answer;
+    EXPECT_EQ(screen_.alert()->message, kSubmitFailureMessage);
+    ASSERT_TRUE(screen_.answer_alert());
+    screen_.settle();
     EXPECT_EQ(shown_page(), page.get());
     EXPECT_EQ(quantity_text(*page), "5");
     EXPECT_FALSE(page->ViewModel()->IsWorking());
-    EXPECT_FALSE(screen.loading_shown());
+    EXPECT_FALSE(screen_.loading_shown());
     // Still usable.
     ASSERT_TRUE(tap_icon("plus.png"));
     EXPECT_EQ(quantity_text(*page), "6");
@@ -205,23 +205,23 @@ TEST_F(ItemDetailTest, ARefusedOrFailedSubmissionShowsTheFailureAlertAndThePageS
 
 TEST_F(ItemDetailTest, ASecondSubmitWhileOneRunsSendsNothingAndShowsNothing) {
   auto page = show_detail(make_record(3, "Wing nut", 5.0));
-  server.hold_answers();
-  ASSERT_TRUE(screen.tap_toolbar_item(kSubmitCaption));
-  ASSERT_TRUE(server.wait_for_requests(testing::submit_path(), 1));
+  server_.hold_answers();
+  ASSERT_TRUE(screen_.tap_toolbar_item(kSubmitCaption));
+  ASSERT_TRUE(server_.wait_for_requests(testing::submit_path(), 1));
   auto stamp = page->ViewModel()->Item()->ModifiedAt;
-  ASSERT_TRUE(screen.tap_toolbar_item(kSubmitCaption));
-  screen.settle();
-  EXPECT_FALSE(screen.alert());
+  ASSERT_TRUE(screen_.tap_toolbar_item(kSubmitCaption));
+  screen_.settle();
+  EXPECT_FALSE(screen_.alert());
   EXPECT_EQ(page->ViewModel()->Item()->ModifiedAt, stamp);
 
-  server.release_answers();
+  server_.release_answers();
   ASSERT_TRUE(run_until_alert());
-  EXPECT_EQ(screen.alert()->title, kSuccessAlertTitle);
-  ASSERT_TRUE(screen.answer_alert());
-  ASSERT_TRUE(run_until([&] { return shown_page() == root.get(); }));
-  screen.settle();
-  EXPECT_FALSE(screen.alert());
-  EXPECT_EQ(server.submissions().size(), 1u);
+  EXPECT_EQ(screen_.alert()->title, kSuccessAlertTitle);
+  ASSERT_TRUE(screen_.answer_alert());
+  ASSERT_TRUE(run_until([&] { return shown_page() == root_.get(); }));
+  screen_.settle();
+  EXPECT_FALSE(screen_.alert());
+  EXPECT_EQ(server_.submissions().size(), 1u);
   EXPECT_EQ(platform::dialogs::DialogService::instance().show_count(), 1u);
 }
 
@@ -265,18 +265,18 @@ TEST_F(ItemDetailTest, SectionsAlternateWithThinLinesAndTheLightPanelsShareTheNa
     EXPECT_EQ(line->margin(), (i == 1 || i == 5) ? ui::Thickness(8, 0, 0, 0) : ui::Thickness()) << i;
   }
   for (std::size_t i : {0u, 6u, 10u}) {
-    EXPECT_EQ(sections[i]->background_color(), SharedColor) << "section " << i;
+    EXPECT_EQ(sections[i]->background_color(), kSharedColor) << "section " << i;
   }
-  auto white = app->resources()->at("WhiteColor").as<ui::Color>();
+  auto white = app_->resources()->at("WhiteColor").as<ui::Color>();
   EXPECT_EQ(sections[2]->background_color(), white);
   EXPECT_EQ(sections[4]->background_color(), white);
 }
 
 TEST_F(ItemDetailTest, APageMadeWithoutARecordWorksOverAnEmptyOne) {
-  root = std::make_shared<ui::ContentPage>();
-  screen.show(std::make_shared<ui::NavigationPage>(root));
+  root_ = std::make_shared<ui::ContentPage>();
+  screen_.show(std::make_shared<ui::NavigationPage>(root_));
   auto page = std::make_shared<ItemDetailPage>();
-  auto push = root->navigation().push_async(page);
+  auto push = root_->navigation().push_async(page);
   ASSERT_TRUE(run_until([&] { return push.is_completed(); }));
   EXPECT_EQ(page->title(), "");
   auto texts = testing::label_texts(*page);

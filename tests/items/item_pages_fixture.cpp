@@ -22,25 +22,25 @@ std::vector<std::string> label_texts(const ui::Element& element) {
 }
 
 ItemPagesFixture::ItemPagesFixture() {
-  server.reset();
-  app = std::make_shared<App>();
+  server_.reset();
+  app_ = std::make_shared<App>();
 }
 
 std::shared_ptr<ItemsPage> ItemPagesFixture::show_items_page() {
   auto page = std::make_shared<ItemsPage>();
-  screen.show(std::make_shared<ui::NavigationPage>(page));
+  screen_.show(std::make_shared<ui::NavigationPage>(page));
   return page;
 }
 
 bool ItemPagesFixture::run_until(const std::function<bool()>& done) {
-  return loop.run_until(done, std::chrono::seconds(60));
+  return loop_.run_until(done, std::chrono::seconds(60));
 }
 
 bool ItemPagesFixture::tap_icon(const std::string& name) {
-  auto* icon = screen.find<ui::Image>([&](const ui::Image& image) {
+  auto* icon = screen_.find<ui::Image>([&](const ui::Image& image) {
     return image.source() && image.source()->describe() == "resource:Varrowick/" + name;
   });
-  return icon != nullptr && screen.tap(*icon);
+  return icon != nullptr && screen_.tap(*icon);
 }
 
 bool ItemPagesFixture::run_until_loaded(const ItemsPage& page) {

@@ -46,17 +46,17 @@ class ItemPagesFixture : public AppFixture {
   bool run_until(const std::function<bool()>& done);
   // Runs the main loop until the page's view model is no longer working.
   bool run_until_loaded(const ItemsPage& page);
-  platform::ui::Page* shown_page() { return screen.shown_page(); }
+  platform::ui::Page* shown_page() { return screen_.shown_page(); }
   // Taps the icon whose source is the embedded image `name` (the quantity buttons).
   bool tap_icon(const std::string& name);
   bool run_until_alert() {
-    return run_until([&] { return screen.alert().has_value(); });
+    return run_until([&] { return screen_.alert().has_value(); });
   }
 
-  platform::tasks::MainLoop loop;
-  StockServerDouble& server = StockServerDouble::instance();
-  std::shared_ptr<App> app;
-  platform::ui::headless::HeadlessScreen screen;
+  platform::tasks::MainLoop loop_;
+  StockServerDouble& server_ = StockServerDouble::instance();
+  std::shared_ptr<App> app_;
+  platform::ui::headless::HeadlessScreen screen_;
 };
 
 }  // namespace varrowick::testing

@@ -34,7 +34,7 @@ class ItemsPageTest : public testing::ItemPagesFixture {
  protected:
   // A page on screen that has loaded `records`.
   std::shared_ptr<ItemsPage> loaded_page(ItemList records) {
-    server.set_items(std::move(records));
+    server_.set_items(std::move(records));
     auto page = show_items_page();
     EXPECT_TRUE(run_until_loaded(*page));
     return page;
@@ -46,30 +46,30 @@ class ItemsPageTest : public testing::ItemPagesFixture {
 };
 
 TEST_F(ItemsPageTest, TheFirstAppearanceLoadsAndListsTheRecords) {
-  server.set_items({make_record(1, "Hex bolt M6", 3.0, "Stainless"), make_record(2, "Wing nut"),
-                    make_record(3, std::nullopt, 0.5)});
-  server.hold_answers();
+  server_.set_items({make_record(1, "Hex bolt M6", 3.0, "Stainless"), make_record(2, "Wing nut"),
+                     make_record(3, std::nullopt, 0.5)});
+  server_.hold_answers();
   auto page = show_items_page();
   // The load runs: busy, indicator up, the list refreshing.
   EXPECT_TRUE(page->view_model()->IsWorking());
-  EXPECT_TRUE(screen.loading_shown());
+  EXPECT_TRUE(screen_.loading_shown());
   EXPECT_TRUE(page->ItemList->is_refreshing());
-  server.release_answers();
+  server_.release_answers();
 
   ASSERT_TRUE(run_until_loaded(*page));
-  EXPECT_FALSE(screen.loading_shown());
+  EXPECT_FALSE(screen_.loading_shown());
   EXPECT_FALSE(page->ItemList->is_refreshing());
   EXPECT_EQ(dialogs().show_count(), 1u);
   EXPECT_EQ(dialogs().hide_count(), 1u);
-  EXPECT_EQ(server.list_requests(), 1u);
+  EXPECT_EQ(server_.list_requests(), 1u);
 
   ASSERT_EQ(page->ItemList->items().size(), 3u);
   using Texts = std::vector<std::string>;
   EXPECT_EQ(testing::label_texts(*page->ItemList->cell_for_row(0)),
             (Texts{"Hex bolt M6", "Details: Stainless", "Counted: 3", "3", "qty"}));
-  EXPECT_EQ(
-      testing::label_texts(*page->ItemList->cell_for_row(1)),
-      (Texts{"Wing nut", "Details: " + std::string(ItemRecord::DefaultDetailsText), "Counted: ", "", "qty"}));
+  EXPECT_EQ(testing::label_texts(*page->ItemList->cell_for_row(1)),
+            (Texts{"Wing nut", "Details: " + std::string(ItemRecord::kDefaultDetailsText), "Counted: ", "",
+                   "qty"}));
   EXPECT_EQ(testing::label_texts(*page->ItemList->cell_for_row(2))[2], "Counted: 0.5");
 
   // The shown collection is a list of its own that holds the very records of the shared list.
@@ -86,46 +86,46 @@ TEST_F(ItemsPageTest, PullToRefreshReloadsAndALoadWhileOneRunsStartsNoOther) {
   auto page = loaded_page({make_record(1, "Hex bolt M6"), make_record(2, "Wing nut")});
   auto first_shared = ItemsViewModel::SharedItems();
 
-  server.set_items({make_record(7, "Eye bolt")});
-  server.hold_answers();
-  ASSERT_TRUE(screen.pull_to_refresh(*page->ItemList));
-  ASSERT_TRUE(server.wait_for_requests(testing::list_path(), 2));
+  server_.set_items({make_record(7, "Eye bolt")});
+  server_.hold_answers();
+  ASSERT_TRUE(screen_.pull_to_refresh(*page->ItemList));
+  ASSERT_TRUE(server_.wait_for_requests(testing::list_path(), 2));
   // While it runs: pulling again does nothing, and running the command again returns at once.
-  EXPECT_FALSE(screen.pull_to_refresh(*page->ItemList));
+  EXPECT_FALSE(screen_.pull_to_refresh(*page->ItemList));
   page->view_model()->LoadCommand()->execute({});
-  screen.settle();
-  EXPECT_EQ(server.list_requests(), 2u);
+  screen_.settle();
+  EXPECT_EQ(server_.list_requests(), 2u);
   EXPECT_EQ(dialogs().show_count(), 2u);
 
-  server.release_answers();
+  server_.release_answers();
   ASSERT_TRUE(run_until_loaded(*page));
   EXPECT_EQ(shown_titles(*page), std::vector<std::string>{"Eye bolt"});
   EXPECT_FALSE(page->ItemList->is_refreshing());
   EXPECT_NE(ItemsViewModel::SharedItems(), first_shared);
   EXPECT_EQ(dialogs().hide_count(), 2u);
-  EXPECT_FALSE(screen.loading_shown());
+  EXPECT_FALSE(screen_.loading_shown());
 }
 
 TEST_F(ItemsPageTest, AFailedLoadLeavesTheListEmptyThePageUsableAndTheIndicatorHiddenOnce) {
   auto page = loaded_page({make_record(1, "Hex bolt M6"), make_record(2, "Wing nut")});
   auto shared = ItemsViewModel::SharedItems();
 
-  server.set_list_fails(true);
-  ASSERT_TRUE(screen.pull_to_refresh(*page->ItemList));
+  server_.set_list_fails(true);
+  ASSERT_TRUE(screen_.pull_to_refresh(*page->ItemList));
   ASSERT_TRUE(run_until_loaded(*page));
   EXPECT_TRUE(page->view_model()->Items()->empty());
   EXPECT_EQ(ItemsViewModel::SharedItems(), shared);
   EXPECT_FALSE(page->ItemList->is_refreshing());
-  EXPECT_FALSE(screen.loading_shown());
+  EXPECT_FALSE(screen_.loading_shown());
   EXPECT_EQ(dialogs().show_count(), 2u);
   EXPECT_EQ(dialogs().hide_count(), 2u);
-  EXPECT_FALSE(screen.alert());
+  EXPECT_FALSE(screen_.alert());
 
   // Still usable: the search looks through the last loaded records, and a pull tries again.
-  ASSERT_TRUE(screen.type(*page->ItemSearch, "nut"));
+  ASSERT_TRUE(screen_.type(*page->ItemSearch, "nut"));
   EXPECT_EQ(shown_titles(*page), std::vector<std::string>{"Wing nut"});
-  server.set_list_fails(false);
-  ASSERT_TRUE(screen.pull_to_refresh(*page->ItemList));
+  server_.set_list_fails(false);
+  ASSERT_TRUE(screen_.pull_to_refresh(*page->ItemList));
   ASSERT_TRUE(run_until_loaded(*page));
   EXPECT_EQ(shown_titles(*page), (std::vector<std::string>{"Hex bolt M6", "Wing nut"}));
 }
@@ -148,35 +148,35 @@ TEST_F(ItemsPageTest, TheSearchMatchesTitlesIgnoringCaseAndTheResetShowsEveryRec
       {"washer", {}},
   };
   for (const auto& c : cases) {
-    ASSERT_TRUE(screen.type(*page->ItemSearch, c.query));
+    ASSERT_TRUE(screen_.type(*page->ItemSearch, c.query));
     EXPECT_EQ(shown_titles(*page), c.titles) << '"' << c.query << '"';
     EXPECT_EQ(page->ItemList->items().size(), c.titles.size());
   }
   // Emptying the text leaves the list as it is until the search bar is left.
-  ASSERT_TRUE(screen.type(*page->ItemSearch, ""));
+  ASSERT_TRUE(screen_.type(*page->ItemSearch, ""));
   EXPECT_TRUE(page->view_model()->Items()->empty());
-  ASSERT_TRUE(screen.leave(*page->ItemSearch));
+  ASSERT_TRUE(screen_.leave(*page->ItemSearch));
   EXPECT_EQ(page->view_model()->Items()->count(), 6);
   // Leaving it with a text keeps the filter.
-  ASSERT_TRUE(screen.type(*page->ItemSearch, "nut"));
-  ASSERT_TRUE(screen.leave(*page->ItemSearch));
+  ASSERT_TRUE(screen_.type(*page->ItemSearch, "nut"));
+  ASSERT_TRUE(screen_.leave(*page->ItemSearch));
   EXPECT_EQ(shown_titles(*page), std::vector<std::string>{"Wing nut"});
-  EXPECT_EQ(server.list_requests(), 1u);
+  EXPECT_EQ(server_.list_requests(), 1u);
 }
 
 TEST_F(ItemsPageTest, AFilterThatMatchesNothingLeavesTheListEmptyAndTheNextAppearanceLoads) {
   auto page = loaded_page({make_record(1, "Hex bolt M6"), make_record(2, "Wing nut")});
-  ASSERT_TRUE(screen.type(*page->ItemSearch, "washer"));
+  ASSERT_TRUE(screen_.type(*page->ItemSearch, "washer"));
   EXPECT_TRUE(page->view_model()->Items()->empty());
 
   // Away and back: the empty list loads again and shows every record under the old search text.
   auto other = std::make_shared<ui::ContentPage>();
   auto push = page->navigation().push_async(other);
   ASSERT_TRUE(run_until([&] { return push.is_completed(); }));
-  ASSERT_TRUE(screen.go_back());
+  ASSERT_TRUE(screen_.go_back());
   ASSERT_TRUE(run_until([&] { return shown_page() == page.get(); }));
   ASSERT_TRUE(run_until_loaded(*page));
-  EXPECT_EQ(server.list_requests(), 2u);
+  EXPECT_EQ(server_.list_requests(), 2u);
   EXPECT_EQ(shown_titles(*page), (std::vector<std::string>{"Hex bolt M6", "Wing nut"}));
   EXPECT_EQ(page->ItemSearch->text(), "washer");
 }
@@ -187,14 +187,14 @@ TEST_F(ItemsPageTest, ASearchBeforeTheFirstSuccessfulLoadFindsNothing) {
     loaded_page({});
   }
   ASSERT_TRUE(ItemsViewModel::SharedItems()->empty());
-  server.set_items({make_record(1, "Hex bolt M6")});
-  server.set_list_fails(true);
+  server_.set_items({make_record(1, "Hex bolt M6")});
+  server_.set_list_fails(true);
   auto page = show_items_page();
   ASSERT_TRUE(run_until_loaded(*page));
-  ASSERT_TRUE(screen.type(*page->ItemSearch, "bolt"));
+  ASSERT_TRUE(screen_.type(*page->ItemSearch, "bolt"));
   EXPECT_TRUE(page->view_model()->Items()->empty());
-  ASSERT_TRUE(screen.type(*page->ItemSearch, ""));
-  ASSERT_TRUE(screen.leave(*page->ItemSearch));
+  ASSERT_TRUE(screen_.type(*page->ItemSearch, ""));
+  ASSERT_TRUE(screen_.leave(*page->ItemSearch));
   EXPECT_TRUE(page->view_model()->Items()->empty());
 }
 
@@ -206,7 +206,7 @@ TEST_F(ItemsPageTest, ATapOpensTheRecordsDetailPageOnceAndClearsTheSelection) {
         selections.push_back(args.selected_item());
       });
 
-  ASSERT_TRUE(screen.select_row(*page->ItemList, 1));
+  ASSERT_TRUE(screen_.select_row(*page->ItemList, 1));
   ASSERT_TRUE(run_until([&] { return dynamic_cast<ItemDetailPage*>(shown_page()) != nullptr; }));
   auto* detail = dynamic_cast<ItemDetailPage*>(shown_page());
   EXPECT_EQ(detail->ViewModel()->Item(), page->view_model()->Items()->at(1));
@@ -218,25 +218,25 @@ TEST_F(ItemsPageTest, ATapOpensTheRecordsDetailPageOnceAndClearsTheSelection) {
   EXPECT_EQ(std::count_if(selections.begin(), selections.end(), [](const auto& item) { return !item; }), 1);
 
   // Back on the list, which does not load again.
-  ASSERT_TRUE(screen.go_back());
+  ASSERT_TRUE(screen_.go_back());
   ASSERT_TRUE(run_until([&] { return shown_page() == page.get(); }));
-  screen.settle();
-  EXPECT_EQ(server.list_requests(), 1u);
+  screen_.settle();
+  EXPECT_EQ(server_.list_requests(), 1u);
   EXPECT_EQ(page->view_model()->Items()->count(), 2);
 }
 
 TEST_F(ItemsPageTest, TheContextActionShowsItsAlertAndChangesNothingElse) {
   auto page = loaded_page({make_record(1, "Hex bolt M6"), make_record(2, "Wing nut")});
   auto items = page->view_model()->Items();
-  ASSERT_TRUE(screen.choose_context_action(*page->ItemList, 1, kInfoActionText));
-  screen.settle();
-  auto alert = screen.alert();
+  ASSERT_TRUE(screen_.choose_context_action(*page->ItemList, 1, kInfoActionText));
+  screen_.settle();
+  auto alert = screen_.alert();
   ASSERT_TRUE(alert);
   EXPECT_EQ(alert->title, kInfoAlertTitle);
   EXPECT_EQ(alert->message, kInfoAlertMessage);
   EXPECT_EQ(alert->cancel, kAlertButtonText);
-  EXPECT_TRUE(screen.answer_alert());
-  screen.settle();
+  EXPECT_TRUE(screen_.answer_alert());
+  screen_.settle();
   EXPECT_EQ(shown_page(), page.get());
   EXPECT_EQ(page->view_model()->Items(), items);
   EXPECT_EQ(items->count(), 2);
@@ -252,12 +252,12 @@ TEST_F(ItemsPageTest, AnAddedItemJoinsTheShownListAndTheStoreButNotTheSearch) {
   EXPECT_EQ(page->view_model()->Items()->at(1), added);
   auto store = ui::DependencyService::get<IItemStore>();
   ASSERT_TRUE(store);
-  EXPECT_EQ(loop.run_until_complete(store->GetItemAsync(40)), added);
+  EXPECT_EQ(loop_.run_until_complete(store->GetItemAsync(40)), added);
 
-  ASSERT_TRUE(screen.type(*page->ItemSearch, "washer"));
+  ASSERT_TRUE(screen_.type(*page->ItemSearch, "washer"));
   EXPECT_TRUE(page->view_model()->Items()->empty());
   // The next load shows the server's records only.
-  ASSERT_TRUE(screen.pull_to_refresh(*page->ItemList));
+  ASSERT_TRUE(screen_.pull_to_refresh(*page->ItemList));
   ASSERT_TRUE(run_until_loaded(*page));
   EXPECT_EQ(shown_titles(*page), std::vector<std::string>{"Hex bolt M6"});
 }
@@ -287,7 +287,7 @@ TEST_F(ItemsPageTest, TenThousandRecordsScrolledTopToBottomShowEachOnceInOrderWi
       ASSERT_EQ(texts[3], std::to_string(row % 7));
       seen.push_back(row);
     }
-  } while (screen.scroll(list, list.viewport_height()));
+  } while (screen_.scroll(list, list.viewport_height()));
   ASSERT_EQ(seen.size(), 10000u);
   for (std::size_t i = 0; i < seen.size(); ++i) {
     ASSERT_EQ(seen[i], i);

@@ -33,27 +33,27 @@ class ScanEntryPageTest : public testing::ScanPagesFixture {
   std::shared_ptr<ScanEntryPage> show_scan_page(bool first_of_stack) {
     auto page = std::make_shared<ScanEntryPage>();
     if (first_of_stack) {
-      screen.show(std::make_shared<ui::NavigationPage>(page));
+      screen_.show(std::make_shared<ui::NavigationPage>(page));
       return page;
     }
-    root = std::make_shared<ui::ContentPage>();
-    screen.show(std::make_shared<ui::NavigationPage>(root));
-    auto push = root->navigation().push_async(page);
+    root_ = std::make_shared<ui::ContentPage>();
+    screen_.show(std::make_shared<ui::NavigationPage>(root_));
+    auto push = root_->navigation().push_async(page);
     EXPECT_TRUE(run_until([&] { return push.is_completed(); }));
     return page;
   }
   // Taps the scan frame and lets the push finish: the scanner in front, heard by the page.
   platform::scanner::ScannerPage* open_scanner() {
-    EXPECT_TRUE(screen.tap_text(kScanPrompt));
-    screen.settle();
-    auto* scanner = headless::shown_scanner_page(screen);
+    EXPECT_TRUE(screen_.tap_text(kScanPrompt));
+    screen_.settle();
+    auto* scanner = headless::shown_scanner_page(screen_);
     EXPECT_NE(scanner, nullptr);
     return scanner;
   }
   // Opens the scanner, holds the photograph in front of it and gives what the scanner read.
   Texts scan(const std::string& file_name) {
     open_scanner();
-    return headless::feed_scanner_image(screen, photograph(file_name).path);
+    return headless::feed_scanner_image(screen_, photograph(file_name).path);
   }
   // The page's labels from the code row on: code caption, code, title caption, title, details caption,
   // details, quantity.
@@ -72,7 +72,7 @@ class ScanEntryPageTest : public testing::ScanPagesFixture {
             quantity};
   }
 
-  std::shared_ptr<ui::ContentPage> root;
+  std::shared_ptr<ui::ContentPage> root_;
 };
 
 TEST_F(ScanEntryPageTest, AScannedCodeFillsThePageAndAnUnknownOneShowsTheNotFoundAlertAndKeepsTheItem) {
@@ -97,13 +97,13 @@ TEST_F(ScanEntryPageTest, AScannedCodeFillsThePageAndAnUnknownOneShowsTheNotFoun
   scanner = nullptr;
 
   // Nothing read: the scanner stays. Then the olive oil: the scanner closes and the page fills.
-  EXPECT_EQ(headless::feed_scanner_image(screen, testing::photograph("falsepositives-1-01.png").path),
+  EXPECT_EQ(headless::feed_scanner_image(screen_, testing::photograph("falsepositives-1-01.png").path),
             Texts{});
-  EXPECT_EQ(headless::feed_scanner_image(screen, testing::photograph("ean13-1-10.png").path),
+  EXPECT_EQ(headless::feed_scanner_image(screen_, testing::photograph("ean13-1-10.png").path),
             Texts{kOliveOilCode});
   EXPECT_EQ(shown_page(), page.get());
   EXPECT_TRUE(weak_scanner.expired());
-  EXPECT_FALSE(screen.alert());
+  EXPECT_FALSE(screen_.alert());
   EXPECT_EQ(shown_values(*page), values(kOliveOilCode, "Olive oil", "1 l bottle", "0"));
   EXPECT_EQ(page->ViewModel()->Item(), ItemsViewModel::SharedItems()->at(0));
   ASSERT_TRUE(tap_icon("plus.png"));
@@ -112,12 +112,12 @@ TEST_F(ScanEntryPageTest, AScannedCodeFillsThePageAndAnUnknownOneShowsTheNotFoun
 
   // A code no record has: the alert, the code shown, the item kept.
   EXPECT_EQ(scan("ean13-1-15.png"), Texts{kUnknownCode});
-  ASSERT_TRUE(screen.alert());
-  EXPECT_EQ(screen.alert()->title, kSuccessAlertTitle);
-  EXPECT_EQ(screen.alert()->message, kItemNotFoundMessage);
-  EXPECT_EQ(screen.alert()->cancel, kAlertButtonText);
-  ASSERT_TRUE(screen.answer_alert());
-  screen.settle();
+  ASSERT_TRUE(screen_.alert());
+  EXPECT_EQ(screen_.alert()->title, kSuccessAlertTitle);
+  EXPECT_EQ(screen_.alert()->message, kItemNotFoundMessage);
+  EXPECT_EQ(screen_.alert()->cancel, kAlertButtonText);
+  ASSERT_TRUE(screen_.answer_alert());
+  screen_.settle();
   EXPECT_EQ(shown_page(), page.get());
   EXPECT_EQ(shown_values(*page), values(kUnknownCode, "Olive oil", "1 l bottle", "2"));
   EXPECT_EQ(page->ViewModel()->Item(), ItemsViewModel::SharedItems()->at(0));
@@ -147,7 +147,7 @@ TEST_F(ScanEntryPageTest, OnlyTheExactCodeMatchesAndTheFirstRecordWithItIsTaken)
                      barcoded_record(6, "First", "Code 128"), barcoded_record(7, "Second", "Code 128")});
   auto page = show_scan_page(true);
   EXPECT_EQ(scan("code128-1-2.png"), Texts{"Code 128"});
-  EXPECT_FALSE(screen.alert());
+  EXPECT_FALSE(screen_.alert());
   EXPECT_EQ(shown_values(*page), values("Code 128", "First", "", "0"));
   EXPECT_EQ(page->ViewModel()->Item()->Id, 6);
 }
@@ -156,8 +156,8 @@ TEST_F(ScanEntryPageTest, ACodeIsNotFoundBeforeTheItemListWasLoaded) {
   load_shared_items({});
   auto page = show_scan_page(true);
   EXPECT_EQ(scan("ean13-1-10.png"), Texts{kOliveOilCode});
-  ASSERT_TRUE(screen.alert());
-  EXPECT_EQ(screen.alert()->message, kItemNotFoundMessage);
+  ASSERT_TRUE(screen_.alert());
+  EXPECT_EQ(screen_.alert()->message, kItemNotFoundMessage);
   EXPECT_EQ(page->ScannedCodeLabel->text(), kOliveOilCode);
   EXPECT_EQ(page->ViewModel()->Item(), nullptr);
 }
@@ -165,19 +165,19 @@ TEST_F(ScanEntryPageTest, ACodeIsNotFoundBeforeTheItemListWasLoaded) {
 TEST_F(ScanEntryPageTest, AResultReadBeforeTheScannerWasPushedReachesNoHandler) {
   load_shared_items({barcoded_record(1, "Olive oil", kOliveOilCode)});
   auto page = show_scan_page(true);
-  ASSERT_TRUE(screen.tap_text(kScanPrompt));
+  ASSERT_TRUE(screen_.tap_text(kScanPrompt));
   // The scanner is on screen and scanning, but its push has not finished.
-  auto* scanner = headless::shown_scanner_page(screen);
+  auto* scanner = headless::shown_scanner_page(screen_);
   ASSERT_NE(scanner, nullptr);
   EXPECT_TRUE(scanner->is_scanning());
-  EXPECT_EQ(headless::feed_scanner_image(screen, photograph("ean13-1-10.png").path), Texts{kOliveOilCode});
-  EXPECT_EQ(headless::shown_scanner_page(screen), scanner);
+  EXPECT_EQ(headless::feed_scanner_image(screen_, photograph("ean13-1-10.png").path), Texts{kOliveOilCode});
+  EXPECT_EQ(headless::shown_scanner_page(screen_), scanner);
   EXPECT_TRUE(scanner->is_scanning());
   EXPECT_EQ(page->ScannedCodeLabel->text(), "");
   EXPECT_EQ(page->ViewModel()->Item(), nullptr);
 
   // Once pushed, the page hears the scanner.
-  EXPECT_EQ(headless::feed_scanner_image(screen, photograph("ean13-1-10.png").path), Texts{kOliveOilCode});
+  EXPECT_EQ(headless::feed_scanner_image(screen_, photograph("ean13-1-10.png").path), Texts{kOliveOilCode});
   EXPECT_EQ(shown_page(), page.get());
   EXPECT_EQ(page->ViewModel()->ItemTitle(), "Olive oil");
 }
@@ -191,12 +191,12 @@ TEST_F(ScanEntryPageTest, LeavingTheScannerWithBackChangesNothing) {
   auto* scanner = open_scanner();
   ASSERT_NE(scanner, nullptr);
   std::weak_ptr<platform::rtti::Object> weak_scanner = scanner->shared_from_this();
-  ASSERT_TRUE(screen.go_back());
-  screen.settle();
+  ASSERT_TRUE(screen_.go_back());
+  screen_.settle();
   EXPECT_EQ(shown_page(), page.get());
   EXPECT_TRUE(weak_scanner.expired());
-  EXPECT_FALSE(screen.alert());
-  EXPECT_EQ(root->navigation().navigation_stack().size(), 2u);
+  EXPECT_FALSE(screen_.alert());
+  EXPECT_EQ(root_->navigation().navigation_stack().size(), 2u);
   EXPECT_EQ(shown_values(*page), values(kOliveOilCode, "Olive oil", "1 l bottle", "1"));
 }
 
@@ -207,21 +207,21 @@ TEST_F(ScanEntryPageTest, AResultThatArrivesAfterTheUserLeftTheScannerClosesNoth
   ASSERT_NE(shown, nullptr);
   auto scanner = std::static_pointer_cast<platform::scanner::ScannerPage>(shown->shared_from_this());
   // The scanner read a code, and the user pressed back before the main thread took the result up.
-  ASSERT_TRUE(screen.go_back());
-  screen.settle();
+  ASSERT_TRUE(screen_.go_back());
+  screen_.settle();
   page->LookUpScannedItem(kOliveOilCode, scanner);
-  screen.settle();
+  screen_.settle();
   EXPECT_EQ(shown_page(), page.get());
-  EXPECT_EQ(root->navigation().navigation_stack().size(), 2u);
+  EXPECT_EQ(root_->navigation().navigation_stack().size(), 2u);
   EXPECT_EQ(page->ViewModel()->ItemTitle(), "Olive oil");
 }
 
 TEST_F(ScanEntryPageTest, ASubmitBeforeAnyScanSendsNothingAndShowsNothing) {
   auto page = show_scan_page(false);
-  ASSERT_TRUE(screen.tap_toolbar_item(kSubmitCaption));
-  screen.settle();
-  EXPECT_FALSE(screen.alert());
-  EXPECT_TRUE(server.submissions().empty());
+  ASSERT_TRUE(screen_.tap_toolbar_item(kSubmitCaption));
+  screen_.settle();
+  EXPECT_FALSE(screen_.alert());
+  EXPECT_TRUE(server_.submissions().empty());
   EXPECT_EQ(shown_page(), page.get());
 }
 
@@ -232,19 +232,19 @@ TEST_F(ScanEntryPageTest, ASubmittedItemShowsTheSuccessAlertAndThePageLeavesUnle
     auto page = show_scan_page(first_of_stack);
     EXPECT_EQ(scan("ean13-1-10.png"), Texts{kOliveOilCode});
     ASSERT_TRUE(tap_icon("plus.png"));
-    ASSERT_TRUE(screen.tap_toolbar_item(kSubmitCaption));
+    ASSERT_TRUE(screen_.tap_toolbar_item(kSubmitCaption));
     ASSERT_TRUE(run_until_alert());
-    EXPECT_EQ(screen.alert()->title, kSuccessAlertTitle);
-    EXPECT_EQ(screen.alert()->message, kSubmitSuccessMessage);
-    ASSERT_EQ(server.submissions().size(), 1u);
-    EXPECT_EQ(server.submissions()[0][0]->Barcode, kOliveOilCode);
-    EXPECT_EQ(server.submissions()[0][0]->Quantity, 1.0);
-    ASSERT_TRUE(screen.answer_alert());
+    EXPECT_EQ(screen_.alert()->title, kSuccessAlertTitle);
+    EXPECT_EQ(screen_.alert()->message, kSubmitSuccessMessage);
+    ASSERT_EQ(server_.submissions().size(), 1u);
+    EXPECT_EQ(server_.submissions()[0][0]->Barcode, kOliveOilCode);
+    EXPECT_EQ(server_.submissions()[0][0]->Quantity, 1.0);
+    ASSERT_TRUE(screen_.answer_alert());
     if (first_of_stack) {
-      screen.settle();
+      screen_.settle();
       EXPECT_EQ(shown_page(), page.get());
     } else {
-      EXPECT_TRUE(run_until([&] { return shown_page() == root.get(); }));
+      EXPECT_TRUE(run_until([&] { return shown_page() == root_.get(); }));
     }
   }
 }
@@ -254,16 +254,16 @@ TEST_F(ScanEntryPageTest, ARefusedOrFailedSubmissionShowsTheFailureAlertAndThePa
   auto page = show_scan_page(false);
   EXPECT_EQ(scan("ean13-1-10.png"), Texts{kOliveOilCode});
   for (const std::string answer : {R"({"Result":0})", "", "<html>502</html>"}) {
-    server.set_submit_answer(answer);
-    ASSERT_TRUE(screen.tap_toolbar_item(kSubmitCaption));
+    server_.set_submit_answer(answer);
+    ASSERT_TRUE(screen_.tap_toolbar_item(kSubmitCaption));
     ASSERT_TRUE(run_until_alert()) << answer;
-    EXPECT_EQ(screen.alert()->title, kFailureAlertTitle) << answer;
-    EXPECT_EQ(screen.alert()->message, kSubmitFailureMessage);
-    ASSERT_TRUE(screen.answer_alert());
-    screen.settle();
+    EXPECT_EQ(screen_.alert()->title, kFailureAlertTitle) << answer;
+    EXPECT_EQ(screen_.alert()->message, kSubmitFailureMessage);
+    ASSERT_TRUE(screen_.answer_alert());
+    screen_.settle();
     EXPECT_EQ(shown_page(), page.get());
     EXPECT_FALSE(page->ViewModel()->IsWorking());
-    EXPECT_FALSE(screen.loading_shown());
+    EXPECT_FALSE(screen_.loading_shown());
   }
   ASSERT_TRUE(tap_icon("plus.png"));
   EXPECT_EQ(page->ViewModel()->Quantity(), 1.0);

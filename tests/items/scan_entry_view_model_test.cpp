@@ -97,41 +97,41 @@ class ScanEntrySubmitTest : public testing::ItemPagesFixture {};
 
 TEST_F(ScanEntrySubmitTest, NothingIsSentWithoutAUsableItemOrWhileASubmissionRuns) {
   ScanEntryViewModel model;
-  EXPECT_EQ(loop.run_until_complete(model.ExecuteRequestAsync()), std::nullopt);
+  EXPECT_EQ(loop_.run_until_complete(model.ExecuteRequestAsync()), std::nullopt);
   auto unusable = scanned_record(0);
   model.SetItem(unusable);
-  EXPECT_EQ(loop.run_until_complete(model.ExecuteRequestAsync()), std::nullopt);
+  EXPECT_EQ(loop_.run_until_complete(model.ExecuteRequestAsync()), std::nullopt);
   EXPECT_FALSE(unusable->ModifiedAt);
-  EXPECT_TRUE(server.submissions().empty());
+  EXPECT_TRUE(server_.submissions().empty());
 
   auto record = scanned_record(7);
   model.SetItem(record);
   count(model, "++");
-  server.hold_answers();
+  server_.hold_answers();
   auto first = model.ExecuteRequestAsync();
   EXPECT_TRUE(model.IsWorking());
   auto stamp = record->ModifiedAt;
   EXPECT_TRUE(stamp);
-  EXPECT_EQ(loop.run_until_complete(model.ExecuteRequestAsync()), std::nullopt);
-  server.release_answers();
-  EXPECT_EQ(loop.run_until_complete(first), "1");
-  ASSERT_EQ(server.submissions().size(), 1u);
-  ASSERT_EQ(server.submissions()[0].size(), 1u);
-  EXPECT_EQ(server.submissions()[0][0]->ReferenceId, 7);
-  EXPECT_EQ(server.submissions()[0][0]->Quantity, 2.0);
-  EXPECT_EQ(server.submissions()[0][0]->ModifiedAt, stamp);
+  EXPECT_EQ(loop_.run_until_complete(model.ExecuteRequestAsync()), std::nullopt);
+  server_.release_answers();
+  EXPECT_EQ(loop_.run_until_complete(first), "1");
+  ASSERT_EQ(server_.submissions().size(), 1u);
+  ASSERT_EQ(server_.submissions()[0].size(), 1u);
+  EXPECT_EQ(server_.submissions()[0][0]->ReferenceId, 7);
+  EXPECT_EQ(server_.submissions()[0][0]->Quantity, 2.0);
+  EXPECT_EQ(server_.submissions()[0][0]->ModifiedAt, stamp);
 }
 
 TEST_F(ScanEntrySubmitTest, AFailedSubmissionStampsTheItemAndLeavesTheModelIdle) {
   ScanEntryViewModel model;
   auto record = scanned_record(7);
   model.SetItem(record);
-  server.set_submit_answer("<html>502</html>");
+  server_.set_submit_answer("<html>502</html>");
   auto submission = model.ExecuteRequestAsync();
-  EXPECT_THROW(loop.run_until_complete(submission), DataFormatError);
+  EXPECT_THROW(loop_.run_until_complete(submission), DataFormatError);
   EXPECT_TRUE(record->ModifiedAt);
   EXPECT_FALSE(model.IsWorking());
-  EXPECT_FALSE(screen.loading_shown());
+  EXPECT_FALSE(screen_.loading_shown());
 }
 
 }  // namespace

@@ -23,11 +23,11 @@ ItemRecordPtr barcoded_record(std::int32_t id, std::optional<std::string> title,
 }
 
 void ScanPagesFixture::load_shared_items(ItemList records) {
-  server.set_items(std::move(records));
+  server_.set_items(std::move(records));
   auto model = std::make_shared<ItemsViewModel>();
-  loop.run_until_complete(model->LoadItemsAsync());
-  EXPECT_EQ(server.list_requests(), 1u);
-  server.reset();
+  loop_.run_until_complete(model->LoadItemsAsync());
+  EXPECT_EQ(server_.list_requests(), 1u);
+  server_.reset();
 }
 
 }  // namespace varrowick::testing

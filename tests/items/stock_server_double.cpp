@@ -13,19 +13,19 @@ namespace varrowick::testing {
 namespace protocol = server_protocol;
 
 std::string list_path() {
-  return std::string(protocol::ItemBaseSuffix) + protocol::FetchPath;
+  return std::string(protocol::kItemBaseSuffix) + protocol::kFetchPath;
 }
 
 std::string submit_path() {
-  return std::string(protocol::ItemBaseSuffix) + protocol::SubmitPath;
+  return std::string(protocol::kItemBaseSuffix) + protocol::kSubmitPath;
 }
 
 namespace {
 
 std::string accepted_answer() {
   SmallRecord1 answer;
-  answer.Result = protocol::SubmitAcceptedResult;
-  return ToJsonText(answer);
+  answer.Result = protocol::kSubmitAcceptedResult;
+  return to_json_text(answer);
 }
 
 }  // namespace
@@ -38,7 +38,7 @@ StockServerDouble& StockServerDouble::instance() {
 StockServerDouble::StockServerDouble()
     : submit_answer_(accepted_answer()),
       server_([this](const RecordedRequest& request) { return answer(request); }) {
-  ::setenv(protocol::ServerUrlVariable, server_.base_url().c_str(), 1);
+  ::setenv(protocol::kServerUrlVariable, server_.base_url().c_str(), 1);
 }
 
 void StockServerDouble::reset() {
@@ -97,7 +97,7 @@ std::vector<ItemList> StockServerDouble::submissions() const {
   std::vector<ItemList> out;
   for (const auto& request : seen_) {
     if (request.path == submit_path()) {
-      auto body = FromJsonText<SubmitItemsBody>(request.body);
+      auto body = from_json_text<SubmitItemsBody>(request.body);
       out.push_back(body && body->Items ? *body->Items : ItemList{});
     }
   }
@@ -118,7 +118,7 @@ Answer StockServerDouble::answer(const RecordedRequest& request) {
   SmallRecord1 list;
   list.Items = std::make_shared<ItemList>(items_);
   list.Result = 1;
-  return Answer{200, ToJsonText(list)};
+  return Answer{200, to_json_text(list)};
 }
 
 }  // namespace varrowick::testing

@@ -16,13 +16,13 @@ namespace {
 
 class LinksTest : public ::testing::Test {
  protected:
-  std::vector<std::string> opened;
-  platform::uri::ScopedOpener opener{[this](const std::string& address) { opened.push_back(address); }};
+  std::vector<std::string> opened_;
+  platform::uri::ScopedOpener opener_{[this](const std::string& address) { opened_.push_back(address); }};
 };
 
 TEST_F(LinksTest, MakingAnExternalLinkPageOpensTheHelpLinkAndNeedsNoNavigation) {
   auto page = std::make_shared<ExternalLinkPage>();
-  EXPECT_EQ(opened, std::vector<std::string>{std::string(kExternalLink)});
+  EXPECT_EQ(opened_, std::vector<std::string>{std::string(kExternalLink)});
   EXPECT_EQ(page->navigation().host(), nullptr);
 }
 
@@ -31,7 +31,8 @@ TEST_F(LinksTest, TheLinkViewModelsCommandOpensTheAboutLink) {
   EXPECT_EQ(view_model.Title(), kOpenLinkTitle);
   ASSERT_TRUE(platform::ui::try_execute(view_model.OpenLinkCommand(), {}));
   ASSERT_TRUE(platform::ui::try_execute(OpenLinkViewModel().OpenLinkCommand(), {}));
-  EXPECT_EQ(opened, (std::vector<std::string>{std::string(kOpenLinkAddress), std::string(kOpenLinkAddress)}));
+  EXPECT_EQ(opened_,
+            (std::vector<std::string>{std::string(kOpenLinkAddress), std::string(kOpenLinkAddress)}));
   EXPECT_NE(kOpenLinkAddress, kExternalLink);
 }
 

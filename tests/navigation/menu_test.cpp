@@ -56,15 +56,15 @@ TEST_F(MenuTest, ASignedInStartShowsTheItemListInTheGreenStackBesideTheMenu) {
   ASSERT_EQ(stack->page_stack().size(), 1u);
   EXPECT_EQ(&stack->page_stack().front()->runtime_type(), find_page_type(kItemsPageTypeName));
   EXPECT_EQ(stack->bar_background_color(), kBarGreen);
-  EXPECT_EQ(stack->bar_text_color(), SharedColor);
+  EXPECT_EQ(stack->bar_text_color(), kSharedColor);
   EXPECT_FALSE(page->is_presented());
 
-  ASSERT_TRUE(screen.open_menu());
+  ASSERT_TRUE(screen_.open_menu());
   EXPECT_EQ(page->Menu->UserNameLabel->text(), "ada");
   EXPECT_EQ(page->Menu->title(), kMenuPageTitle);
-  EXPECT_TRUE(screen.find_text(kMenuHeaderText));
+  EXPECT_TRUE(screen_.find_text(kMenuHeaderText));
   // Exactly the three entries, in order, each with its icon left of its title.
-  const std::string dump = screen.dump();
+  const std::string dump = screen_.dump();
   std::size_t at = 0;
   for (auto [icon, title] : {std::pair{kItemListIcon, kItemListText}, std::pair{kScanIcon, kScanMenuText},
                              std::pair{kStaticPageIcon, kStaticPageMenuText}}) {
@@ -90,9 +90,9 @@ TEST_F(MenuTest, EachEntryOpensAFreshPageInAPlainNewStackTitledByTheEntryAndHide
     ASSERT_TRUE(entry->TargetType());
     std::weak_ptr<ui::Page> old_detail = page->detail();
     std::weak_ptr<ui::Page> old_root = detail_stack(*page)->page_stack().front();
-    ASSERT_TRUE(screen.open_menu());
+    ASSERT_TRUE(screen_.open_menu());
     EXPECT_TRUE(page->is_presented());
-    ASSERT_TRUE(screen.select_row(*page->Menu->MenuList, row));
+    ASSERT_TRUE(screen_.select_row(*page->Menu->MenuList, row));
 
     auto stack = detail_stack(*page);
     ASSERT_TRUE(stack);
@@ -103,7 +103,7 @@ TEST_F(MenuTest, EachEntryOpensAFreshPageInAPlainNewStackTitledByTheEntryAndHide
     EXPECT_EQ(&root->runtime_type(), entry->TargetType());
     // The entry's title replaces the one the page gave itself.
     EXPECT_EQ(root->title(), entry->Title());
-    EXPECT_EQ(screen.shown_page(), root.get());
+    EXPECT_EQ(screen_.shown_page(), root.get());
     // Only the implicit navigation-page style: white text on the green bar.
     EXPECT_EQ(stack->bar_background_color(), kBarGreen);
     EXPECT_EQ(stack->bar_text_color(), ui::Color::White);
@@ -114,31 +114,31 @@ TEST_F(MenuTest, EachEntryOpensAFreshPageInAPlainNewStackTitledByTheEntryAndHide
 
 TEST_F(MenuTest, TheStaticEntryShowsTheSecondStaticTextUnderTheEntrysTitle) {
   auto page = start_signed_in();
-  ASSERT_TRUE(screen.open_menu());
-  ASSERT_TRUE(screen.select_row(*page->Menu->MenuList, 2));
-  ASSERT_TRUE(dynamic_cast<StaticPage2*>(screen.shown_page()));
-  EXPECT_EQ(screen.shown_page()->title(), kStaticPageMenuText);
-  EXPECT_TRUE(screen.find_text(
+  ASSERT_TRUE(screen_.open_menu());
+  ASSERT_TRUE(screen_.select_row(*page->Menu->MenuList, 2));
+  ASSERT_TRUE(dynamic_cast<StaticPage2*>(screen_.shown_page()));
+  EXPECT_EQ(screen_.shown_page()->title(), kStaticPageMenuText);
+  EXPECT_TRUE(screen_.find_text(
       "Varrowick keeps count of your stock: find an item or scan its barcode, count it and submit."));
 }
 
 TEST_F(MenuTest, TheSignOutIconSignsOutAtOnceAndTheSignOutTextDoesNothing) {
   auto page = start_signed_in();
   std::weak_ptr<MainMasterDetailPage> weak_page = page;
-  ASSERT_TRUE(screen.open_menu());
-  EXPECT_FALSE(screen.tap_text(kSignOutText));
-  EXPECT_EQ(app->main_page(), page);
+  ASSERT_TRUE(screen_.open_menu());
+  EXPECT_FALSE(screen_.tap_text(kSignOutText));
+  EXPECT_EQ(app_->main_page(), page);
 
-  auto* icon = screen.find<ui::Image>([](const ui::Image& image) {
+  auto* icon = screen_.find<ui::Image>([](const ui::Image& image) {
     return image.source() && image.source()->describe().ends_with(kSignOutIcon);
   });
   ASSERT_TRUE(icon);
   page.reset();
-  ASSERT_TRUE(screen.tap(*icon));
+  ASSERT_TRUE(screen_.tap(*icon));
   auto login = main_page_as<LoginPage>();
   ASSERT_TRUE(login);
   EXPECT_TRUE(weak_page.expired());
-  EXPECT_EQ(screen.shown_page(), login.get());
+  EXPECT_EQ(screen_.shown_page(), login.get());
   EXPECT_EQ(login->UserNameEntry->text(), "");
   auto settings = application_preferences();
   EXPECT_FALSE(settings.get_flag(SignedInFlagKey, true));
@@ -150,10 +150,10 @@ TEST_F(MenuTest, TheSignOutIconSignsOutAtOnceAndTheSignOutTextDoesNothing) {
 TEST_F(MenuTest, WithNoStoredUserNameTheLabelIsEmptyAndTheHeaderStays) {
   auto page = start_signed_in(nullptr);
   ASSERT_TRUE(page);
-  ASSERT_TRUE(screen.open_menu());
+  ASSERT_TRUE(screen_.open_menu());
   EXPECT_EQ(page->Menu->UserNameLabel->text(), "");
-  EXPECT_TRUE(screen.find_text(kMenuHeaderText));
-  EXPECT_TRUE(screen.find<ui::BoxView>());
+  EXPECT_TRUE(screen_.find_text(kMenuHeaderText));
+  EXPECT_TRUE(screen_.find<ui::BoxView>());
 }
 
 }  // namespace

@@ -36,19 +36,19 @@ TEST_F(OverlayDialogTest, EitherButtonClosesTheDialogAndTheSignInPageIsAsItWas) 
     auto login = main_page_as<LoginPage>();
     auto dialog = open_dialog();
     ASSERT_TRUE(dialog) << button;
-    EXPECT_EQ(screen.shown_page(), dialog.get());
+    EXPECT_EQ(screen_.shown_page(), dialog.get());
     // What is typed on the card goes nowhere.
-    ASSERT_TRUE(screen.type_into("UserNameEntry", "someone"));
+    ASSERT_TRUE(screen_.type_into("UserNameEntry", "someone"));
     EXPECT_EQ(dialog->UserNameEntry->text(), "someone");
     EXPECT_EQ(login->UserNameEntry->text(), "");
     // The sign-in page lies beneath: only the card takes taps.
-    EXPECT_FALSE(screen.tap_text(kSignInText));
+    EXPECT_FALSE(screen_.tap_text(kSignInText));
 
-    ASSERT_TRUE(screen.tap_text(button)) << button;
+    ASSERT_TRUE(screen_.tap_text(button)) << button;
     EXPECT_TRUE(run_until([] { return PopupNavigation::instance().popup_stack().empty(); })) << button;
-    EXPECT_EQ(screen.shown_page(), login.get());
+    EXPECT_EQ(screen_.shown_page(), login.get());
     EXPECT_EQ(login->view_model()->UserName(), std::nullopt);
-    EXPECT_TRUE(server.sign_in_bodies().empty());
+    EXPECT_TRUE(server_.sign_in_bodies().empty());
   }
 }
 
@@ -56,10 +56,10 @@ TEST_F(OverlayDialogTest, TheCardSpansItsTitleAndEntryAndSetsTheButtonsSideBySid
   start_app();
   auto dialog = open_dialog();
   ASSERT_TRUE(dialog);
-  screen.shown();  // lays out
-  auto* title = screen.find_text("Who is counting?");
-  auto* cancel = dynamic_cast<ui::Button*>(screen.find_text("Cancel"));
-  auto* done = dynamic_cast<ui::Button*>(screen.find_text("Done"));
+  screen_.shown();  // lays out
+  auto* title = screen_.find_text("Who is counting?");
+  auto* cancel = dynamic_cast<ui::Button*>(screen_.find_text("Cancel"));
+  auto* done = dynamic_cast<ui::Button*>(screen_.find_text("Done"));
   ASSERT_TRUE(title && cancel && done);
   auto* card = dynamic_cast<ui::VisualElement*>(title->parent());
   auto* frame = dynamic_cast<ui::VisualElement*>(dialog->UserNameEntry->parent());
@@ -87,8 +87,9 @@ TEST_F(OverlayDialogTest, StaticPagesShowTheirOneTextAndNoTitle) {
         Case{std::make_shared<StaticPage2>(),
              "Varrowick keeps count of your stock: find an item or scan its barcode, count it and "
              "submit."}}) {
-    screen.show(c.page);
-    EXPECT_EQ(screen.dump(), "page " + c.page->runtime_type().name() + " \"\"\n  label \"" + c.text + "\"\n");
+    screen_.show(c.page);
+    EXPECT_EQ(screen_.dump(),
+              "page " + c.page->runtime_type().name() + " \"\"\n  label \"" + c.text + "\"\n");
   }
 }
 

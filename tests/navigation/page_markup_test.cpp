@@ -49,7 +49,7 @@ TEST_F(PageMarkupTest, CompiledAndRunTimeBuildsGiveTheSameTrees) {
         page_case<MainMasterDetailPage>("Navigation/MainMasterDetailPage.xml"),
         page_case<ListMenuPage>("Navigation/ListMenuPage.xml"),
         page_case<ShellRootPage>("Navigation/ShellRootPage.xml")}) {
-    auto bytes = platform::files::find_embedded_resource(SharedModuleName, c.resource);
+    auto bytes = platform::files::find_embedded_resource(kSharedModuleName, c.resource);
     ASSERT_TRUE(bytes) << c.resource;
     std::string markup(reinterpret_cast<const char*>(bytes->data()), bytes->size());
     auto compiled = c.make();

@@ -38,11 +38,11 @@ class ShellRootPageTest : public testing::NavigationFixture {
     settings.set_text(RequestValueKey, "token-ada");
     start_app();
     auto shell = std::make_shared<ShellRootPage>();
-    screen.show(shell);
+    screen_.show(shell);
     return shell;
   }
-  std::vector<std::string> opened;
-  platform::uri::ScopedOpener opener{[this](const std::string& address) { opened.push_back(address); }};
+  std::vector<std::string> opened_;
+  platform::uri::ScopedOpener opener_{[this](const std::string& address) { opened_.push_back(address); }};
 };
 
 TEST_F(ShellRootPageTest, TheFlyoutListsTheTwoContentsThenTheTwoMenuItemsUnderTheMenusHeader) {
@@ -55,33 +55,33 @@ TEST_F(ShellRootPageTest, TheFlyoutListsTheTwoContentsThenTheTwoMenuItemsUnderTh
   }
   EXPECT_EQ(titles, (std::vector<std::string>{std::string(kItemListText), "Scan a barcode", "Help online",
                                               std::string(kSignOutText)}));
-  EXPECT_EQ(&screen.shown_page()->runtime_type(), find_page_type(kItemsPageTypeName));
+  EXPECT_EQ(&screen_.shown_page()->runtime_type(), find_page_type(kItemsPageTypeName));
   // The contents take the shell's colour style; the flyout item takes it implicitly.
   auto flyout = shell->items().at(0);
   auto content = flyout->items().at(0)->items().at(0);
-  EXPECT_EQ(ui::Shell::color(*content, *ui::Shell::TitleColorProperty), SharedColor);
+  EXPECT_EQ(ui::Shell::color(*content, *ui::Shell::TitleColorProperty), kSharedColor);
   EXPECT_EQ(ui::Shell::color(*flyout, *ui::Shell::BackgroundColorProperty), ui::Color::from_hex("#51A54D"));
   EXPECT_EQ(content->route(), kItemListContentRoute);
 
-  ASSERT_TRUE(screen.open_menu());
-  EXPECT_TRUE(screen.find_text(kMenuHeaderText));
-  EXPECT_TRUE(screen.find_text("ada"));
+  ASSERT_TRUE(screen_.open_menu());
+  EXPECT_TRUE(screen_.find_text(kMenuHeaderText));
+  EXPECT_TRUE(screen_.find_text("ada"));
 }
 
 TEST_F(ShellRootPageTest, TheLinkItemOpensTheHelpLinkAndTheShellStays) {
   auto shell = show_shell();
-  auto* shown = screen.shown_page();
-  ASSERT_TRUE(screen.open_menu());
-  ASSERT_TRUE(screen.tap_text("Help online"));
-  EXPECT_EQ(opened, std::vector<std::string>{std::string(kExternalLink)});
-  EXPECT_EQ(app->main_page(), shell);
-  EXPECT_EQ(screen.shown_page(), shown);
+  auto* shown = screen_.shown_page();
+  ASSERT_TRUE(screen_.open_menu());
+  ASSERT_TRUE(screen_.tap_text("Help online"));
+  EXPECT_EQ(opened_, std::vector<std::string>{std::string(kExternalLink)});
+  EXPECT_EQ(app_->main_page(), shell);
+  EXPECT_EQ(screen_.shown_page(), shown);
 }
 
 TEST_F(ShellRootPageTest, TheSignOutItemOpensAnEmptySignInPageAtOnce) {
   std::weak_ptr<ShellRootPage> shell = show_shell();
-  ASSERT_TRUE(screen.open_menu());
-  ASSERT_TRUE(screen.tap_text(kSignOutText));
+  ASSERT_TRUE(screen_.open_menu());
+  ASSERT_TRUE(screen_.tap_text(kSignOutText));
   ASSERT_TRUE(main_page_as<LoginPage>());
   EXPECT_TRUE(shell.expired());
   auto settings = application_preferences();
@@ -116,7 +116,7 @@ TEST_F(ShellRootPageTest, EveryReadOfACommandGivesANewCommand) {
   EXPECT_NE(shell->OpenLinkCommand(), shell->OpenLinkCommand());
   EXPECT_NE(shell->SignOutCommand(), shell->SignOutCommand());
   shell->OpenLinkCommand()->execute(platform::rtti::Value(std::string(kExternalLink)));
-  EXPECT_EQ(opened, std::vector<std::string>{std::string(kExternalLink)});
+  EXPECT_EQ(opened_, std::vector<std::string>{std::string(kExternalLink)});
 }
 
 class ListMenuTest : public testing::NavigationFixture {};
@@ -124,28 +124,28 @@ class ListMenuTest : public testing::NavigationFixture {};
 TEST_F(ListMenuTest, TwoRowsWithTheFirstSelectedAndChoosingAnotherOnlyMovesTheSelection) {
   start_app();
   auto page = std::make_shared<ListMenuPage>();
-  screen.show(page);
+  screen_.show(page);
   EXPECT_EQ(page->title(), kMenuPageTitle);
   const auto& entries = page->entries()->items();
   ASSERT_EQ(entries.size(), 2u);
   EXPECT_EQ(entries[0].as<std::shared_ptr<DataRecord1>>()->Title, kItemListViewModelTitle);
   EXPECT_EQ(entries[1].as<std::shared_ptr<DataRecord1>>()->Title, kOpenLinkTitle);
   EXPECT_EQ(entries[1].as<std::shared_ptr<DataRecord1>>()->Id, 1);
-  EXPECT_TRUE(screen.find_text(kItemListViewModelTitle));
-  EXPECT_TRUE(screen.find_text(kOpenLinkTitle));
+  EXPECT_TRUE(screen_.find_text(kItemListViewModelTitle));
+  EXPECT_TRUE(screen_.find_text(kOpenLinkTitle));
   EXPECT_EQ(page->MenuItemsListView->selected_item(), entries[0]);
 
-  ASSERT_TRUE(screen.select_row(*page->MenuItemsListView, 1));
+  ASSERT_TRUE(screen_.select_row(*page->MenuItemsListView, 1));
   EXPECT_EQ(page->MenuItemsListView->selected_item(), entries[1]);
-  EXPECT_EQ(app->main_page(), page);
-  EXPECT_EQ(screen.shown_page(), page.get());
+  EXPECT_EQ(app_->main_page(), page);
+  EXPECT_EQ(screen_.shown_page(), page.get());
 }
 
 TEST_F(ListMenuTest, TheShellPageIsTheMainPageOnlyWhenThatIsTheShell) {
   start_app();
   EXPECT_EQ(ListMenuPage::ShellPage(), nullptr);
   auto shell = std::make_shared<ShellRootPage>();
-  app->set_main_page(shell);
+  app_->set_main_page(shell);
   EXPECT_EQ(ListMenuPage::ShellPage(), shell);
 }
 

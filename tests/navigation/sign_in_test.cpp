@@ -24,16 +24,16 @@ using platform::prefs::application_preferences;
 
 class SignInTest : public testing::NavigationFixture {
  protected:
-  SignInTest() { server.add_user("ada", "s3cret", "token-ada"); }
+  SignInTest() { server_.add_user("ada", "s3cret", "token-ada"); }
 
   std::shared_ptr<LoginPage> login_page() const { return main_page_as<LoginPage>(); }
   void type_credentials(const std::string& user, const std::string& password) {
-    ASSERT_TRUE(screen.type_into(kUserNamePlaceholder, user));
-    ASSERT_TRUE(screen.type_into(kPasswordPlaceholder, password));
+    ASSERT_TRUE(screen_.type_into(kUserNamePlaceholder, user));
+    ASSERT_TRUE(screen_.type_into(kPasswordPlaceholder, password));
   }
-  bool tap_sign_in() { return screen.tap_text(kSignInText); }
+  bool tap_sign_in() { return screen_.tap_text(kSignInText); }
   bool run_until_alert() {
-    return run_until([&] { return screen.alert().has_value(); });
+    return run_until([&] { return screen_.alert().has_value(); });
   }
   // The process's data service takes the server's address when it is first used, so an unreachable
   // server is a fresh process whose first sign-in goes to a loopback port nobody listens on.
@@ -46,8 +46,8 @@ class SignInTest : public testing::NavigationFixture {
       std::cerr << "no alert after the sign-in\n";
       return 1;
     }
-    bool usable = !page->view_model()->IsWorking() && !screen.loading_shown() && app->main_page() == page &&
-                  screen.answer_alert() && page->UserNameEntry->text() == "ada" &&
+    bool usable = !page->view_model()->IsWorking() && !screen_.loading_shown() && app_->main_page() == page &&
+                  screen_.answer_alert() && page->UserNameEntry->text() == "ada" &&
                   !application_preferences().get_flag(SignedInFlagKey, false);
     std::cerr << (usable ? "" : "the sign-in page is not left usable\n");
     return usable ? 0 : 1;
@@ -61,8 +61,8 @@ TEST_F(SignInTest, AFirstStartShowsAnEmptySignInPage) {
   start_app();
   auto page = login_page();
   ASSERT_TRUE(page);
-  EXPECT_EQ(screen.shown_page(), page.get());
-  auto shown = screen.dump();
+  EXPECT_EQ(screen_.shown_page(), page.get());
+  auto shown = screen_.dump();
   EXPECT_NE(shown.find("entry \"\" placeholder \"User name\"\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("entry \"\" placeholder \"Password\" password\n"), std::string::npos) << shown;
   EXPECT_NE(shown.find("label \"Sign in\""), std::string::npos) << shown;
@@ -76,7 +76,7 @@ TEST_F(SignInTest, TypedTextsReachTheViewModelAndThePasswordIsMasked) {
   auto view_model = login_page()->view_model();
   EXPECT_EQ(view_model->UserName(), "ada");
   EXPECT_EQ(view_model->Password(), "s3cret");
-  auto shown = screen.dump();
+  auto shown = screen_.dump();
   EXPECT_NE(shown.find("entry \"\u2022\u2022\u2022\u2022\u2022\u2022\" placeholder \"Password\" password"),
             std::string::npos)
       << shown;
@@ -86,11 +86,11 @@ TEST_F(SignInTest, TypedTextsReachTheViewModelAndThePasswordIsMasked) {
 TEST_F(SignInTest, OnlyTheSignInFrameSignsIn) {
   start_app();
   // The frames around the entries take no taps; the sign-in frame takes them anywhere, its label too.
-  EXPECT_FALSE(screen.tap(*login_page()->UserNameEntry->parent()));
-  EXPECT_FALSE(screen.tap(*login_page()->PasswordEntry->parent()->parent()));
-  EXPECT_TRUE(server.sign_in_bodies().empty());
+  EXPECT_FALSE(screen_.tap(*login_page()->UserNameEntry->parent()));
+  EXPECT_FALSE(screen_.tap(*login_page()->PasswordEntry->parent()->parent()));
+  EXPECT_TRUE(server_.sign_in_bodies().empty());
   ASSERT_TRUE(tap_sign_in());
-  EXPECT_TRUE(server.wait_for_sign_ins(1));
+  EXPECT_TRUE(server_.wait_for_sign_ins(1));
 }
 
 TEST_F(SignInTest, ARefusedSignInShowsTheFailureAlertAndKeepsWhatWasTyped) {
@@ -114,19 +114,19 @@ TEST_F(SignInTest, ARefusedSignInShowsTheFailureAlertAndKeepsWhatWasTyped) {
     ASSERT_TRUE(tap_sign_in());
     ++attempts;
     ASSERT_TRUE(run_until_alert()) << c.body;
-    EXPECT_EQ(server.sign_in_bodies().back(), c.body);
-    auto alert = screen.alert();
+    EXPECT_EQ(server_.sign_in_bodies().back(), c.body);
+    auto alert = screen_.alert();
     EXPECT_EQ(alert->title, kSignInFailureTitle);
     EXPECT_EQ(alert->message, kSignInFailureMessage);
     EXPECT_EQ(alert->cancel, kSignInFailureButton);
     EXPECT_EQ(alert->page, page.get());
     // Busy and the indicator were cleared before the alert.
     EXPECT_FALSE(page->view_model()->IsWorking());
-    EXPECT_FALSE(screen.loading_shown());
+    EXPECT_FALSE(screen_.loading_shown());
     EXPECT_EQ(dialogs().show_count(), attempts);
     EXPECT_EQ(dialogs().hide_count(), attempts);
-    ASSERT_TRUE(screen.answer_alert());
-    EXPECT_EQ(app->main_page(), page);
+    ASSERT_TRUE(screen_.answer_alert());
+    EXPECT_EQ(app_->main_page(), page);
     EXPECT_EQ(page->UserNameEntry->text(), c.user != nullptr ? c.user : "");
     EXPECT_EQ(page->PasswordEntry->text(), c.password != nullptr ? c.password : "");
   }
@@ -135,20 +135,20 @@ TEST_F(SignInTest, ARefusedSignInShowsTheFailureAlertAndKeepsWhatWasTyped) {
 }
 
 TEST_F(SignInTest, ASignInThatFailsWithAnErrorLeavesThePageUsable) {
-  server.set_broken_sign_in(true);
+  server_.set_broken_sign_in(true);
   start_app();
   auto page = login_page();
   type_credentials("ada", "s3cret");
   ASSERT_TRUE(tap_sign_in());
   ASSERT_TRUE(run_until_alert());
-  EXPECT_EQ(screen.alert()->title, kSignInFailureTitle);
-  EXPECT_EQ(screen.alert()->message, kSignInErrorMessage);
+  EXPECT_EQ(screen_.alert()->title, kSignInFailureTitle);
+  EXPECT_EQ(screen_.alert()->message, kSignInErrorMessage);
   EXPECT_FALSE(page->view_model()->IsWorking());
-  EXPECT_FALSE(screen.loading_shown());
+  EXPECT_FALSE(screen_.loading_shown());
   EXPECT_FALSE(application_preferences().get_flag(SignedInFlagKey, false));
-  ASSERT_TRUE(screen.answer_alert());
+  ASSERT_TRUE(screen_.answer_alert());
 
-  server.set_broken_sign_in(false);
+  server_.set_broken_sign_in(false);
   ASSERT_TRUE(tap_sign_in());
   EXPECT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() != nullptr; }));
 }
@@ -157,7 +157,7 @@ TEST_F(SignInTest, AnUnreachableServerLeavesThePageUsable) {
   GTEST_FLAG_SET(death_test_style, "threadsafe");
   EXPECT_EXIT(
       {
-        ::setenv(server_protocol::ServerUrlVariable, testing::refusing_base_url().c_str(), 1);
+        ::setenv(server_protocol::kServerUrlVariable, testing::refusing_base_url().c_str(), 1);
         std::exit(sign_in_with_the_server_unreachable());
       },
       ::testing::ExitedWithCode(0), "");
@@ -169,12 +169,12 @@ TEST_F(SignInTest, ASuccessfulSignInOpensTheMainPageAndARestartOpensOnIt) {
   type_credentials("ada", "s3cret");
   ASSERT_TRUE(tap_sign_in());
   ASSERT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() != nullptr; }));
-  EXPECT_FALSE(screen.alert());
+  EXPECT_FALSE(screen_.alert());
   // The sign-in hid the indicator; the item list's first load may show it again for a moment.
-  EXPECT_TRUE(run_until([&] { return !screen.loading_shown(); }));
+  EXPECT_TRUE(run_until([&] { return !screen_.loading_shown(); }));
   // The item list is the first detail, and the page in front.
-  ASSERT_TRUE(screen.shown_page());
-  EXPECT_EQ(&screen.shown_page()->runtime_type(), find_page_type(kItemsPageTypeName));
+  ASSERT_TRUE(screen_.shown_page());
+  EXPECT_EQ(&screen_.shown_page()->runtime_type(), find_page_type(kItemsPageTypeName));
   // The sign-in page and its view model went with the old page tree.
   EXPECT_TRUE(old_page.expired());
   auto settings = application_preferences();
@@ -183,7 +183,7 @@ TEST_F(SignInTest, ASuccessfulSignInOpensTheMainPageAndARestartOpensOnIt) {
   EXPECT_EQ(settings.get_text(SignInResultKey, ""), "welcome ada");
   EXPECT_EQ(settings.get_text(RequestValueKey, ""), "token-ada");
 
-  app.reset();
+  app_.reset();
   start_app();
   EXPECT_TRUE(main_page_as<MainMasterDetailPage>());
 }
@@ -192,22 +192,22 @@ TEST_F(SignInTest, AttemptsRunSideBySideAndNoneKeepsTheGoneSignInPage) {
   start_app();
   std::weak_ptr<LoginPage> page = login_page();
   auto view_model = login_page()->view_model();
-  server.hold_sign_ins();
+  server_.hold_sign_ins();
   type_credentials("ada", "wrong");
   ASSERT_TRUE(tap_sign_in());
-  ASSERT_TRUE(server.wait_for_sign_ins(1));
+  ASSERT_TRUE(server_.wait_for_sign_ins(1));
   // The flag is not tested: a second attempt starts while the first runs.
   EXPECT_TRUE(view_model->IsWorking());
   type_credentials("ada", "s3cret");
   ASSERT_TRUE(tap_sign_in());
-  ASSERT_TRUE(server.wait_for_sign_ins(2));
-  EXPECT_TRUE(screen.loading_shown());
+  ASSERT_TRUE(server_.wait_for_sign_ins(2));
+  EXPECT_TRUE(screen_.loading_shown());
   std::weak_ptr<LoginViewModel> weak_view_model = view_model;
   view_model.reset();
 
   // Whichever answer comes first, the accepted one opens the main page; a refusal that arrives after it
   // shows nothing, and one that arrived before leaves an alert that keeps no page alive.
-  server.release_sign_ins();
+  server_.release_sign_ins();
   ASSERT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() && weak_view_model.expired(); }));
   EXPECT_TRUE(page.expired());
   // Each attempt showed and hid the indicator once (the item list's first load may add a pair). The
@@ -227,7 +227,7 @@ TEST_F(SignInTest, CreatingALogoutPageSignsOutAndKeepsTheRequestValue) {
   auto logout = std::make_shared<LogoutPage>();
   auto page = login_page();
   ASSERT_TRUE(page);
-  EXPECT_EQ(screen.shown_page(), page.get());
+  EXPECT_EQ(screen_.shown_page(), page.get());
   EXPECT_EQ(page->UserNameEntry->text(), "");
   EXPECT_EQ(page->PasswordEntry->text(), "");
   EXPECT_EQ(page->view_model()->UserName(), std::nullopt);
@@ -237,7 +237,7 @@ TEST_F(SignInTest, CreatingALogoutPageSignsOutAndKeepsTheRequestValue) {
   EXPECT_EQ(settings.get_text(SignInResultKey, "none"), "");
   EXPECT_EQ(settings.get_text(RequestValueKey, ""), "token-ada");
 
-  app.reset();
+  app_.reset();
   start_app();
   EXPECT_TRUE(login_page());
 }

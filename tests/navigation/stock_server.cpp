@@ -13,7 +13,7 @@ namespace protocol = server_protocol;
 namespace {
 
 std::string sign_in_path() {
-  return std::string(protocol::SignInBaseSuffix) + protocol::SignInPath;
+  return std::string(protocol::kSignInBaseSuffix) + protocol::kSignInPath;
 }
 
 }  // namespace
@@ -24,7 +24,7 @@ StockServer& StockServer::instance() {
 }
 
 StockServer::StockServer() : server_([this](const RecordedRequest& request) { return answer(request); }) {
-  ::setenv(protocol::ServerUrlVariable, server_.base_url().c_str(), 1);
+  ::setenv(protocol::kServerUrlVariable, server_.base_url().c_str(), 1);
 }
 
 void StockServer::reset() {
@@ -89,8 +89,8 @@ Answer StockServer::sign_in_answer(const std::string& body) const {
                ? request[member].get<std::string>()
                : std::string();
   };
-  auto user = users_.find(text(protocol::UserNameParameter));
-  if (user == users_.end() || user->second.password != text(protocol::PasswordParameter)) {
+  auto user = users_.find(text(protocol::kUserNameParameter));
+  if (user == users_.end() || user->second.password != text(protocol::kPasswordParameter)) {
     return Answer{200, R"({"Status":0,"Message":"refused"})"};
   }
   nlohmann::json accepted = {{"AccountId", "account-" + user->first},

@@ -20,13 +20,13 @@ using testing::post;
 using testing::ServerProcess;
 using Json = nlohmann::json;
 
-const std::string kSignInPath = std::string(protocol::SignInBaseSuffix) + protocol::SignInPath;
-const std::string kListPath = std::string(protocol::ItemBaseSuffix) + protocol::FetchPath;
-const std::string kSubmitPath = std::string(protocol::ItemBaseSuffix) + protocol::SubmitPath;
+const std::string kSignInPath = std::string(protocol::kSignInBaseSuffix) + protocol::kSignInPath;
+const std::string kListPath = std::string(protocol::kItemBaseSuffix) + protocol::kFetchPath;
+const std::string kSubmitPath = std::string(protocol::kItemBaseSuffix) + protocol::kSubmitPath;
 constexpr std::size_t kDemoItemCount = 36;
 
 std::string list_body(const std::string& token) {
-  return Json{{protocol::RequestValueParameter, token}}.dump();
+  return Json{{protocol::kRequestValueParameter, token}}.dump();
 }
 
 // A submit body as the application sends it: a SubmitItemsBody of whole records.
@@ -36,20 +36,20 @@ std::string submit_body(const std::string& token, std::int32_t id, double quanti
   record->Quantity = quantity;
   record->WholeQuantity = static_cast<std::int32_t>(quantity);
   record->ModifiedAt = std::move(stamp);
-  return ToJsonText(SubmitItemsBody{token, std::make_shared<ItemList>(ItemList{record})});
+  return to_json_text(SubmitItemsBody{token, std::make_shared<ItemList>(ItemList{record})});
 }
 
 class StockServerTest : public ::testing::Test {
  protected:
   StockServerTest() { start(); }
 
-  void start() { server.emplace(std::vector<std::string>{"--db", database.string()}); }
-  const std::string& url() const { return server->url(); }
+  void start() { server_.emplace(std::vector<std::string>{"--db", database_.string()}); }
+  const std::string& url() const { return server_->url(); }
 
   SmallRecord1 list(const std::string& token) {
     auto answer = post(url(), kListPath, list_body(token));
     EXPECT_EQ(answer.status, 200) << answer.body;
-    return FromJsonText<SmallRecord1>(answer.body).value_or(SmallRecord1{});
+    return from_json_text<SmallRecord1>(answer.body).value_or(SmallRecord1{});
   }
   ItemRecordPtr item(const std::string& token, std::int32_t id) {
     auto answer = list(token);
@@ -62,12 +62,12 @@ class StockServerTest : public ::testing::Test {
     return std::make_shared<ItemRecord>();
   }
   std::string count(const std::string& table) {
-    return testing::query_rows(database, "SELECT COUNT(*) FROM " + table).at(0).at(0);
+    return testing::query_rows(database_, "SELECT COUNT(*) FROM " + table).at(0).at(0);
   }
 
-  testing::TemporaryFolder folder;
-  std::filesystem::path database = folder.path() / "stock.db";
-  std::optional<ServerProcess> server;
+  testing::TemporaryFolder folder_;
+  std::filesystem::path database_ = folder_.path() / "stock.db";
+  std::optional<ServerProcess> server_;
 };
 
 TEST_F(StockServerTest, SignInListAndSubmitKeepTheSubmittedQuantityAndStamp) {
@@ -79,14 +79,15 @@ TEST_F(StockServerTest, SignInListAndSubmitKeepTheSubmittedQuantityAndStamp) {
   ASSERT_TRUE(listed.Items);
   ASSERT_EQ(listed.Items->size(), kDemoItemCount);
   for (const auto& record : *listed.Items) {
-    EXPECT_TRUE(record->Id && record->ReferenceId && record->Title && record->Barcode) << ToJsonText(*record);
+    EXPECT_TRUE(record->Id && record->ReferenceId && record->Title && record->Barcode)
+        << to_json_text(*record);
   }
 
   auto answer = post(url(), kSubmitPath, submit_body(token, 3, 7.5, "2024-05-01 10:20:30"));
   EXPECT_EQ(answer.status, 200);
-  auto result = FromJsonText<SmallRecord1>(answer.body);
+  auto result = from_json_text<SmallRecord1>(answer.body);
   ASSERT_TRUE(result);
-  EXPECT_EQ(std::to_string(result->Result), protocol::SubmitSuccessText);
+  EXPECT_EQ(std::to_string(result->Result), protocol::kSubmitSuccessText);
 
   auto changed = item(token, 3);
   EXPECT_EQ(changed->Quantity, 7.5);
@@ -95,7 +96,7 @@ TEST_F(StockServerTest, SignInListAndSubmitKeepTheSubmittedQuantityAndStamp) {
   EXPECT_EQ(changed->Title, (*listed.Items)[2]->Title);  // the server's own members stay
 
   auto rows = testing::query_rows(
-      database,
+      database_,
       "SELECT s.user_id, s.received_at <> '', i.item_id, i.quantity, i.whole_quantity, "
       "i.modified_at FROM submissions s JOIN submitted_items i ON i.submission_id = s.id");
   ASSERT_EQ(rows.size(), 1u);
@@ -146,15 +147,15 @@ TEST_F(StockServerTest, RefusesBadRequestsWithAClearAnswerAndStaysUp) {
     EXPECT_EQ(answer.status, c.status);
     std::optional<std::string> message;
     if (c.path == kSignInPath) {
-      auto response = FromJsonText<SignInResponse>(answer.body);
+      auto response = from_json_text<SignInResponse>(answer.body);
       ASSERT_TRUE(response) << answer.body;
       EXPECT_EQ(response->Status, 0);
       EXPECT_FALSE(response->RequestValue);
       message = response->Message;
     } else {
-      auto response = FromJsonText<SmallRecord1>(answer.body);
+      auto response = from_json_text<SmallRecord1>(answer.body);
       ASSERT_TRUE(response) << answer.body;
-      EXPECT_NE(std::to_string(response->Result), protocol::SubmitSuccessText);
+      EXPECT_NE(std::to_string(response->Result), protocol::kSubmitSuccessText);
       EXPECT_FALSE(response->Items);
       message = response->Message;
     }
@@ -202,7 +203,7 @@ TEST_F(StockServerTest, ConcurrentSubmissionsLoseNoUpdate) {
     EXPECT_EQ(item(token, client + 1)->Quantity, kRounds) << "client " << client;
   }
   // The shared item holds what the last stored submission to it says.
-  auto last = testing::query_rows(database,
+  auto last = testing::query_rows(database_,
                                   "SELECT quantity FROM submitted_items WHERE item_id = 20 "
                                   "ORDER BY submission_id DESC LIMIT 1");
   EXPECT_EQ(item(token, kSharedItem)->Quantity, std::stod(last.at(0).at(0)));
@@ -211,7 +212,7 @@ TEST_F(StockServerTest, ConcurrentSubmissionsLoseNoUpdate) {
 TEST_F(StockServerTest, ARestartKeepsItemsSubmissionsAndSignIns) {
   std::string token = testing::sign_in(url(), testing::kDemoUser, testing::kDemoPassword);
   ASSERT_EQ(post(url(), kSubmitPath, submit_body(token, 5, 42, "before restart")).status, 200);
-  EXPECT_EQ(server->stop(), 0);
+  EXPECT_EQ(server_->stop(), 0);
 
   start();
   auto listed = list(token);  // the request value of the last run still serves

@@ -67,7 +67,7 @@ struct LoopbackServer::Impl {
   std::vector<RecordedRequest> requests;
 };
 
-LoopbackServer::LoopbackServer(Handler handler) : impl_(std::make_unique<Impl>()) {
+LoopbackServer::LoopbackServer(const Handler& handler) : impl_(std::make_unique<Impl>()) {
   bypass_proxies();
   auto serve = [this, handler](const httplib::Request& request, httplib::Response& response) {
     RecordedRequest recorded{request.method, request.path, request.body, {}};

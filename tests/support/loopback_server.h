@@ -32,7 +32,7 @@ class LoopbackServer {
   using Handler = std::function<Answer(const RecordedRequest&)>;
 
   // Answers every request (any path, GET or POST) through `handler`; by default 200 with an empty body.
-  explicit LoopbackServer(Handler handler = {});
+  explicit LoopbackServer(const Handler& handler = {});
   ~LoopbackServer();
   LoopbackServer(const LoopbackServer&) = delete;
   LoopbackServer& operator=(const LoopbackServer&) = delete;

@@ -40,7 +40,7 @@ struct FileStamp {
   bool operator==(const FileStamp&) const = default;
 };
 
-std::optional<FileStamp> Stamp(const std::filesystem::path& file) {
+std::optional<FileStamp> stamp(const std::filesystem::path& file) {
   std::error_code error;
   FileStamp stamp{std::filesystem::last_write_time(file, error), 0};
   if (error) {
@@ -61,7 +61,7 @@ struct DevHost::Impl {
     }
   }
 
-  void AcceptProbe() {
+  void accept_probe() {
     probe.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
       if (error) {
         return;
@@ -73,11 +73,11 @@ struct DevHost::Impl {
                           peer->shutdown(tcp::socket::shutdown_both, ignored);
                           peer->close(ignored);
                         });
-      AcceptProbe();
+      accept_probe();
     });
   }
 
-  void AcceptStream() {
+  void accept_stream() {
     stream.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
       if (error) {
         return;
@@ -86,25 +86,25 @@ struct DevHost::Impl {
       connections.push_back(connection);
       connection_count = connections.size();
       Report("the application connected");
-      Discard(connection);
-      AcceptStream();
+      discard(connection);
+      accept_stream();
     });
   }
 
   // The application never sends; reading only tells when it goes.
-  void Discard(const std::shared_ptr<Connection>& connection) {
+  void discard(const std::shared_ptr<Connection>& connection) {
     connection->socket.async_read_some(
         asio::buffer(connection->discard),
         [this, connection](const boost::system::error_code& error, std::size_t) {
           if (error) {
-            Drop(connection);
+            drop(connection);
           } else {
-            Discard(connection);
+            discard(connection);
           }
         });
   }
 
-  void Drop(const std::shared_ptr<Connection>& connection) {
+  void drop(const std::shared_ptr<Connection>& connection) {
     auto found = std::find(connections.begin(), connections.end(), connection);
     if (found == connections.end()) {
       return;
@@ -116,31 +116,31 @@ struct DevHost::Impl {
     Report("the application disconnected");
   }
 
-  void Enqueue(const Frame& frame) {
+  void enqueue(const Frame& frame) {
     for (const auto& connection : connections) {
       connection->queue.push_back(frame);
       if (connection->queue.size() == 1) {
-        WriteNext(connection);
+        write_next(connection);
       }
     }
   }
 
-  void WriteNext(const std::shared_ptr<Connection>& connection) {
+  void write_next(const std::shared_ptr<Connection>& connection) {
     const auto& frame = connection->queue.front();
     asio::async_write(connection->socket, asio::buffer(*frame),
                       [this, connection](const boost::system::error_code& error, std::size_t) {
                         if (error) {
-                          Drop(connection);
+                          drop(connection);
                           return;
                         }
                         connection->queue.pop_front();
                         if (!connection->queue.empty()) {
-                          WriteNext(connection);
+                          write_next(connection);
                         }
                       });
   }
 
-  std::size_t SendDatagrams(const livelink::FrameBytes& frame) {
+  std::size_t send_datagrams(const livelink::FrameBytes& frame) {
     std::lock_guard lock(datagram_mutex);
     const udp::endpoint target(asio::ip::address_v4::loopback(), options.datagram_port);
     std::size_t sent = 0;
@@ -155,22 +155,22 @@ struct DevHost::Impl {
     return sent;
   }
 
-  void Watch() {
-    watch.expires_after(options.watch_interval);
-    watch.async_wait([this](const boost::system::error_code& error) {
+  void watch() {
+    watch_timer.expires_after(options.watch_interval);
+    watch_timer.async_wait([this](const boost::system::error_code& error) {
       if (error) {
         return;
       }
-      auto stamp = Stamp(options.file);
-      if (stamp && stamp != last_stamp) {
-        last_stamp = stamp;
+      auto current = stamp(options.file);
+      if (current && current != last_stamp) {
+        last_stamp = current;
         try {
-          Report("the file changed: " + owner->Send());
+          Report("the file changed: " + owner->send());
         } catch (const std::exception& e) {
           Report(std::string("the file changed but cannot be sent: ") + e.what());
         }
       }
-      Watch();
+      watch();
     });
   }
 
@@ -181,7 +181,7 @@ struct DevHost::Impl {
   asio::io_context io;
   tcp::acceptor probe{io};
   tcp::acceptor stream{io};
-  asio::steady_timer watch{io};
+  asio::steady_timer watch_timer{io};
   std::mutex datagram_mutex;
   udp::socket datagram{io};
   // io thread only.
@@ -195,7 +195,7 @@ struct DevHost::Impl {
 
 namespace {
 
-void Listen(tcp::acceptor& acceptor, std::uint16_t port) {
+void listen(tcp::acceptor& acceptor, std::uint16_t port) {
   const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
   acceptor.open(endpoint.protocol());
   acceptor.set_option(tcp::acceptor::reuse_address(true));
@@ -210,15 +210,15 @@ DevHost::DevHost(DevHostOptions options) : impl_(std::make_unique<Impl>(std::mov
   if (impl_->options.datagrams) {
     impl_->datagram.open(udp::v4());
   } else {
-    Listen(impl_->probe, impl_->options.probe_port);
-    Listen(impl_->stream, impl_->options.stream_port);
+    listen(impl_->probe, impl_->options.probe_port);
+    listen(impl_->stream, impl_->options.stream_port);
     impl_->probe_port = impl_->probe.local_endpoint().port();
     impl_->stream_port = impl_->stream.local_endpoint().port();
-    impl_->AcceptProbe();
-    impl_->AcceptStream();
+    impl_->accept_probe();
+    impl_->accept_stream();
   }
-  impl_->last_stamp = Stamp(impl_->options.file);
-  impl_->Watch();
+  impl_->last_stamp = stamp(impl_->options.file);
+  impl_->watch();
   impl_->thread = std::thread([impl = impl_.get()] { impl->io.run(); });
 }
 
@@ -231,26 +231,26 @@ std::uint16_t DevHost::ProbePort() const {
   return impl_->probe_port;
 }
 
-std::uint16_t DevHost::StreamPort() const {
+std::uint16_t DevHost::stream_port() const {
   return impl_->stream_port;
 }
 
-std::size_t DevHost::ConnectionCount() const {
+std::size_t DevHost::connection_count() const {
   return impl_->connection_count.load();
 }
 
-std::string DevHost::Send() {
+std::string DevHost::send() {
   auto frame = std::make_shared<const livelink::FrameBytes>(
-      MarkupFrame(impl_->options.file, impl_->options.record_name, impl_->options.extra_text));
+      markup_frame(impl_->options.file, impl_->options.record_name, impl_->options.extra_text));
   const std::string what =
       impl_->options.file.filename().string() + " (" + std::to_string(frame->size()) + " bytes)";
   if (impl_->options.datagrams) {
-    const auto count = impl_->SendDatagrams(*frame);
+    const auto count = impl_->send_datagrams(*frame);
     return what + " as " + std::to_string(count) + " datagrams to port " +
            std::to_string(impl_->options.datagram_port);
   }
-  asio::post(impl_->io, [impl = impl_.get(), frame] { impl->Enqueue(frame); });
-  return what + " to " + std::to_string(ConnectionCount()) + " connections";
+  asio::post(impl_->io, [impl = impl_.get(), frame] { impl->enqueue(frame); });
+  return what + " to " + std::to_string(connection_count()) + " connections";
 }
 
 }  // namespace varrowick::devhost

@@ -44,13 +44,13 @@ class DevHost {
 
   // The bound ports (0 in datagram mode).
   std::uint16_t ProbePort() const;
-  std::uint16_t StreamPort() const;
+  std::uint16_t stream_port() const;
   // Stream connections open now.
-  std::size_t ConnectionCount() const;
+  std::size_t connection_count() const;
 
   // Reads the file and sends it as a frame to every stream connection, or as datagrams. Throws
   // std::runtime_error when the file cannot be made into a frame; returns what was sent.
-  std::string Send();
+  std::string send();
 
  private:
   struct Impl;

@@ -42,33 +42,33 @@ Commands on standard input: an empty line or "send" sends FILE now; "quit" ends 
 
 std::mutex output_mutex;
 
-void Say(const std::string& line) {
+void say(const std::string& line) {
   std::lock_guard lock(output_mutex);
   std::cout << "devhost: " << line << std::endl;
 }
 
-[[noreturn]] void Fail(const std::string& message) {
+[[noreturn]] void fail(const std::string& message) {
   std::cerr << "devhost: " << message << "\n(devhost --help shows the usage)\n";
   std::exit(2);
 }
 
-std::uint16_t Port(std::string_view text) {
+std::uint16_t port(std::string_view text) {
   unsigned value = 0;
   auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
   if (error != std::errc() || end != text.data() + text.size() || value > 65535) {
-    Fail("not a port: " + std::string(text));
+    fail("not a port: " + std::string(text));
   }
   return static_cast<std::uint16_t>(value);
 }
 
-DevHostOptions ParseArguments(const std::vector<std::string_view>& args) {
+DevHostOptions parse_arguments(const std::vector<std::string_view>& args) {
   DevHostOptions options;
   bool have_file = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const auto arg = args[i];
     auto value = [&]() -> std::string_view {
       if (i + 1 >= args.size()) {
-        Fail(std::string(arg) + " needs a value");
+        fail(std::string(arg) + " needs a value");
       }
       return args[++i];
     };
@@ -82,20 +82,20 @@ DevHostOptions ParseArguments(const std::vector<std::string_view>& args) {
     } else if (arg == "--datagrams") {
       options.datagrams = true;
     } else if (arg == "--probe-port") {
-      options.probe_port = Port(value());
+      options.probe_port = port(value());
     } else if (arg == "--stream-port") {
-      options.stream_port = Port(value());
+      options.stream_port = port(value());
     } else if (arg == "--datagram-port") {
-      options.datagram_port = Port(value());
+      options.datagram_port = port(value());
     } else if (arg.starts_with("-") || have_file) {
-      Fail("unexpected argument: " + std::string(arg));
+      fail("unexpected argument: " + std::string(arg));
     } else {
       options.file = std::string(arg);
       have_file = true;
     }
   }
   if (!have_file) {
-    Fail("name the markup file to send");
+    fail("name the markup file to send");
   }
   return options;
 }
@@ -104,8 +104,8 @@ DevHostOptions ParseArguments(const std::vector<std::string_view>& args) {
 
 int main(int argc, char** argv) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
-  auto options = ParseArguments(args);
-  options.report = Say;
+  auto options = parse_arguments(args);
+  options.report = say;
 
   // Ctrl-C and termination are waited for on the main thread; every other thread leaves them alone.
   sigset_t stop_signals;
@@ -118,16 +118,16 @@ int main(int argc, char** argv) {
   try {
     host.emplace(options);
   } catch (const std::exception& e) {
-    Fail(std::string("cannot start: ") + e.what());
+    fail(std::string("cannot start: ") + e.what());
   }
   if (options.datagrams) {
-    Say("sending " + options.file.string() + " as datagrams to 127.0.0.1 port " +
+    say("sending " + options.file.string() + " as datagrams to 127.0.0.1 port " +
         std::to_string(options.datagram_port));
   } else {
-    Say("serving " + options.file.string() + " on 127.0.0.1: probe port " +
-        std::to_string(host->ProbePort()) + ", stream port " + std::to_string(host->StreamPort()));
+    say("serving " + options.file.string() + " on 127.0.0.1: probe port " +
+        std::to_string(host->ProbePort()) + ", stream port " + std::to_string(host->stream_port()));
   }
-  Say("press Enter to send the file; it is sent again whenever it changes");
+  say("press Enter to send the file; it is sent again whenever it changes");
 
   std::thread([&host] {
     std::string line;
@@ -138,19 +138,19 @@ int main(int argc, char** argv) {
       }
       if (line.empty() || line == "send") {
         try {
-          Say("sent " + host->Send());
+          say("sent " + host->send());
         } catch (const std::exception& e) {
-          Say(std::string("cannot send: ") + e.what());
+          say(std::string("cannot send: ") + e.what());
         }
       } else {
-        Say("unknown command: " + line + " (an empty line or \"send\" sends, \"quit\" ends)");
+        say("unknown command: " + line + " (an empty line or \"send\" sends, \"quit\" ends)");
       }
     }
   }).detach();
 
   int signal = 0;
   sigwait(&stop_signals, &signal);
-  Say("stopping");
+  say("stopping");
   std::cout.flush();
   // The input thread may still be reading: end without tearing the host down under it.
   std::_Exit(0);

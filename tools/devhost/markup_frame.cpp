@@ -8,7 +8,7 @@
 
 namespace varrowick::devhost {
 
-std::optional<std::string> MarkupClassName(const std::string& markup) {
+std::optional<std::string> markup_class_name(const std::string& markup) {
   constexpr std::string_view kAttribute = "x:Class=\"";
   const auto start = markup.find(kAttribute);
   if (start == std::string::npos) {
@@ -22,9 +22,9 @@ std::optional<std::string> MarkupClassName(const std::string& markup) {
   return markup.substr(begin, end - begin);
 }
 
-livelink::FrameBytes MarkupFrame(const std::filesystem::path& file,
-                                 const std::optional<std::string>& record_name,
-                                 const std::string& extra_text) {
+livelink::FrameBytes markup_frame(const std::filesystem::path& file,
+                                  const std::optional<std::string>& record_name,
+                                  const std::string& extra_text) {
   using livelink::PeerFrameParser;
   std::ifstream in(file, std::ios::binary);
   if (!in) {
@@ -35,7 +35,7 @@ livelink::FrameBytes MarkupFrame(const std::filesystem::path& file,
     throw std::runtime_error(file.string() + " must hold 1 to " +
                              std::to_string(PeerFrameParser::kMaxDataLength) + " bytes");
   }
-  const auto name = record_name ? record_name : MarkupClassName(markup);
+  const auto name = record_name ? record_name : markup_class_name(markup);
   if (!name || name->empty() || name->size() > static_cast<std::size_t>(PeerFrameParser::kMaxNameLength)) {
     throw std::runtime_error("give the record name with --name (" + file.string() +
                              " names no page class in x:Class)");
@@ -43,9 +43,9 @@ livelink::FrameBytes MarkupFrame(const std::filesystem::path& file,
   if (extra_text.size() > 65535) {
     throw std::runtime_error("the extra text is longer than 65535 bytes");
   }
-  return livelink::EncodeFrame({.records = {{.name = *name,
-                                             .data = livelink::FrameBytes(markup.begin(), markup.end()),
-                                             .extra = extra_text}}});
+  return livelink::encode_frame({.records = {{.name = *name,
+                                              .data = livelink::FrameBytes(markup.begin(), markup.end()),
+                                              .extra = extra_text}}});
 }
 
 }  // namespace varrowick::devhost

@@ -11,13 +11,13 @@
 namespace varrowick::devhost {
 
 // The page class that the markup names on its root (x:Class="..."), if any.
-std::optional<std::string> MarkupClassName(const std::string& markup);
+std::optional<std::string> markup_class_name(const std::string& markup);
 
 // The frame for `file`. Without a record name, the markup's class name is used. Throws
 // std::runtime_error when the file cannot be read, is empty or larger than a record may be, or when no
 // record name is given or found.
-livelink::FrameBytes MarkupFrame(const std::filesystem::path& file,
-                                 const std::optional<std::string>& record_name,
-                                 const std::string& extra_text);
+livelink::FrameBytes markup_frame(const std::filesystem::path& file,
+                                  const std::optional<std::string>& record_name,
+                                  const std::string& extra_text);
 
 }  // namespace varrowick::devhost

@@ -71,13 +71,13 @@ std::string type_ref(const TypeRef& type) {
 }
 
 // The enumerators of the plan as the generated code names them, in declaration order.
-constexpr const char* kCreateKinds[] = {"instance", "binding", "typed_template"};
-constexpr const char* kMemberKinds[] = {"property", "attached", "content", "setter_property", "setter_value"};
-constexpr const char* kValueKinds[] = {"text",          "object", "binding",      "null",
-                                       "static_member", "type",   "template_body"};
-static_assert(static_cast<int>(CreateKind::typed_template) == 2);
-static_assert(static_cast<int>(MemberKind::setter_value) == 4);
-static_assert(static_cast<int>(ValueKind::template_body) == 6);
+constexpr const char* kCreateKinds[] = {"Instance", "Binding", "TypedTemplate"};
+constexpr const char* kMemberKinds[] = {"Property", "Attached", "Content", "SetterProperty", "SetterValue"};
+constexpr const char* kValueKinds[] = {"Text",         "Object", "Binding",     "Null",
+                                       "StaticMember", "Type",   "TemplateBody"};
+static_assert(static_cast<int>(CreateKind::TypedTemplate) == 2);
+static_assert(static_cast<int>(MemberKind::SetterValue) == 4);
+static_assert(static_cast<int>(ValueKind::TemplateBody) == 6);
 
 std::string create_kind(CreateKind kind) {
   return std::string("mk::CreateKind::") + kCreateKinds[static_cast<int>(kind)];
@@ -131,26 +131,26 @@ std::string describe_assignment(const AssignStep& step, const std::map<int, std:
   const MemberRef& member = step.member;
   std::string out = kinds.at(step.target) + ".";
   switch (member.kind) {
-    case MemberKind::property:
+    case MemberKind::Property:
       out += member.name;
       break;
-    case MemberKind::attached:
+    case MemberKind::Attached:
       out += member.owner.written + "." + member.name;
       break;
-    case MemberKind::content:
+    case MemberKind::Content:
       out += member.key.empty() ? std::string("(content)") : std::string("[") + member.key + "]";
       break;
-    case MemberKind::setter_property:
+    case MemberKind::SetterProperty:
       out += "Property";
       break;
-    case MemberKind::setter_value:
+    case MemberKind::SetterValue:
       out += std::string("Value (") + member.name + ")";
       break;
   }
   out += step.early ? " = (early) " : " = ";
   const ValueRef& value = step.value;
   switch (value.kind) {
-    case ValueKind::text: {
+    case ValueKind::Text: {
       std::string text = value.text.size() > 40 ? value.text.substr(0, 40) + "..." : value.text;
       for (char& c : text) {
         c = (c == '\n' || c == '\r') ? ' ' : c;
@@ -158,22 +158,22 @@ std::string describe_assignment(const AssignStep& step, const std::map<int, std:
       out += std::string("\"") + text + "\"";
       break;
     }
-    case ValueKind::object:
+    case ValueKind::Object:
       out += kinds.at(value.object);
       break;
-    case ValueKind::binding:
+    case ValueKind::Binding:
       out += kinds.at(value.object);
       break;
-    case ValueKind::null:
+    case ValueKind::Null:
       out += "{x:Null}";
       break;
-    case ValueKind::static_member:
+    case ValueKind::StaticMember:
       out += std::string("{x:Static ") + value.type.written + "." + value.text + "}";
       break;
-    case ValueKind::type:
+    case ValueKind::Type:
       out += std::string("{x:Type ") + value.type.written + "}";
       break;
-    case ValueKind::template_body:
+    case ValueKind::TemplateBody:
       out += "cells (data template)";
       break;
   }
@@ -291,7 +291,7 @@ class Writer {
     std::map<int, std::string> kinds{{0, unit.root_type.written}};
     for (const auto& step : unit.creations) {
       kinds[step.object] =
-          step.kind == CreateKind::binding ? std::string("{Binding ") + step.path + "}" : step.type.written;
+          step.kind == CreateKind::Binding ? std::string("{Binding ") + step.path + "}" : step.type.written;
     }
     out_ << "  // Objects.\n";
     for (const auto& step : unit.creations) {
@@ -328,7 +328,7 @@ class Writer {
         out_ << ", &" << target_type(step.value.object, page);
       }
       out_ << ");\n";
-      if (step.value.kind == ValueKind::template_body) {
+      if (step.value.kind == ValueKind::TemplateBody) {
         out_ << "  " << name << ".apply_template(b, mk::cell_template_factory<"
              << cell_class(static_cast<std::size_t>(step.value.unit)) << ">());\n";
       } else {

@@ -32,8 +32,8 @@ struct Fields;
 template <>
 struct Fields<ItemRecord> {
   using R = ItemRecord;
-  static constexpr const char* what = "an item record";
-  static constexpr std::array<Field<R>, 10> table{{
+  static constexpr const char* kWhat = "an item record";
+  static constexpr std::array<Field<R>, 10> kTable{{
       {"ReferenceId", &R::ReferenceId},
       {"Id", &R::Id},
       {"Title", &R::Title},
@@ -50,15 +50,15 @@ struct Fields<ItemRecord> {
 template <>
 struct Fields<SubmitItemsBody> {
   using R = SubmitItemsBody;
-  static constexpr const char* what = "a submit body";
-  static constexpr std::array<Field<R>, 2> table{{{"RequestValue", &R::RequestValue}, {"Items", &R::Items}}};
+  static constexpr const char* kWhat = "a submit body";
+  static constexpr std::array<Field<R>, 2> kTable{{{"RequestValue", &R::RequestValue}, {"Items", &R::Items}}};
 };
 
 template <>
 struct Fields<SignInResponse> {
   using R = SignInResponse;
-  static constexpr const char* what = "a sign-in answer";
-  static constexpr std::array<Field<R>, 7> table{{
+  static constexpr const char* kWhat = "a sign-in answer";
+  static constexpr std::array<Field<R>, 7> kTable{{
       {"AccountId", &R::AccountId},
       {"DisplayName", &R::DisplayName},
       {"RequestValue", &R::RequestValue},
@@ -72,16 +72,16 @@ struct Fields<SignInResponse> {
 template <>
 struct Fields<SmallRecord1> {
   using R = SmallRecord1;
-  static constexpr const char* what = "an item-list answer";
-  static constexpr std::array<Field<R>, 4> table{
+  static constexpr const char* kWhat = "an item-list answer";
+  static constexpr std::array<Field<R>, 4> kTable{
       {{"Message", &R::Message}, {"Items", &R::Items}, {"Result", &R::Result}, {"Note", &R::Note}}};
 };
 
 template <>
 struct Fields<DataRecord2> {
   using R = DataRecord2;
-  static constexpr const char* what = "a paged item-list answer";
-  static constexpr std::array<Field<R>, 6> table{{
+  static constexpr const char* kWhat = "a paged item-list answer";
+  static constexpr std::array<Field<R>, 6> kTable{{
       {"Offset", &R::Offset},
       {"Count", &R::Count},
       {"Message", &R::Message},

@@ -14,15 +14,15 @@
 namespace varrowick::livelink::detail {
 namespace {
 
-std::string Copy(const xmlChar* text) {
+std::string copy(const xmlChar* text) {
   return text ? std::string(reinterpret_cast<const char*>(text)) : "";
 }
 
-std::optional<std::string> CopyOptional(const xmlChar* text) {
-  return text ? std::optional<std::string>(Copy(text)) : std::nullopt;
+std::optional<std::string> copy_optional(const xmlChar* text) {
+  return text ? std::optional<std::string>(copy(text)) : std::nullopt;
 }
 
-void InitialiseLibxml2Once() {
+void initialise_libxml2_once() {
   static std::once_flag once;
   std::call_once(once, [] { xmlInitParser(); });
 }
@@ -30,7 +30,7 @@ void InitialiseLibxml2Once() {
 }  // namespace
 
 MarkupReader::MarkupReader(std::string_view text) : text_(text) {
-  InitialiseLibxml2Once();
+  initialise_libxml2_once();
   if (text_.empty()) {
     throw RewriteError("markup is not well-formed: the text is empty");
   }
@@ -52,7 +52,7 @@ MarkupReader::MarkupReader(std::string_view text) : text_(text) {
   if (!reader_) {
     throw RewriteError("the XML reader could not be created");
   }
-  xmlTextReaderSetStructuredErrorHandler(reader_.get(), &MarkupReader::OnError, this);
+  xmlTextReaderSetStructuredErrorHandler(reader_.get(), &MarkupReader::on_error, this);
 }
 
 int MarkupReader::Feed(void* self, char* buffer, int length) {
@@ -67,7 +67,7 @@ int MarkupReader::Feed(void* self, char* buffer, int length) {
   return static_cast<int>(size);
 }
 
-void MarkupReader::OnError(void* self, xmlErrorPtr error) {
+void MarkupReader::on_error(void* self, xmlErrorPtr error) {
   auto& reader = *static_cast<MarkupReader*>(self);
   // Warnings do not stop the copy. Neither does a namespace name that does not parse as a URI:
   // libxml2 reports it as an error and reads on, but namespace names are only compared as texts,
@@ -83,7 +83,7 @@ void MarkupReader::OnError(void* self, xmlErrorPtr error) {
                   std::to_string(error->int2) + "): " + message;
 }
 
-bool MarkupReader::Read() {
+bool MarkupReader::read() {
   const int result = xmlTextReaderRead(reader_.get());
   if (error_) {
     throw RewriteError(*error_);
@@ -98,28 +98,28 @@ bool MarkupReader::Read() {
   return result == 1;
 }
 
-xmlReaderTypes MarkupReader::NodeType() const {
+xmlReaderTypes MarkupReader::node_type() const {
   return static_cast<xmlReaderTypes>(xmlTextReaderNodeType(reader_.get()));
 }
 
 std::string MarkupReader::Name() const {
-  return Copy(xmlTextReaderConstName(reader_.get()));
+  return copy(xmlTextReaderConstName(reader_.get()));
 }
-std::string MarkupReader::Prefix() const {
-  return Copy(xmlTextReaderConstPrefix(reader_.get()));
+std::string MarkupReader::prefix() const {
+  return copy(xmlTextReaderConstPrefix(reader_.get()));
 }
-std::string MarkupReader::LocalName() const {
-  return Copy(xmlTextReaderConstLocalName(reader_.get()));
+std::string MarkupReader::local_name() const {
+  return copy(xmlTextReaderConstLocalName(reader_.get()));
 }
-std::string MarkupReader::NamespaceName() const {
-  return Copy(xmlTextReaderConstNamespaceUri(reader_.get()));
+std::string MarkupReader::namespace_name() const {
+  return copy(xmlTextReaderConstNamespaceUri(reader_.get()));
 }
 std::string MarkupReader::Value() const {
   const xmlChar* value = xmlTextReaderConstValue(reader_.get());
   const xmlNode* node = xmlTextReaderCurrentNode(reader_.get());
   if (value == nullptr || node == nullptr || node->type != XML_NAMESPACE_DECL ||
       xmlStrchr(value, '&') == nullptr) {
-    return Copy(value);
+    return copy(value);
   }
   // Unlike other attribute values, a namespace declaration's value comes as written, its character
   // and entity references still in it ("&#38;" for "&amp;"): resolve them as the parser does for
@@ -129,21 +129,21 @@ std::string MarkupReader::Value() const {
                                                              &xmlFreeNodeList);
   std::unique_ptr<xmlChar, void (*)(xmlChar*)> text(xmlNodeListGetString(doc, parts.get(), 1),
                                                     [](xmlChar* chars) { xmlFree(chars); });
-  return Copy(text.get());
+  return copy(text.get());
 }
-bool MarkupReader::IsEmptyElement() const {
+bool MarkupReader::is_empty_element() const {
   return xmlTextReaderIsEmptyElement(reader_.get()) == 1;
 }
-bool MarkupReader::MoveToNextAttribute() {
+bool MarkupReader::move_to_next_attribute() {
   return xmlTextReaderMoveToNextAttribute(reader_.get()) == 1;
 }
-void MarkupReader::MoveToElement() {
+void MarkupReader::move_to_element() {
   xmlTextReaderMoveToElement(reader_.get());
 }
 
-DocumentTypeDeclaration MarkupReader::DocumentType() const {
+DocumentTypeDeclaration MarkupReader::document_type() const {
   const auto* dtd = reinterpret_cast<const xmlDtd*>(xmlTextReaderCurrentNode(reader_.get()));
-  DocumentTypeDeclaration declaration{Name(), CopyOptional(dtd->ExternalID), CopyOptional(dtd->SystemID),
+  DocumentTypeDeclaration declaration{Name(), copy_optional(dtd->ExternalID), copy_optional(dtd->SystemID),
                                       std::nullopt};
   if (dtd->children == nullptr) {
     return declaration;
@@ -156,7 +156,7 @@ DocumentTypeDeclaration MarkupReader::DocumentType() const {
   for (xmlNodePtr node = dtd->children; node != nullptr; node = node->next) {
     xmlNodeDump(buffer.get(), dtd->doc, node, 0, 0);
   }
-  declaration.internal_subset = Copy(xmlBufferContent(buffer.get()));
+  declaration.internal_subset = copy(xmlBufferContent(buffer.get()));
   return declaration;
 }
 

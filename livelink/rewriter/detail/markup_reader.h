@@ -26,22 +26,22 @@ class MarkupReader {
 
   // Moves to the next node; false at the end of the document. Throws RewriteError as soon as the
   // parser has reported an error, even one it could read past.
-  bool Read();
+  bool read();
 
-  xmlReaderTypes NodeType() const;
+  xmlReaderTypes node_type() const;
   std::string Name() const;
-  std::string Prefix() const;
-  std::string LocalName() const;
-  std::string NamespaceName() const;
+  std::string prefix() const;
+  std::string local_name() const;
+  std::string namespace_name() const;
   std::string Value() const;
-  bool IsEmptyElement() const;
-  bool MoveToNextAttribute();
-  void MoveToElement();
+  bool is_empty_element() const;
+  bool move_to_next_attribute();
+  void move_to_element();
   // Only on a document type node.
-  DocumentTypeDeclaration DocumentType() const;
+  DocumentTypeDeclaration document_type() const;
 
  private:
-  static void OnError(void* self, xmlErrorPtr error);
+  static void on_error(void* self, xmlErrorPtr error);
   // The parser's input: the text up to the end of the next tag, at most `length` bytes.
   static int Feed(void* self, char* buffer, int length);
 

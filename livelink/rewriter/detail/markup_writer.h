@@ -17,22 +17,22 @@ class MarkupWriter {
   MarkupWriter();
 
   // An empty prefix writes the plain name.
-  void StartElement(const std::string& prefix, const std::string& local_name);
-  void Attribute(const std::string& prefix, const std::string& local_name, const std::string& value);
-  void EndElement();      // "/>" while the start tag is still open
-  void FullEndElement();  // always "</name>"
+  void start_element(const std::string& prefix, const std::string& local_name);
+  void attribute(const std::string& prefix, const std::string& local_name, const std::string& value);
+  void end_element();       // "/>" while the start tag is still open
+  void full_end_element();  // always "</name>"
   void Text(const std::string& text);
-  void CData(const std::string& text);
-  void EntityReference(const std::string& name);
-  void ProcessingInstruction(const std::string& target, const std::string& content);
-  void DocumentType(const DocumentTypeDeclaration& declaration);
-  void Comment(const std::string& text);
+  void c_data(const std::string& text);
+  void entity_reference(const std::string& name);
+  void processing_instruction(const std::string& target, const std::string& content);
+  void document_type(const DocumentTypeDeclaration& declaration);
+  void comment(const std::string& text);
 
   // Everything written so far.
-  std::string Finish();
+  std::string finish();
 
  private:
-  void Check(int result, const char* what) const;
+  void check(int result, const char* what) const;
 
   struct FreeBuffer {
     void operator()(xmlBufferPtr buffer) const { xmlBufferFree(buffer); }

@@ -12,25 +12,25 @@ using platform::rtti::Value;
 
 namespace {
 
-ui::Element* AsElement(const Value& value) {
+ui::Element* as_element(const Value& value) {
   return dynamic_cast<ui::Element*>(value.object().get());
 }
 
 }  // namespace
 
-bool IsElement(const Value& value) {
-  return AsElement(value) != nullptr;
+bool is_element(const Value& value) {
+  return as_element(value) != nullptr;
 }
 
-Value ParentOf(const Value& element) {
-  auto* e = AsElement(element);
+Value parent_of(const Value& element) {
+  auto* e = as_element(element);
   ui::Element* parent = e != nullptr ? e->parent() : nullptr;
   return parent != nullptr ? platform::markup::value_of(*parent) : Value();
 }
 
-std::vector<Value> LogicalChildren(const Value& element) {
+std::vector<Value> logical_children(const Value& element) {
   std::vector<Value> out;
-  if (auto* e = AsElement(element)) {
+  if (auto* e = as_element(element)) {
     for (auto& child : e->logical_children()) {
       out.emplace_back(std::move(child));
     }
@@ -38,12 +38,12 @@ std::vector<Value> LogicalChildren(const Value& element) {
   return out;
 }
 
-Value ApplicationValue() {
+Value application_value() {
   auto* application = ui::Application::current();
   return application != nullptr ? platform::markup::value_of(*application) : Value();
 }
 
-Value MainPageValue() {
+Value main_page_value() {
   auto* application = ui::Application::current();
   return application != nullptr ? Value(application->main_page()) : Value();
 }

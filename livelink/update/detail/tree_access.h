@@ -8,12 +8,12 @@
 
 namespace varrowick::livelink::detail {
 
-bool IsElement(const platform::rtti::Value& value);
+bool is_element(const platform::rtti::Value& value);
 // The overriding parent when one is set, else the real parent; none at the top.
-platform::rtti::Value ParentOf(const platform::rtti::Value& element);
-std::vector<platform::rtti::Value> LogicalChildren(const platform::rtti::Value& element);
+platform::rtti::Value parent_of(const platform::rtti::Value& element);
+std::vector<platform::rtti::Value> logical_children(const platform::rtti::Value& element);
 // The current application; none when there is none.
-platform::rtti::Value ApplicationValue();
-platform::rtti::Value MainPageValue();
+platform::rtti::Value application_value();
+platform::rtti::Value main_page_value();
 
 }  // namespace varrowick::livelink::detail

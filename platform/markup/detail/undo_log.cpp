@@ -11,7 +11,7 @@ namespace platform::markup::detail {
 
 void UndoLog::note_bindable(ui::BindableObject& object,
                             const std::shared_ptr<ui::BindableProperty>& property) {
-  undo_.push_back(
+  undo_.emplace_back(
       [&object, property, local = object.local_value(*property), binding = object.get_binding(*property)] {
         if (binding) {
           object.set_binding(property, binding);
@@ -29,7 +29,7 @@ void UndoLog::note_bindable(ui::BindableObject& object,
 }
 
 void UndoLog::note_property(const rtti::PropertyInfo& property, const rtti::Value& target) {
-  undo_.push_back([&property, target, old = property.get(target)] { property.set(target, old); });
+  undo_.emplace_back([&property, target, old = property.get(target)] { property.set(target, old); });
 }
 
 void UndoLog::note_items(rtti::Object& container) {
@@ -37,14 +37,14 @@ void UndoLog::note_items(rtti::Object& container) {
     return;
   }
   if (auto* dictionary = dynamic_cast<ui::ResourceDictionary*>(&container)) {
-    undo_.push_back([dictionary, entries = dictionary->entries()] {
+    undo_.emplace_back([dictionary, entries = dictionary->entries()] {
       dictionary->clear();
       for (const auto& [key, value] : entries) {
         dictionary->set(key, value);
       }
     });
   } else if (auto* collection = dynamic_cast<ui::ObservableCollectionBase*>(&container)) {
-    undo_.push_back([collection, items = collection->items()] {
+    undo_.emplace_back([collection, items = collection->items()] {
       collection->clear();
       for (const auto& item : items) {
         collection->add_value(item);
@@ -54,11 +54,11 @@ void UndoLog::note_items(rtti::Object& container) {
 }
 
 void UndoLog::note_style_id(ui::Element& element) {
-  undo_.push_back([&element, old = element.style_id()] { element.set_style_id(old); });
+  undo_.emplace_back([&element, old = element.style_id()] { element.set_style_id(old); });
 }
 
 void UndoLog::note_setter(ui::Setter& setter) {
-  undo_.push_back([&setter, property = setter.property(), value = setter.value()] {
+  undo_.emplace_back([&setter, property = setter.property(), value = setter.value()] {
     setter.set_property(property);
     setter.set_value(value);
   });

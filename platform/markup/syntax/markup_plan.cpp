@@ -125,7 +125,7 @@ class Planner {
     const ExtensionObject made{step->object, step->kind};
     extension_objects_.emplace(&extension, made);
     current_->plan.creations.push_back(std::move(*step));
-    if (made.kind != CreateKind::instance) {
+    if (made.kind != CreateKind::Instance) {
       return;
     }
     for (const auto& argument : extension.positional) {
@@ -179,8 +179,8 @@ class Planner {
     }
     ValueRef value;
     value.object = made->second.object;
-    value.kind = made->second.kind == CreateKind::binding ? ValueKind::binding : ValueKind::object;
-    if (made->second.kind == CreateKind::instance) {
+    value.kind = made->second.kind == CreateKind::Binding ? ValueKind::Binding : ValueKind::Object;
+    if (made->second.kind == CreateKind::Instance) {
       assign_extension_arguments(extension, element);
     }
     return value;
@@ -199,11 +199,11 @@ class Planner {
   void assign_extension_arguments(const ExtensionSyntax& extension, const MarkupElement& element) {
     const int object = extension_objects_.at(&extension).object;
     for (const auto& argument : extension.positional) {
-      emit(object, {MemberKind::content, {}, {}, {}}, argument_value(argument, element), element,
+      emit(object, {MemberKind::Content, {}, {}, {}}, argument_value(argument, element), element,
            extension.position);
     }
     for (const auto& [name, argument] : extension.named) {
-      emit(object, {MemberKind::property, name, {}, {}}, argument_value(argument, element), element,
+      emit(object, {MemberKind::Property, name, {}, {}}, argument_value(argument, element), element,
            extension.position);
     }
   }
@@ -216,18 +216,18 @@ class Planner {
     MemberRef with_key = member;
     with_key.key = info.key;
     if (only_child && detail::is_toolkit_element(value_element, format::kResourceDictionaryElement) &&
-        member.kind != MemberKind::content) {
-      emit(target, with_key, {ValueKind::object, {}, info.index, {}, -1}, owner, value_element.position,
+        member.kind != MemberKind::Content) {
+      emit(target, with_key, {ValueKind::Object, {}, info.index, {}, -1}, owner, value_element.position,
            true);
     }
     assign_values(value_element);
     ValueRef value;
     value.object = info.index;
     if (info.template_body != nullptr) {
-      value.kind = ValueKind::template_body;
+      value.kind = ValueKind::TemplateBody;
       value.unit = plan_unit(*info.template_body, false, current_->index, info.class_name);
     } else {
-      value.kind = ValueKind::object;
+      value.kind = ValueKind::Object;
     }
     emit(target, with_key, value, owner, value_element.position);
   }
@@ -255,12 +255,12 @@ class Planner {
       }
     }
     for (const MarkupElement* child : info.content) {
-      assign_element(info.index, {MemberKind::content, {}, {}, {}}, *child, element, false);
+      assign_element(info.index, {MemberKind::Content, {}, {}, {}}, *child, element, false);
     }
     if (!element.text.empty()) {
       ValueRef text;
       text.text = element.text;
-      emit(info.index, {MemberKind::content, {}, {}, {}}, std::move(text), element, element.text_position);
+      emit(info.index, {MemberKind::Content, {}, {}, {}}, std::move(text), element, element.text_position);
     }
   }
 

@@ -26,9 +26,9 @@ struct TypeRef {
 };
 
 enum class CreateKind {
-  instance,        // an element or markup-extension object (or, for a value type, its converted text)
-  binding,         // a binding description
-  typed_template,  // {DataTemplate Type}: a template that makes objects of a type
+  Instance,       // an element or markup-extension object (or, for a value type, its converted text)
+  Binding,        // a binding description
+  TypedTemplate,  // {DataTemplate Type}: a template that makes objects of a type
 };
 
 // An attribute that may name a construction argument (a read-only property that a one-parameter
@@ -41,7 +41,7 @@ struct ConstructionArgument {
 
 struct CreateStep {
   int object = 0;
-  CreateKind kind = CreateKind::instance;
+  CreateKind kind = CreateKind::Instance;
   TypeRef type;
   std::vector<ConstructionArgument> arguments;
   std::string text;  // the element's text content: the value of a value-type element
@@ -59,34 +59,34 @@ struct NameStep {
 };
 
 enum class MemberKind {
-  property,         // a property of the target's own type
-  attached,         // a property declared by `owner`, set on the target
-  content,          // the target's content property, or an entry of a resource dictionary
-  setter_property,  // a style setter's property, named by `name` on the style's target type `owner`
-  setter_value,     // a style setter's value, converted for that property
+  Property,        // a property of the target's own type
+  Attached,        // a property declared by `owner`, set on the target
+  Content,         // the target's content property, or an entry of a resource dictionary
+  SetterProperty,  // a style setter's property, named by `name` on the style's target type `owner`
+  SetterValue,     // a style setter's value, converted for that property
 };
 
 // A member that markup gives a value, before the run-time look-up.
 struct MemberRef {
-  MemberKind kind = MemberKind::property;
+  MemberKind kind = MemberKind::Property;
   std::string name;
   TypeRef owner;
   std::string key;  // the value's x:Key
 };
 
 enum class ValueKind {
-  text,           // converted for the member
-  object,         // an object created in step 1 (a markup extension gives its provided value)
-  binding,        // a binding description created in step 1
-  null,           // {x:Null}
-  static_member,  // {x:Static Type.Member}: `type` and the member's name in `text`
-  type,           // {x:Type Type}, or a type-valued attribute
-  template_body,  // a data template (object) whose content is unit `unit`
+  Text,          // converted for the member
+  Object,        // an object created in step 1 (a markup extension gives its provided value)
+  Binding,       // a binding description created in step 1
+  Null,          // {x:Null}
+  StaticMember,  // {x:Static Type.Member}: `type` and the member's name in `text`
+  Type,          // {x:Type Type}, or a type-valued attribute
+  TemplateBody,  // a data template (object) whose content is unit `unit`
 };
 
 // A value that markup gives a member, before it is made.
 struct ValueRef {
-  ValueKind kind = ValueKind::text;
+  ValueKind kind = ValueKind::Text;
   std::string text;
   int object = -1;
   TypeRef type;

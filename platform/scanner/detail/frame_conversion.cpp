@@ -80,8 +80,8 @@ std::vector<std::uint8_t> make_standard_tables() {
 }
 
 const std::vector<std::uint8_t>& standard_tables() {
-  static const std::vector<std::uint8_t> tables = make_standard_tables();
-  return tables;
+  static const std::vector<std::uint8_t> kTables = make_standard_tables();
+  return kTables;
 }
 
 }  // namespace

@@ -28,13 +28,13 @@
   PLATFORM_UI_BINDABLE_ACCESSORS(Type, Name, accessor, set_##accessor)
 
 // The same with accessor names of the caller's choosing (names a program's own interface fixes).
-#define PLATFORM_UI_BINDABLE_ACCESSORS(Type, Name, getter, setter) \
-  Type getter() const {                                            \
-    return get<Type>(*Name##Property);                             \
-  }                                                                \
-  void setter(Type value) {                                        \
-    set_value(Name##Property, std::move(value));                   \
-  }                                                                \
+#define PLATFORM_UI_BINDABLE_ACCESSORS(Type, Name, getter, setter)        \
+  Type getter() const {                                                   \
+    return get<Type>(*Name##Property);                                    \
+  }                                                                       \
+  void setter(Type value) {                                               \
+    set_value(Name##Property, ::platform::rtti::Value(std::move(value))); \
+  }                                                                       \
   static const ::platform::ui::BindablePropertyPtr Name##Property
 
 // The field and a getter: for a read-only property, or one whose setter does more than store.
@@ -82,15 +82,16 @@ template <class Declaring, class V>
 void register_attached(const BindablePropertyPtr& property) {
   auto type = rtti::TypeBuilder<Declaring>::extend();
   type.constant(field_name_of(property->name()), property);
-  type.static_method("Get" + property->name(), [property](std::shared_ptr<BindableObject> target) {
+  type.static_method("Get" + property->name(), [property](const std::shared_ptr<BindableObject>& target) {
     return target ? target->get<V>(*property) : value_as<V>(property->default_value());
   });
-  type.static_method("Set" + property->name(), [property](std::shared_ptr<BindableObject> target, V value) {
-    if (!target) {
-      throw ArgumentNullError("target");
-    }
-    target->set_value(property, std::move(value));
-  });
+  type.static_method("Set" + property->name(),
+                     [property](const std::shared_ptr<BindableObject>& target, V value) {
+                       if (!target) {
+                         throw ArgumentNullError("target");
+                       }
+                       target->set_value(property, std::move(value));
+                     });
 }
 
 }  // namespace detail

@@ -130,22 +130,22 @@ rtti::Value BindableObject::prepare(const BindableProperty& property, const rtti
   return converted;
 }
 
-void BindableObject::set_value(const std::shared_ptr<BindableProperty>& property, rtti::Value value) {
+void BindableObject::set_value(const std::shared_ptr<BindableProperty>& property, const rtti::Value& value) {
   if (!property) {
     throw ArgumentNullError("property");
   }
   if (property->is_read_only()) {
     throw InvalidOperationError("property '" + property->name() + "' is read-only");
   }
-  set_value_core(property, std::move(value), false, false);
+  set_value_core(property, value, false, false);
 }
 
-void BindableObject::set_value_core(const std::shared_ptr<BindableProperty>& property, rtti::Value value,
-                                    bool from_binding, bool keep_binding) {
+void BindableObject::set_value_core(const std::shared_ptr<BindableProperty>& property,
+                                    const rtti::Value& value, bool from_binding, bool keep_binding) {
   if (!property) {
     throw ArgumentNullError("property");
   }
-  store(property, Slot::local, prepare(*property, value), from_binding, !from_binding && !keep_binding);
+  store(property, Slot::Local, prepare(*property, value), from_binding, !from_binding && !keep_binding);
 }
 
 void BindableObject::clear_value(const std::shared_ptr<BindableProperty>& property) {
@@ -153,17 +153,18 @@ void BindableObject::clear_value(const std::shared_ptr<BindableProperty>& proper
     throw ArgumentNullError("property");
   }
   if (find_context(*property) != nullptr) {
-    store(property, Slot::local, std::nullopt, false, false);
+    store(property, Slot::Local, std::nullopt, false, false);
   }
 }
 
-void BindableObject::set_style_value(const std::shared_ptr<BindableProperty>& property, rtti::Value value) {
-  store(property, Slot::style, prepare(*property, value), false, false);
+void BindableObject::set_style_value(const std::shared_ptr<BindableProperty>& property,
+                                     const rtti::Value& value) {
+  store(property, Slot::Style, prepare(*property, value), false, false);
 }
 
 void BindableObject::clear_style_value(const std::shared_ptr<BindableProperty>& property) {
   if (find_context(*property) != nullptr) {
-    store(property, Slot::style, std::nullopt, false, false);
+    store(property, Slot::Style, std::nullopt, false, false);
   }
 }
 
@@ -200,13 +201,13 @@ void BindableObject::store(const std::shared_ptr<BindableProperty>& property, Sl
       context->binding.reset();
     }
   }
-  if (property == BindingContextProperty && slot == Slot::local) {
+  if (property == BindingContextProperty && slot == Slot::Local) {
     context_is_self_ = value && value->object_ptr() == this;
     if (context_is_self_) {
       value = rtti::Value();  // held weakly: see effective_value
     }
   }
-  (slot == Slot::local ? context->local : context->from_style) = std::move(value);
+  (slot == Slot::Local ? context->local : context->from_style) = std::move(value);
   rtti::Value new_value = effective_value(*context);
   context->value = context_is_self_ && property == BindingContextProperty ? rtti::Value() : new_value;
   BindingExpression* binding = from_binding ? nullptr : context->binding.get();
@@ -265,7 +266,7 @@ void BindableObject::binding_context_changed() {
   propagate_binding_context();
 }
 
-void BindableObject::set_inherited_binding_context(rtti::Value context) {
+void BindableObject::set_inherited_binding_context(const rtti::Value& context) {
   rtti::Value old_value = inherited_context();
   const rtti::Object* object = context.object().get();
   inherited_ancestor_ = object != nullptr && has_ancestor(object) ? object : nullptr;
@@ -324,34 +325,36 @@ void BindableObject::on_property_changed(const std::string& property_name) {
 // Registration reaches the private store through this friend.
 struct BindableObjectAccess {
   static auto store() { return &BindableObject::properties_; }
-  static void set_value_core(BindableObject& self, std::shared_ptr<BindableProperty> property,
-                             rtti::Value value, bool from_binding, bool keep_binding) {
-    self.set_value_core(property, std::move(value), from_binding, keep_binding);
+  static void set_value_core(BindableObject& self, const std::shared_ptr<BindableProperty>& property,
+                             const rtti::Value& value, bool from_binding, bool keep_binding) {
+    self.set_value_core(property, value, from_binding, keep_binding);
   }
 };
 
 PLATFORM_UI_REGISTER(BindablePropertyContext) {
   type.constructor()
-      .field("Property", &BindablePropertyContext::property, rtti::Visibility::public_, true)
+      .field("Property", &BindablePropertyContext::property, rtti::Visibility::Public, true)
       .field("Value", &BindablePropertyContext::value);
 }
 
 PLATFORM_UI_REGISTER(BindableObject) {
   type.implements<INotifyPropertyChanged>()
       .constructor()
-      .field("properties_", BindableObjectAccess::store(), rtti::Visibility::private_, true)
+      .field("properties_", BindableObjectAccess::store(), rtti::Visibility::Private, true)
       .static_field("BindingContextProperty", &BindableObject::BindingContextProperty)
       .property("BindingContext", &BindableObject::binding_context, &BindableObject::set_binding_context)
-      .method("SetValueCore", &BindableObjectAccess::set_value_core, rtti::Visibility::private_)
-      .method("SetValue", [](BindableObject& self, std::shared_ptr<BindableProperty> property,
-                             rtti::Value value) { self.set_value(property, std::move(value)); })
+      .method("SetValueCore", &BindableObjectAccess::set_value_core, rtti::Visibility::Private)
+      .method("SetValue", [](BindableObject& self, const std::shared_ptr<BindableProperty>& property,
+                             const rtti::Value& value) { self.set_value(property, value); })
       .method("GetValue",
-              [](const BindableObject& self, std::shared_ptr<BindableProperty> property) {
+              [](const BindableObject& self, const std::shared_ptr<BindableProperty>& property) {
                 return property ? self.get_value(*property) : rtti::Value();
               })
-      .method("ClearValue", [](BindableObject& self,
-                               std::shared_ptr<BindableProperty> property) { self.clear_value(property); })
-      .method("IsSet", [](const BindableObject& self, std::shared_ptr<BindableProperty> property) {
+      .method("ClearValue",
+              [](BindableObject& self, const std::shared_ptr<BindableProperty>& property) {
+                self.clear_value(property);
+              })
+      .method("IsSet", [](const BindableObject& self, const std::shared_ptr<BindableProperty>& property) {
         return property && self.is_set(*property);
       });
 }

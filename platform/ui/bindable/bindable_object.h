@@ -50,13 +50,13 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   // Sets the object's own value, converted to the property's value type (InvalidCastError when it
   // cannot be; InvalidOperationError for a read-only property). A one-way binding on the property is
   // removed; a two-way binding passes the value on to its source.
-  void set_value(const std::shared_ptr<BindableProperty>& property, rtti::Value value);
+  void set_value(const std::shared_ptr<BindableProperty>& property, const rtti::Value& value);
   // The store's four-argument set: `from_binding` for a value that a binding delivers (the binding
   // stays and nothing goes back to the source); `keep_binding` for a value that the control itself
   // sets, e.g. from user input (the binding stays; a two-way binding passes the value on). Both false:
   // set_value without the read-only check.
-  void set_value_core(const std::shared_ptr<BindableProperty>& property, rtti::Value value, bool from_binding,
-                      bool keep_binding);
+  void set_value_core(const std::shared_ptr<BindableProperty>& property, const rtti::Value& value,
+                      bool from_binding, bool keep_binding);
   // Forgets the object's own value; the style's value or the default takes over. Bindings stay.
   void clear_value(const std::shared_ptr<BindableProperty>& property);
   // Whether the property has a value in the store (own, from a style, or a binding).
@@ -73,13 +73,13 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
 
   // The object bindings resolve against: the object's own, or else the one its parent hands down.
   rtti::Value binding_context() const { return get_value(*BindingContextProperty); }
-  void set_binding_context(rtti::Value context) { set_value(BindingContextProperty, std::move(context)); }
+  void set_binding_context(const rtti::Value& context) { set_value(BindingContextProperty, context); }
   // Makes the object its own binding context (also from its constructor). The object does not keep
   // itself alive through it.
   void set_binding_context_to_self();
 
   // Values from a style (Style calls these).
-  void set_style_value(const std::shared_ptr<BindableProperty>& property, rtti::Value value);
+  void set_style_value(const std::shared_ptr<BindableProperty>& property, const rtti::Value& value);
   void clear_style_value(const std::shared_ptr<BindableProperty>& property);
 
   void add_property_changed(PropertyChangedHandlerPtr handler) override {
@@ -90,7 +90,7 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   }
 
   // The binding context handed down by the parent; the object's own context, when set, wins.
-  void set_inherited_binding_context(rtti::Value context);
+  void set_inherited_binding_context(const rtti::Value& context);
   rtti::Value inherited_binding_context() const { return inherited_context(); }
 
  protected:
@@ -106,7 +106,7 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
 
  private:
   friend struct BindableObjectAccess;
-  enum class Slot { local, style };
+  enum class Slot { Local, Style };
 
   BindablePropertyContext* find_context(const BindableProperty& property) const;
   BindablePropertyContext& context_for(const std::shared_ptr<BindableProperty>& property);

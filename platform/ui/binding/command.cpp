@@ -11,7 +11,7 @@ Command::Command(Action action, CanExecute can_execute)
   }
 }
 
-Command::Command(std::function<void()> action, std::function<bool()> can_execute)
+Command::Command(const std::function<void()>& action, const std::function<bool()>& can_execute)
     : Command(action ? Action([action](const rtti::Value&) { action(); }) : Action(),
               can_execute ? CanExecute([can_execute](const rtti::Value&) { return can_execute(); })
                           : CanExecute()) {}
@@ -40,8 +40,9 @@ PLATFORM_UI_REGISTER(ICommand) {}
 
 PLATFORM_UI_REGISTER(Command) {
   type.implements<ICommand>()
-      .method("Execute", [](Command& c, rtti::Value parameter) { c.execute(parameter); })
-      .method("CanExecute", [](const Command& c, rtti::Value parameter) { return c.can_execute(parameter); })
+      .method("Execute", [](Command& c, const rtti::Value& parameter) { c.execute(parameter); })
+      .method("CanExecute",
+              [](const Command& c, const rtti::Value& parameter) { return c.can_execute(parameter); })
       .method("ChangeCanExecute", &Command::change_can_execute);
 }
 

@@ -28,7 +28,7 @@ class Command : public rtti::Object, public ICommand {
 
   // No can-execute test: always executable.
   explicit Command(Action action, CanExecute can_execute = {});
-  explicit Command(std::function<void()> action, std::function<bool()> can_execute = {});
+  explicit Command(const std::function<void()>& action, const std::function<bool()>& can_execute = {});
 
   void execute(const rtti::Value& parameter) override;
   bool can_execute(const rtti::Value& parameter) const override;

@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 #include <string>
+#include <utility>
 
 #include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/core/value_conversion.h"
@@ -107,11 +108,12 @@ PLATFORM_UI_REGISTER(ObservableCollectionBase) {
       .property("Items", [](const ObservableCollectionBase& c) { return c.items(); })
       .method("Add", [](ObservableCollectionBase& c, rtti::Value item) { c.add_value(std::move(item)); })
       .method("Insert", [](ObservableCollectionBase& c, std::int32_t index,
-                           rtti::Value item) { c.insert_value(index, item); })
-      .method("Remove", [](ObservableCollectionBase& c, rtti::Value item) { return c.remove_value(item); })
+                           rtti::Value item) { c.insert_value(index, std::move(item)); })
+      .method("Remove",
+              [](ObservableCollectionBase& c, const rtti::Value& item) { return c.remove_value(item); })
       .method("RemoveAt", &ObservableCollectionBase::remove_at)
-      .method("IndexOf",
-              [](const ObservableCollectionBase& c, rtti::Value item) { return c.index_of_value(item); })
+      .method("IndexOf", [](const ObservableCollectionBase& c,
+                            const rtti::Value& item) { return c.index_of_value(item); })
       .method("Clear", &ObservableCollectionBase::clear)
       .method("get_Item", [](const ObservableCollectionBase& c, std::int32_t index) { return c.item(index); })
       .method("ToArray", [](const ObservableCollectionBase& c) { return c.items(); });

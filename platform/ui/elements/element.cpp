@@ -207,14 +207,14 @@ rtti::Value require_resource_in_chain(const std::vector<rtti::Object*>& chain, c
 PLATFORM_UI_REGISTER(Element) {
   type.base<BindableObject>()
       .property("Parent", &Element::parent_ptr,
-                [](Element& e, std::shared_ptr<Element> parent) { e.set_parent(parent.get()); })
+                [](Element& e, const std::shared_ptr<Element>& parent) { e.set_parent(parent.get()); })
       .property(
           "ParentOverride",
           [](const Element& e) {
             auto* p = e.parent_override();
             return p ? std::static_pointer_cast<Element>(p->weak_from_this().lock()) : nullptr;
           },
-          [](Element& e, std::shared_ptr<Element> parent) { e.set_parent_override(parent.get()); })
+          [](Element& e, const std::shared_ptr<Element>& parent) { e.set_parent_override(parent.get()); })
       .property("RealParent",
                 [](const Element& e) {
                   auto* p = e.real_parent();

@@ -53,7 +53,7 @@ rtti::ObjectPtr NameScope::find_by_name(std::string_view name) const {
 PLATFORM_UI_REGISTER(NameScope) {
   type.constructor()
       .method("RegisterName",
-              [](NameScope& scope, const std::string& name, rtti::ObjectPtr element) {
+              [](NameScope& scope, const std::string& name, const rtti::ObjectPtr& element) {
                 if (!element) {
                   throw ArgumentNullError("element");
                 }

@@ -1,6 +1,7 @@
 #include "platform/ui/elements/resource_dictionary.h"
 
 #include <stdexcept>
+#include <utility>
 
 #include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/style.h"
@@ -160,12 +161,12 @@ struct ResourceDictionaryAccess {
 PLATFORM_UI_REGISTER(ResourceDictionary) {
   type.constructor()
       .property("MergedWith", &ResourceDictionary::merged_with, &ResourceDictionary::set_merged_with)
-      .field("mergedInstance_", ResourceDictionaryAccess::merged_instance(), rtti::Visibility::private_)
+      .field("mergedInstance_", ResourceDictionaryAccess::merged_instance(), rtti::Visibility::Private)
       .property("MergedDictionaries", &ResourceDictionary::merged_dictionaries)
       .property("Count", &ResourceDictionary::count)
       .property("Keys", &ResourceDictionary::keys)
-      .method("Add",
-              [](ResourceDictionary& d, const std::string& key, rtti::Value value) { d.add(key, value); })
+      .method("Add", [](ResourceDictionary& d, const std::string& key,
+                        rtti::Value value) { d.add(key, std::move(value)); })
       .method("Remove", &ResourceDictionary::remove)
       .method("Clear", &ResourceDictionary::clear)
       .method("ContainsKey", &ResourceDictionary::contains_key)

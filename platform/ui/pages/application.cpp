@@ -132,7 +132,9 @@ PLATFORM_UI_REGISTER(Application) {
             return application ? std::static_pointer_cast<Application>(application->weak_from_this().lock())
                                : nullptr;
           },
-          [](std::shared_ptr<Application> application) { Application::set_current(application.get()); })
+          [](const std::shared_ptr<Application>& application) {
+            Application::set_current(application.get());
+          })
       .property("MainPage", &Application::main_page, &Application::set_main_page)
       .property("Resources", &Application::resources, &Application::set_resources)
       .property("ModalStack", &Application::modal_stack)

@@ -16,13 +16,13 @@ const BindablePropertyPtr NavigationPage::HasNavigationBarProperty =
 
 NavigationPage::NavigationPage() = default;
 
-NavigationPage::NavigationPage(std::shared_ptr<Page> root) {
+NavigationPage::NavigationPage(const std::shared_ptr<Page>& root) {
   add_to_stack(root);
 }
 
 NavigationPage::~NavigationPage() = default;
 
-void NavigationPage::set_root_page(std::shared_ptr<Page> root) {
+void NavigationPage::set_root_page(const std::shared_ptr<Page>& root) {
   if (!stack_.empty()) {
     throw InvalidOperationError("the navigation page has its root already");
   }

@@ -19,7 +19,7 @@ class NavigationPage : public Page, public NavigationHost {
   static constexpr double kBarHeight = 44.0;
 
   NavigationPage();
-  explicit NavigationPage(std::shared_ptr<Page> root);
+  explicit NavigationPage(const std::shared_ptr<Page>& root);
   ~NavigationPage() override;
 
   PLATFORM_UI_BINDABLE(Color, BarBackgroundColor, bar_background_color);
@@ -31,7 +31,7 @@ class NavigationPage : public Page, public NavigationHost {
   std::shared_ptr<Page> root_page() const { return stack_.empty() ? nullptr : stack_.front(); }
   // Gives an empty stack its root, as the constructor does (markup writes the root as the element's
   // content). InvalidOperationError once the stack has a page; ArgumentNullError for none.
-  void set_root_page(std::shared_ptr<Page> root);
+  void set_root_page(const std::shared_ptr<Page>& root);
   const std::vector<std::shared_ptr<Page>>& pages() const { return stack_; }
 
   tasks::Task<void> push_async(std::shared_ptr<Page> page, bool animated = true) {

@@ -5,8 +5,8 @@
 namespace platform::ui {
 
 AlertService& AlertService::instance() {
-  static const auto service = std::make_shared<AlertService>();
-  return *service;
+  static const auto kService = std::make_shared<AlertService>();
+  return *kService;
 }
 
 tasks::Task<void> AlertService::show(const Page* page, std::string title, std::string message,

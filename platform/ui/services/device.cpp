@@ -37,15 +37,15 @@ void Device::begin_invoke_on_main_thread(std::function<void()> action) {
 }
 
 PLATFORM_UI_REGISTER(Device) {
-  static const std::string ios(Device::iOS);
-  static const std::string android(Device::Android);
-  static const std::string uwp(Device::UWP);
-  static const std::string macos(Device::macOS);
+  static const std::string kIos(Device::iOS);
+  static const std::string kAndroid(Device::kAndroid);
+  static const std::string kUwp(Device::kUwp);
+  static const std::string kMacos(Device::kMacOs);
   type.static_property("RuntimePlatform", &Device::runtime_platform, &Device::set_runtime_platform)
-      .static_field("iOS", &ios)
-      .static_field("Android", &android)
-      .static_field("UWP", &uwp)
-      .static_field("macOS", &macos);
+      .static_field("iOS", &kIos)
+      .static_field("Android", &kAndroid)
+      .static_field("UWP", &kUwp)
+      .static_field("macOS", &kMacos);
 }
 
 }  // namespace platform::ui

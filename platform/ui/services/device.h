@@ -13,9 +13,9 @@ class Device final : public rtti::Object {
   PLATFORM_RTTI_OBJECT(Device)
  public:
   static constexpr std::string_view iOS = "iOS";
-  static constexpr std::string_view Android = "Android";
-  static constexpr std::string_view UWP = "UWP";
-  static constexpr std::string_view macOS = "macOS";
+  static constexpr std::string_view kAndroid = "Android";
+  static constexpr std::string_view kUwp = "UWP";
+  static constexpr std::string_view kMacOs = "macOS";
 
   // The name of the platform the program runs as; "iOS" unless changed (tests change it).
   static std::string runtime_platform();

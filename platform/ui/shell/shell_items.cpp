@@ -1,6 +1,7 @@
 #include "platform/ui/shell/shell_items.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/ui/binding/binding.h"
 #include "platform/ui/core/toolkit_module.h"
@@ -295,8 +296,9 @@ PLATFORM_UI_REGISTER(ShellSection) {
       .property("Items", &ShellSection::items_ptr)
       .property("CurrentItem", &ShellSection::current_item, &ShellSection::set_current_item)
       .property("Stack", &ShellSection::page_stack)
-      .static_method("From",
-                     [](std::shared_ptr<ShellContent> content) { return ShellSection::from(content); });
+      .static_method("From", [](std::shared_ptr<ShellContent> content) {
+        return ShellSection::from(std::move(content));
+      });
 }
 
 PLATFORM_UI_REGISTER(ShellItem) {
@@ -305,9 +307,12 @@ PLATFORM_UI_REGISTER(ShellItem) {
       .constructor()
       .property("Items", &ShellItem::items_ptr)
       .property("CurrentItem", &ShellItem::current_item, &ShellItem::set_current_item)
-      .static_method("FromSection", [](std::shared_ptr<ShellSection> s) { return ShellItem::from(s); })
-      .static_method("FromContent", [](std::shared_ptr<ShellContent> c) { return ShellItem::from(c); })
-      .static_method("FromMenuItem", [](std::shared_ptr<MenuItem> m) { return ShellItem::from(m); });
+      .static_method("FromSection",
+                     [](std::shared_ptr<ShellSection> s) { return ShellItem::from(std::move(s)); })
+      .static_method("FromContent",
+                     [](std::shared_ptr<ShellContent> c) { return ShellItem::from(std::move(c)); })
+      .static_method("FromMenuItem",
+                     [](std::shared_ptr<MenuItem> m) { return ShellItem::from(std::move(m)); });
 }
 
 PLATFORM_UI_REGISTER(FlyoutItem) {

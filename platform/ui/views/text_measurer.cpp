@@ -42,9 +42,9 @@ Size ApproximateTextMeasurer::measure(const TextRun& run, double width_constrain
 }
 
 const TextMeasurer& text_measurer() {
-  static const ApproximateTextMeasurer approximation;
+  static const ApproximateTextMeasurer kApproximation;
   const auto& measurer = installed();
-  return measurer ? *measurer : approximation;
+  return measurer ? *measurer : kApproximation;
 }
 
 void set_text_measurer(std::shared_ptr<const TextMeasurer> measurer) {

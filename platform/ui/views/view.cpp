@@ -14,14 +14,14 @@ namespace {
 // The options boxed once each: a view's default is read in every layout pass, and boxed values are never
 // changed, so every view can share them.
 const rtti::Value& boxed(LayoutOptions options) {
-  static const auto table = [] {
+  static const auto kTable = [] {
     std::array<rtti::Value, 8> values;
     for (std::size_t i = 0; i < values.size(); ++i) {
       values[i] = rtti::Value(LayoutOptions(static_cast<LayoutAlignment>(i / 2), i % 2 == 1));
     }
     return values;
   }();
-  return table[static_cast<std::size_t>(options.alignment) * 2 + (options.expands ? 1 : 0)];
+  return kTable[static_cast<std::size_t>(options.alignment) * 2 + (options.expands ? 1 : 0)];
 }
 
 BindablePropertyOptions layout_options_default() {

@@ -15,8 +15,8 @@ bool ToolkitApplicationDelegate::DidFinishLaunching(UIApplication&, const Launch
   return true;
 }
 
-void ToolkitApplicationDelegate::LoadApplication(std::shared_ptr<ui::Application> application) {
-  if (!Toolkit::IsInitialized()) {
+void ToolkitApplicationDelegate::load_application(std::shared_ptr<ui::Application> application) {
+  if (!Toolkit::is_initialized()) {
     throw std::logic_error("LoadApplication before Toolkit::Init");
   }
   if (!application) {

@@ -18,7 +18,7 @@ class ToolkitApplicationDelegate : public UIApplicationDelegate {
 
   // Keeps the application for the process's life and shows its main page on the screen.
   // std::logic_error before Toolkit::Init; std::invalid_argument for no application.
-  void LoadApplication(std::shared_ptr<ui::Application> application);
+  void load_application(std::shared_ptr<ui::Application> application);
 
   // The loaded application and the screen it is shown on; null before LoadApplication.
   const std::shared_ptr<ui::Application>& application() const { return application_; }

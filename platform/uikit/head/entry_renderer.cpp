@@ -9,8 +9,8 @@ void EntryRenderer::OnElementSet(const ElementChangedEventArgs& args) {
   if (!Element()) {
     return;
   }
-  if (!Control()) {
-    SetNativeControl(std::make_shared<UITextField>());
+  if (!control()) {
+    set_native_control(std::make_shared<UITextField>());
   }
   update_control();
 }
@@ -26,10 +26,10 @@ void EntryRenderer::OnElementPropertyChange(rtti::Object& sender, const ui::Prop
 
 void EntryRenderer::update_control() {
   auto element = Element();
-  if (!element || !Control()) {
+  if (!element || !control()) {
     return;
   }
-  auto& field = *Control();
+  auto& field = *control();
   field.text = element->text();
   field.placeholder = element->placeholder();
   field.secure_text_entry = element->is_password();

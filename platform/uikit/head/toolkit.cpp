@@ -12,14 +12,14 @@ std::atomic<bool> initialized{false};
 
 }  // namespace
 
-void Toolkit::Init() {
+void Toolkit::init() {
   if (initialized.exchange(true)) {
     return;
   }
   ui::Device::set_runtime_platform(std::string(ui::Device::iOS));
 }
 
-bool Toolkit::IsInitialized() {
+bool Toolkit::is_initialized() {
   return initialized.load();
 }
 

@@ -7,8 +7,8 @@ class Toolkit {
  public:
   // Starts the toolkit for the iOS head: the running platform's name becomes "iOS". Calling it again
   // changes nothing.
-  static void Init();
-  static bool IsInitialized();
+  static void init();
+  static bool is_initialized();
 };
 
 }  // namespace platform::uikit::head

@@ -52,10 +52,10 @@ class ViewRenderer : public VisualElementRenderer {
     return std::dynamic_pointer_cast<TElement>(VisualElementRenderer::Element());
   }
   // The native control; null until the renderer makes it.
-  const std::shared_ptr<TNativeView>& Control() const { return control_; }
+  const std::shared_ptr<TNativeView>& control() const { return control_; }
 
  protected:
-  void SetNativeControl(std::shared_ptr<TNativeView> control) { control_ = std::move(control); }
+  void set_native_control(std::shared_ptr<TNativeView> control) { control_ = std::move(control); }
 
  private:
   std::shared_ptr<TNativeView> control_;

@@ -51,7 +51,7 @@ const HitRegion* HitMap::at(Point point) const {
 const RowRegion* HitMap::row_at(Point point) const {
   const HitRegion* top = at(point);
   if (top == nullptr || static_cast<std::size_t>(top - regions_.data()) < layer_start_ ||
-      top->kind != HitKind::element) {
+      top->kind != HitKind::Element) {
     return nullptr;
   }
   for (auto it = rows_.rbegin(); it != rows_.rend(); ++it) {

@@ -23,30 +23,30 @@ inline bool contains(const ui::Rect& rect, Point point) {
 
 enum class HitKind {
   // An element: a tap goes to it (or the nearest element above it that takes taps); entries take focus.
-  element,
+  Element,
   // The navigation bar's back control.
-  back,
+  Back,
   // The bar's menu control: opens the side menu or the flyout.
-  menu,
+  Menu,
   // The dimmed area beside an open side menu or flyout: closes it.
-  close_menu,
+  CloseMenu,
   // The button of the alert in front.
-  alert_button,
+  AlertButton,
   // One action of the open context menu (index).
-  context_action,
+  ContextAction,
   // One suggestion of the shell's search handler (index).
-  suggestion,
+  Suggestion,
   // The search field of the shell's search handler.
-  search_field,
+  SearchField,
   // The offer to scan from an image file, drawn on a scanner page (the page).
-  scan_from_file,
+  ScanFromFile,
   // A modal layer or a menu's background: takes the pointer and does nothing.
-  block,
+  Block,
 };
 
 struct HitRegion {
   ui::Rect rect;
-  HitKind kind = HitKind::block;
+  HitKind kind = HitKind::Block;
   std::weak_ptr<rtti::Object> target;
   int index = -1;
 };

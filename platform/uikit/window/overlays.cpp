@@ -35,7 +35,7 @@ void Painter::context_menu(ui::Size size) {
   }
   auto actions = cell->context_actions().to_vector();
   hits_->begin_layer();
-  hit({0, 0, size.width, size.height}, HitKind::block);
+  hit({0, 0, size.width, size.height}, HitKind::Block);
   const double height = look::kRowHeight * static_cast<double>(actions.size());
   const ui::Rect card{std::clamp(open.at.x, 8.0, std::max(8.0, size.width - kMenuWidth - 8)),
                       std::clamp(open.at.y, 8.0, std::max(8.0, size.height - height - 8)), kMenuWidth,
@@ -51,7 +51,7 @@ void Painter::context_menu(ui::Size size) {
     if (i + 1 < actions.size()) {
       canvas_->hairline(row.x, row.y + row.height - 0.5, row.width, 0.5, look::kSeparator);
     }
-    hit(row, HitKind::context_action, list, static_cast<int>(i));
+    hit(row, HitKind::ContextAction, list, static_cast<int>(i));
   }
 }
 
@@ -63,7 +63,7 @@ void Painter::alert(ui::Size size) {
   hits_->begin_layer();
   const ui::Rect whole{0, 0, size.width, size.height};
   canvas_->fill(whole, look::kDim);
-  hit(whole, HitKind::block);
+  hit(whole, HitKind::Block);
   const double width = std::min(kAlertWidth, size.width - 2 * kAlertPadding);
   const double inner = width - 2 * kAlertPadding;
   PangoLayout* title = text_.layout(ui::TextRun{front->title, 17, ui::FontAttributes::Bold, true}, inner,
@@ -93,7 +93,7 @@ void Painter::alert(ui::Size size) {
   canvas_->hairline(button.x, button.y, button.width, 0.5, look::kSeparator);
   line_of_text(front->cancel, {button.x + 8, button.y, button.width - 16, button.height}, 17,
                ui::FontAttributes::Bold, look::kTint, PANGO_ALIGN_CENTER);
-  hit(button, HitKind::alert_button);
+  hit(button, HitKind::AlertButton);
 }
 
 void Painter::loading(ui::Size size) {
@@ -104,7 +104,7 @@ void Painter::loading(ui::Size size) {
   hits_->begin_layer();
   animated_ = true;
   const ui::Rect whole{0, 0, size.width, size.height};
-  hit(whole, HitKind::block);
+  hit(whole, HitKind::Block);
   const auto mask = shown.mask.value_or(dialogs::MaskType::None);
   if (mask == dialogs::MaskType::Black) {
     canvas_->fill(whole, ui::Color(0, 0, 0, 0.5));

@@ -150,7 +150,7 @@ void Painter::page(ui::Page& shown, Origin origin, const std::optional<Bar>& abo
       hits_->begin_layer();
       const ui::Rect whole{at.x, at.y, shown.width(), shown.height()};
       canvas_->fill(whole, look::kDim);
-      hit(whole, HitKind::close_menu, weak(*master_detail));
+      hit(whole, HitKind::CloseMenu, weak(*master_detail));
       page(*master, at, std::nullopt, {});
     }
     return;
@@ -172,7 +172,7 @@ void Painter::page(ui::Page& shown, Origin origin, const std::optional<Bar>& abo
       hits_->begin_layer();
       const ui::Rect whole{at.x, at.y, shown.width(), shown.height()};
       canvas_->fill(whole, look::kDim);
-      hit(whole, HitKind::close_menu, weak(*shell));
+      hit(whole, HitKind::CloseMenu, weak(*shell));
       flyout(*shell, at, shown.width() * kMenuWidthShare, shown.height());
     }
     return;
@@ -180,7 +180,7 @@ void Painter::page(ui::Page& shown, Origin origin, const std::optional<Bar>& abo
 
   const ui::Rect rect{at.x, at.y, shown.width(), shown.height()};
   canvas_->fill(rect, or_default(shown.background_color(), look::kWhite));
-  hit(rect, HitKind::element, weak(shown));
+  hit(rect, HitKind::Element, weak(shown));
   for (const auto& child : shown.logical_children()) {
     view(*child, at);
   }
@@ -195,13 +195,13 @@ void Painter::page(ui::Page& shown, Origin origin, const std::optional<Bar>& abo
 void Painter::bar(const ui::Rect& rect, const Bar& bar, ui::Page& page) {
   canvas_->fill(rect, bar.background);
   canvas_->hairline(rect.x, rect.y + rect.height, rect.width, 0, look::kBarLine);
-  hit(rect, HitKind::block);
+  hit(rect, HitKind::Block);
   double left = rect.x + 8;
   if (bar.back) {
     const ui::Rect control{rect.x, rect.y, 80, rect.height};
     line_of_text("\u2039 Back", {left, rect.y, control.width - 8, rect.height}, look::kBarFontSize,
                  ui::FontAttributes::None, bar.text, PANGO_ALIGN_LEFT);
-    hit(control, HitKind::back);
+    hit(control, HitKind::Back);
     left = control.x + control.width;
   } else if (auto menu = bar.menu.lock()) {
     const ui::Rect control{rect.x, rect.y, 48, rect.height};
@@ -209,7 +209,7 @@ void Painter::bar(const ui::Rect& rect, const Bar& bar, ui::Page& page) {
     for (int i = -1; i <= 1; ++i) {
       canvas_->fill({rect.x + 14, rect.y + rect.height / 2 + i * 6 - 1, 20, 2}, bar.text);
     }
-    hit(control, HitKind::menu, menu);
+    hit(control, HitKind::Menu, menu);
     left = control.x + control.width;
   }
   double right = rect.x + rect.width - 8;
@@ -231,7 +231,7 @@ void Painter::bar(const ui::Rect& rect, const Bar& bar, ui::Page& page) {
     } else {
       line_of_text(label, control, look::kBarFontSize, ui::FontAttributes::None, color, PANGO_ALIGN_LEFT);
     }
-    hit({control.x - 6, control.y, control.width + 12, control.height}, HitKind::element, weak(item));
+    hit({control.x - 6, control.y, control.width + 12, control.height}, HitKind::Element, weak(item));
     right = control.x - kControlGap;
   }
   if (ui::Shell::search_handler(page)) {
@@ -250,7 +250,7 @@ void Painter::bar_search(const ui::Rect& rect, ui::Page& page) {
   canvas_->fill_rounded(rect, 10, look::kSearchField);
   field_text(handler->query(), handler->placeholder(), look::kText, look::kSecondary, 17, rect, 10,
              handler.get() == interaction_->focused_search.lock().get());
-  hit(rect, HitKind::search_field, handler);
+  hit(rect, HitKind::SearchField, handler);
 }
 
 void Painter::suggestions(const ui::Rect& below_bar, ui::Page& page) {
@@ -262,7 +262,7 @@ void Painter::suggestions(const ui::Rect& below_bar, ui::Page& page) {
   const ui::Rect panel{below_bar.x, below_bar.y, below_bar.width,
                        look::kRowHeight * static_cast<double>(items->size())};
   canvas_->fill(panel, look::kWhite);
-  hit(panel, HitKind::block);
+  hit(panel, HitKind::Block);
   for (std::size_t i = 0; i < items->size(); ++i) {
     const ui::Rect row{panel.x, panel.y + look::kRowHeight * static_cast<double>(i), panel.width,
                        look::kRowHeight};
@@ -271,7 +271,7 @@ void Painter::suggestions(const ui::Rect& below_bar, ui::Page& page) {
                  ui::FontAttributes::None, look::kText, PANGO_ALIGN_LEFT);
     canvas_->hairline(row.x + kSeparatorInset, row.y + row.height - 0.5, row.width - kSeparatorInset, 0.5,
                       look::kSeparator);
-    hit(row, HitKind::suggestion, handler, static_cast<int>(i));
+    hit(row, HitKind::Suggestion, handler, static_cast<int>(i));
   }
 }
 
@@ -280,7 +280,7 @@ void Painter::flyout(ui::Page& shown, Origin origin, double width, double height
   const ui::Rect panel{origin.x, origin.y, width, height};
   canvas_->fill(panel,
                 or_default(ui::Shell::color(shell, *ui::Shell::BackgroundColorProperty), look::kWhite));
-  hit(panel, HitKind::block);
+  hit(panel, HitKind::Block);
   double y = origin.y;
   if (auto header = std::dynamic_pointer_cast<ui::View>(shell.flyout_header().object())) {
     view(*header, origin);
@@ -301,7 +301,7 @@ void Painter::flyout(ui::Page& shown, Origin origin, double width, double height
     line_of_text(entry.title, {text_left, row.y, row.x + row.width - text_left - kSeparatorInset, row.height},
                  17, ui::FontAttributes::None, text, PANGO_ALIGN_LEFT);
     if (entry.target) {
-      hit(row, HitKind::element, weak(*entry.target));
+      hit(row, HitKind::Element, weak(*entry.target));
     }
     y += look::kRowHeight;
   }
@@ -348,7 +348,7 @@ void Painter::view_content(ui::Element& element, const ui::Rect& rect, Origin at
   if (!own_background && !visual.background_color().is_default()) {
     canvas_->fill(rect, visual.background_color());
   }
-  hit(rect, HitKind::element, weak(element));
+  hit(rect, HitKind::Element, weak(element));
   if (auto* text_label = dynamic_cast<ui::Label*>(&element)) {
     label(*text_label, rect);
   } else if (auto* text_button = dynamic_cast<ui::Button*>(&element)) {
@@ -464,12 +464,12 @@ void Painter::entry(ui::Entry& entry, const ui::Rect& rect) {
   // renderer looks like a plain field.
   std::shared_ptr<UITextField> field;
   if (auto renderer = std::dynamic_pointer_cast<head::EntryRenderer>(renderers_.renderer_for(entry))) {
-    field = renderer->Control();
+    field = renderer->control();
   }
   UITextField plain;
   const UITextField& shown = field ? *field : plain;
   native_field(shown, rect);
-  const double inset = shown.border_style == UITextBorderStyle::none ? shown.left_view_padding : kFieldInset;
+  const double inset = shown.border_style == UITextBorderStyle::None ? shown.left_view_padding : kFieldInset;
   const auto color = shown.text_color ? ui::Color(shown.text_color->red, shown.text_color->green,
                                                   shown.text_color->blue, shown.text_color->alpha)
                                       : or_default(entry.text_color(), look::kText);
@@ -480,17 +480,17 @@ void Painter::entry(ui::Entry& entry, const ui::Rect& rect) {
 
 void Painter::native_field(const UITextField& field, const ui::Rect& rect) {
   switch (field.border_style) {
-    case UITextBorderStyle::rounded_rect:
+    case UITextBorderStyle::RoundedRect:
       canvas_->fill_rounded(rect, kFieldRadius, look::kWhite);
       canvas_->stroke_rounded(rect, kFieldRadius, 1, look::kFieldBorder);
       break;
-    case UITextBorderStyle::line:
+    case UITextBorderStyle::Line:
       canvas_->stroke_rounded(rect, 0, 1, look::kText);
       break;
-    case UITextBorderStyle::bezel:
+    case UITextBorderStyle::Bezel:
       canvas_->stroke_rounded(rect, 0, 2, look::kSecondary);
       break;
-    case UITextBorderStyle::none:
+    case UITextBorderStyle::None:
       break;
   }
   // The field's layer lies at its frame within the element.
@@ -597,8 +597,7 @@ void Painter::list(ui::ListView& list, const ui::Rect& rect, Origin at) {
   const bool pressed_here = interaction_->pressed_list.lock().get() == &list;
   const bool separators = list.separator_visibility() != ui::SeparatorVisibility::None;
   const auto last_row = list.items().size();
-  for (std::size_t i = 0; i < slots.size(); ++i) {
-    const auto& slot = slots[i];
+  for (const auto& slot : slots) {
     const ui::Rect row{rect.x, top + slot.top, rect.width, slot.bottom - slot.top};
     if (row.y + row.height < rect.y || row.y > rect.y + rect.height) {
       continue;
@@ -623,10 +622,10 @@ void Painter::list(ui::ListView& list, const ui::Rect& rect, Origin at) {
 void Painter::popup(ui::Page& shown, ui::Size size) {
   hits_->begin_layer();
   const ui::Rect whole{0, 0, size.width, size.height};
-  hit(whole, HitKind::block);
+  hit(whole, HitKind::Block);
   // A pop-up page without a background of its own dims what lies beneath it.
   canvas_->fill(whole, or_default(shown.background_color(), look::kDim));
-  hit(whole, HitKind::element, weak(shown));
+  hit(whole, HitKind::Element, weak(shown));
   const Origin at{shown.x(), shown.y()};
   for (const auto& child : shown.logical_children()) {
     view(*child, at);
@@ -646,7 +645,7 @@ void Painter::scan_from_file_offer(ui::Page& scanner, const ui::Rect& rect) {
   canvas_->fill_rounded(button, kHeight / 2, look::kWhite);
   line_of_text(kScanFromFileText, button, look::kBarFontSize - 2, ui::FontAttributes::None, look::kTint,
                PANGO_ALIGN_CENTER);
-  hit(button, HitKind::scan_from_file, weak(scanner));
+  hit(button, HitKind::ScanFromFile, weak(scanner));
 }
 
 // --- Helpers ---

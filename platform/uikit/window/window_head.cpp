@@ -159,8 +159,8 @@ void WindowHead::handle(const SDL_Event& event) {
     case SDL_MOUSEBUTTONDOWN:
       if (event.button.button == SDL_BUTTON_LEFT || event.button.button == SDL_BUTTON_RIGHT) {
         screen_->pointer_down(to_units(event.button.x, event.button.y), event.button.button == SDL_BUTTON_LEFT
-                                                                            ? PointerButton::primary
-                                                                            : PointerButton::secondary);
+                                                                            ? PointerButton::Primary
+                                                                            : PointerButton::Secondary);
       }
       break;
     case SDL_MOUSEMOTION:
@@ -183,17 +183,17 @@ void WindowHead::handle(const SDL_Event& event) {
       const bool shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
       switch (event.key.keysym.sym) {
         case SDLK_TAB:
-          screen_->key(Key::tab, shift);
+          screen_->key(Key::Tab, shift);
           break;
         case SDLK_RETURN:
         case SDLK_KP_ENTER:
-          screen_->key(Key::enter);
+          screen_->key(Key::Enter);
           break;
         case SDLK_ESCAPE:
-          screen_->key(Key::escape);
+          screen_->key(Key::Escape);
           break;
         case SDLK_BACKSPACE:
-          screen_->key(Key::backspace);
+          screen_->key(Key::Backspace);
           break;
         case SDLK_v:
           if ((event.key.keysym.mod & KMOD_CTRL) != 0 && SDL_HasClipboardText() == SDL_TRUE) {

@@ -98,20 +98,20 @@ void WindowScreen::pointer_down(Point at, PointerButton button) {
   if (region == nullptr) {
     return;
   }
-  if (button == PointerButton::secondary) {
-    if (region->kind == HitKind::element) {
+  if (button == PointerButton::Secondary) {
+    if (region->kind == HitKind::Element) {
       open_context_menu(at);
     }
     return;
   }
   press_ = Press{at, at, interaction_.time, *region};
-  if (region->kind == HitKind::element) {
+  if (region->kind == HitKind::Element) {
     interaction_.pressed = region->target;
     if (const RowRegion* row = hits_.row_at(at)) {
       interaction_.pressed_list = row->list;
       interaction_.pressed_row = row->row;
     }
-  } else if (region->kind == HitKind::context_action || region->kind == HitKind::suggestion) {
+  } else if (region->kind == HitKind::ContextAction || region->kind == HitKind::Suggestion) {
     interaction_.pressed = region->target;
   }
 }
@@ -175,7 +175,7 @@ void WindowScreen::release_press() {
 void WindowScreen::act(const HitRegion& region, Point at) {
   auto target = region.target.lock();
   switch (region.kind) {
-    case HitKind::element: {
+    case HitKind::Element: {
       auto* element = dynamic_cast<ui::Element*>(target.get());
       if (element == nullptr) {
         return;
@@ -198,25 +198,25 @@ void WindowScreen::act(const HitRegion& region, Point at) {
       headless().tap(*element);
       return;
     }
-    case HitKind::back:
+    case HitKind::Back:
       focus(nullptr);
       headless().go_back();
       return;
-    case HitKind::menu:
+    case HitKind::Menu:
       focus(nullptr);
       headless().open_menu();
       return;
-    case HitKind::close_menu:
+    case HitKind::CloseMenu:
       if (auto master_detail = std::dynamic_pointer_cast<ui::MasterDetailPage>(target)) {
         master_detail->set_is_presented(false);
       } else if (auto shell = std::dynamic_pointer_cast<ui::Shell>(target)) {
         shell->set_flyout_is_presented(false);
       }
       return;
-    case HitKind::alert_button:
+    case HitKind::AlertButton:
       headless().answer_alert();
       return;
-    case HitKind::context_action: {
+    case HitKind::ContextAction: {
       auto list = std::dynamic_pointer_cast<ui::ListView>(target);
       auto open = interaction_.context_menu;
       interaction_.context_menu.reset();
@@ -231,20 +231,20 @@ void WindowScreen::act(const HitRegion& region, Point at) {
       }
       return;
     }
-    case HitKind::scan_from_file:
+    case HitKind::ScanFromFile:
       focus(nullptr);
       if (auto scanner = std::dynamic_pointer_cast<scanner::ScannerPage>(target)) {
         offer_scan_from_file(scanner, "", "");
       }
       return;
-    case HitKind::suggestion:
+    case HitKind::Suggestion:
       headless().pick_suggestion(region.index);
       return;
-    case HitKind::search_field:
+    case HitKind::SearchField:
       focus(nullptr);
       interaction_.focused_search = region.target;
       return;
-    case HitKind::block:
+    case HitKind::Block:
       if (interaction_.context_menu) {
         interaction_.context_menu.reset();
       }
@@ -330,7 +330,7 @@ void WindowScreen::focus(ui::VisualElement* element) {
 
 void WindowScreen::key(Key key, bool shift) {
   switch (key) {
-    case Key::tab: {
+    case Key::Tab: {
       if (headless().alert()) {
         return;
       }
@@ -357,7 +357,7 @@ void WindowScreen::key(Key key, bool shift) {
       focus(reachable[next].get());
       return;
     }
-    case Key::enter:
+    case Key::Enter:
       if (headless().answer_alert()) {
         return;
       }
@@ -367,13 +367,13 @@ void WindowScreen::key(Key key, bool shift) {
         search->send_search_button_pressed();
       }
       return;
-    case Key::escape:
+    case Key::Escape:
       if (headless().answer_alert() || close_overlay()) {
         return;
       }
       headless().go_back();
       return;
-    case Key::backspace:
+    case Key::Backspace:
       if (interaction_.composition.empty()) {
         type_text({}, true);
       }

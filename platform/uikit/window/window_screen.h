@@ -23,8 +23,8 @@
 
 namespace platform::uikit::window {
 
-enum class PointerButton { primary, secondary };
-enum class Key { tab, enter, escape, backspace };
+enum class PointerButton { Primary, Secondary };
+enum class Key { Tab, Enter, Escape, Backspace };
 
 class WindowScreen {
  public:
@@ -57,7 +57,7 @@ class WindowScreen {
   void tick(double seconds);
 
   // Input, in device-independent units from the window's top left corner.
-  void pointer_down(Point at, PointerButton button = PointerButton::primary);
+  void pointer_down(Point at, PointerButton button = PointerButton::Primary);
   void pointer_move(Point at);
   void pointer_up(Point at);
   // `steps` of scrolling up (positive) or down (negative); a wheel notch is one step.

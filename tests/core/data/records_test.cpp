@@ -16,7 +16,7 @@ TEST(ItemRecordTest, DetailsOrDefaultFallsBackOnlyForMissingOrEmptyDetails) {
     std::string shown;
   };
   for (const Case& c :
-       {Case{std::nullopt, ItemRecord::DefaultDetailsText}, Case{"", ItemRecord::DefaultDetailsText},
+       {Case{std::nullopt, ItemRecord::kDefaultDetailsText}, Case{"", ItemRecord::kDefaultDetailsText},
         Case{"   ", "   "}, Case{"x", "x"}, Case{"Blue paint, 5 l", "Blue paint, 5 l"}}) {
     ItemRecord record;
     record.Details = c.details;
@@ -25,7 +25,7 @@ TEST(ItemRecordTest, DetailsOrDefaultFallsBackOnlyForMissingOrEmptyDetails) {
 }
 
 // A record with every member set.
-ItemRecord FullRecord(std::string title, std::string modified_at) {
+ItemRecord full_record(std::string title, std::string modified_at) {
   ItemRecord r;
   r.ReferenceId = 7;
   r.Id = 42;
@@ -41,41 +41,41 @@ ItemRecord FullRecord(std::string title, std::string modified_at) {
 }
 
 TEST(RecordJsonTest, WritesMembersInDeclarationOrderWithAbsentOnesAsNull) {
-  EXPECT_EQ(ToJsonText(ItemRecord{}),
+  EXPECT_EQ(to_json_text(ItemRecord{}),
             R"({"ReferenceId":null,"Id":null,"Title":null,"AuxNumber":null,"Details":null,"Quantity":null,)"
             R"("WholeQuantity":null,"ModifiedAt":null,"AuxText":null,"Barcode":null})");
 
-  ItemRecord full = FullRecord("Bolt \"M6\"", "2024-05-01 10:00:00");
+  ItemRecord full = full_record("Bolt \"M6\"", "2024-05-01 10:00:00");
   EXPECT_EQ(
-      ToJsonText(full),
+      to_json_text(full),
       R"({"ReferenceId":7,"Id":42,"Title":"Bolt \"M6\"","AuxNumber":3,"Details":"zinc","Quantity":2.5,)"
       R"("WholeQuantity":-1,"ModifiedAt":"2024-05-01 10:00:00","AuxText":"aux","Barcode":"4006381333931"})");
 
   SignInResponse response;
   response.Status = 1;
   response.RequestValue = "token";
-  EXPECT_EQ(ToJsonText(response),
+  EXPECT_EQ(to_json_text(response),
             R"({"AccountId":null,"DisplayName":null,"RequestValue":"token","Role":null,"Message":null,)"
             R"("Status":1,"ResultValue":null})");
-  EXPECT_EQ(ToJsonText(SmallRecord1{}), R"({"Message":null,"Items":null,"Result":0,"Note":null})");
-  EXPECT_EQ(ToJsonText(DataRecord2{}),
+  EXPECT_EQ(to_json_text(SmallRecord1{}), R"({"Message":null,"Items":null,"Result":0,"Note":null})");
+  EXPECT_EQ(to_json_text(DataRecord2{}),
             R"({"Offset":0,"Count":0,"Message":null,"Result":0,"Items":null,"Total":0})");
 }
 
 TEST(RecordJsonTest, ReadsBackWhatItWrites) {
-  ItemRecord full = FullRecord("Schraube ✓", "2024-05-01");
-  auto read = FromJsonText<ItemRecord>(ToJsonText(full));
+  ItemRecord full = full_record("Schraube ✓", "2024-05-01");
+  auto read = from_json_text<ItemRecord>(to_json_text(full));
   ASSERT_TRUE(read);
-  EXPECT_EQ(ToJsonText(*read), ToJsonText(full));
+  EXPECT_EQ(to_json_text(*read), to_json_text(full));
 
   SubmitItemsBody body{"token", std::make_shared<ItemList>(ItemList{std::make_shared<ItemRecord>(full)})};
-  auto body_read = FromJsonText<SubmitItemsBody>(ToJsonText(body));
+  auto body_read = from_json_text<SubmitItemsBody>(to_json_text(body));
   ASSERT_TRUE(body_read && body_read->Items);
-  EXPECT_EQ(ToJsonText(*body_read), ToJsonText(body));
+  EXPECT_EQ(to_json_text(*body_read), to_json_text(body));
 }
 
 TEST(RecordJsonTest, MissingNullAndUnknownMembersLeaveTheRecordAsNew) {
-  auto record = FromJsonText<ItemRecord>(R"({"Id":5,"Title":null,"Colour":"red","Quantity":1})");
+  auto record = from_json_text<ItemRecord>(R"({"Id":5,"Title":null,"Colour":"red","Quantity":1})");
   ASSERT_TRUE(record);
   EXPECT_EQ(record->Id, 5);
   EXPECT_EQ(record->Quantity, 1.0);
@@ -84,18 +84,18 @@ TEST(RecordJsonTest, MissingNullAndUnknownMembersLeaveTheRecordAsNew) {
   EXPECT_FALSE(record->Details);
   EXPECT_FALSE(record->WholeQuantity);
 
-  auto answer = FromJsonText<SmallRecord1>(R"({"Result":3})");
+  auto answer = from_json_text<SmallRecord1>(R"({"Result":3})");
   ASSERT_TRUE(answer);
   EXPECT_EQ(answer->Items, nullptr);
   EXPECT_EQ(answer->Result, 3);
-  auto response = FromJsonText<SignInResponse>("{}");
+  auto response = from_json_text<SignInResponse>("{}");
   ASSERT_TRUE(response);
   EXPECT_EQ(response->Status, 0);
   EXPECT_FALSE(response->RequestValue);
 }
 
 TEST(RecordJsonTest, UnknownMembersOfAnyShapeAreReadOver) {
-  auto answer = FromJsonText<SmallRecord1>(
+  auto answer = from_json_text<SmallRecord1>(
       R"({"Paging":{"Id":"x","Items":[1,[true,{"Result":"no"}]]},"Items":[{"Id":1,"Tags":["a",{"Id":"b"}],"Id2":false},)"
       R"({"Extra":null,"Id":2}],"Flags":[[],{}],"Result":4,"Note":"n"})");
   ASSERT_TRUE(answer && answer->Items);
@@ -105,7 +105,7 @@ TEST(RecordJsonTest, UnknownMembersOfAnyShapeAreReadOver) {
   EXPECT_EQ(answer->Result, 4);
   EXPECT_EQ(answer->Note, "n");
 
-  auto list = ItemListFromJsonText(R"([{"Title":"a"},{"Title":"b","Title":"c"}])");
+  auto list = item_list_from_json_text(R"([{"Title":"a"},{"Title":"b","Title":"c"}])");
   ASSERT_TRUE(list);
   ASSERT_EQ(list->size(), 2u);
   EXPECT_EQ((*list)[1]->Title, "c");  // the last of repeated members counts
@@ -113,8 +113,8 @@ TEST(RecordJsonTest, UnknownMembersOfAnyShapeAreReadOver) {
 
 TEST(RecordJsonTest, NullOrBlankTextIsNoRecord) {
   for (const char* text : {"null", " null\n", "", "  \n"}) {
-    EXPECT_FALSE(FromJsonText<SmallRecord1>(text)) << text;
-    EXPECT_EQ(ItemListFromJsonText(text), nullptr) << text;
+    EXPECT_FALSE(from_json_text<SmallRecord1>(text)) << text;
+    EXPECT_EQ(item_list_from_json_text(text), nullptr) << text;
   }
 }
 
@@ -132,25 +132,25 @@ TEST(RecordJsonTest, TextsThatDoNotFitTheRecordAreRefused) {
            R"({"Id":1)",                // not JSON
            "<html>Bad gateway</html>",  //
        }) {
-    EXPECT_THROW(FromJsonText<ItemRecord>(text), DataFormatError) << text;
+    EXPECT_THROW(from_json_text<ItemRecord>(text), DataFormatError) << text;
   }
   for (const char* text : {R"({"Items":{"Id":1}})", R"({"Items":[null]})", R"({"Items":[1]})",
                            R"({"Result":null})", R"({"Result":"0"})"}) {
-    EXPECT_THROW(FromJsonText<SmallRecord1>(text), DataFormatError) << text;
+    EXPECT_THROW(from_json_text<SmallRecord1>(text), DataFormatError) << text;
   }
-  EXPECT_THROW(ItemListFromJsonText(R"({"Id":1})"), DataFormatError);
+  EXPECT_THROW(item_list_from_json_text(R"({"Id":1})"), DataFormatError);
 }
 
 TEST(RecordJsonTest, ANullRecordInAListIsRefusedByTheWriterAsByTheReader) {
   ItemList records{std::make_shared<ItemRecord>(), nullptr};
-  EXPECT_THROW(ToJsonText(records), DataFormatError);
-  EXPECT_THROW(ToJsonText(SubmitItemsBody{"token", std::make_shared<ItemList>(records)}), DataFormatError);
-  EXPECT_THROW(ToJsonText(SmallRecord1{"ok", std::make_shared<ItemList>(records), 0, std::nullopt}),
+  EXPECT_THROW(to_json_text(records), DataFormatError);
+  EXPECT_THROW(to_json_text(SubmitItemsBody{"token", std::make_shared<ItemList>(records)}), DataFormatError);
+  EXPECT_THROW(to_json_text(SmallRecord1{"ok", std::make_shared<ItemList>(records), 0, std::nullopt}),
                DataFormatError);
 }
 
 TEST(RecordJsonTest, IntegersAtTheLimitsAndWholeFloatsFit) {
-  auto record = FromJsonText<ItemRecord>(R"({"Id":2147483647,"ReferenceId":-2147483648,"AuxNumber":4.0})");
+  auto record = from_json_text<ItemRecord>(R"({"Id":2147483647,"ReferenceId":-2147483648,"AuxNumber":4.0})");
   ASSERT_TRUE(record);
   EXPECT_EQ(record->Id, std::numeric_limits<std::int32_t>::max());
   EXPECT_EQ(record->ReferenceId, std::numeric_limits<std::int32_t>::min());

@@ -34,75 +34,75 @@ using testing::RecordedRequest;
 class RemoteDataServiceTest : public ::testing::Test {
  protected:
   RemoteDataServiceTest() {
-    ::setenv(protocol::ServerUrlVariable, (server.base_url() + "/").c_str(), 1);
-    service = std::make_unique<RemoteDataService>();
+    ::setenv(protocol::kServerUrlVariable, (server_.base_url() + "/").c_str(), 1);
+    service_ = std::make_unique<RemoteDataService>();
   }
-  ~RemoteDataServiceTest() override { ::unsetenv(protocol::ServerUrlVariable); }
+  ~RemoteDataServiceTest() override { ::unsetenv(protocol::kServerUrlVariable); }
 
-  void Answering(std::string body, int status = 200) {
-    std::lock_guard lock(answer_mutex);
-    answer = Answer{status, std::move(body)};
+  void answering(std::string body, int status = 200) {
+    std::lock_guard lock(answer_mutex_);
+    answer_ = Answer{status, std::move(body)};
   }
-  RecordedRequest LastRequest() {
-    auto requests = server.requests();
+  RecordedRequest last_request() {
+    auto requests = server_.requests();
     EXPECT_FALSE(requests.empty());
     return requests.empty() ? RecordedRequest{} : requests.back();
   }
   template <class T>
   T Run(platform::tasks::Task<T> task) {
-    return loop.run_until_complete(std::move(task));
+    return loop_.run_until_complete(std::move(task));
   }
-  std::string SettingsFileText() {
+  std::string settings_file_text() {
     std::ifstream in(platform::prefs::default_preferences_file());
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
   }
 
-  testing::TemporaryConfigFolder config;
-  std::mutex answer_mutex;
-  Answer answer;
-  LoopbackServer server{[this](const RecordedRequest&) {
-    std::lock_guard lock(answer_mutex);
-    return answer;
+  testing::TemporaryConfigFolder config_;
+  std::mutex answer_mutex_;
+  Answer answer_;
+  LoopbackServer server_{[this](const RecordedRequest&) {
+    std::lock_guard lock(answer_mutex_);
+    return answer_;
   }};
-  platform::tasks::MainLoop loop;
-  std::unique_ptr<RemoteDataService> service;
+  platform::tasks::MainLoop loop_;
+  std::unique_ptr<RemoteDataService> service_;
 };
 
 TEST(ServerAddressesTest, DefaultIsLoopbackAndTheEnvironmentReplacesOnlyTheRoot) {
-  ::unsetenv(protocol::ServerUrlVariable);
-  auto defaults = protocol::ServerAddresses::FromEnvironment();
-  EXPECT_EQ(defaults.ItemBaseAddress, "http://127.0.0.1:5080/api/items");
-  EXPECT_EQ(defaults.SignInBaseAddress, "http://127.0.0.1:5080/api/account");
+  ::unsetenv(protocol::kServerUrlVariable);
+  auto defaults = protocol::ServerAddresses::from_environment();
+  EXPECT_EQ(defaults.item_base_address, "http://127.0.0.1:5080/api/items");
+  EXPECT_EQ(defaults.sign_in_base_address, "http://127.0.0.1:5080/api/account");
 
-  ::setenv(protocol::ServerUrlVariable, "https://stock.example//", 1);
-  auto configured = protocol::ServerAddresses::FromEnvironment();
-  EXPECT_EQ(configured.ItemBaseAddress, "https://stock.example/api/items");
-  EXPECT_EQ(configured.SignInBaseAddress, "https://stock.example/api/account");
-  ::unsetenv(protocol::ServerUrlVariable);
+  ::setenv(protocol::kServerUrlVariable, "https://stock.example//", 1);
+  auto configured = protocol::ServerAddresses::from_environment();
+  EXPECT_EQ(configured.item_base_address, "https://stock.example/api/items");
+  EXPECT_EQ(configured.sign_in_base_address, "https://stock.example/api/account");
+  ::unsetenv(protocol::kServerUrlVariable);
 }
 
 TEST_F(RemoteDataServiceTest, FetchBeforeAnySignInSendsTheEmptyRequestValue) {
-  Answering("");
-  Run(service->FetchItemsAsync());
-  auto request = LastRequest();
+  answering("");
+  Run(service_->FetchItemsAsync());
+  auto request = last_request();
   EXPECT_EQ(request.method, "POST");
-  EXPECT_EQ(request.path, std::string(protocol::ItemBaseSuffix) + protocol::FetchPath);
+  EXPECT_EQ(request.path, std::string(protocol::kItemBaseSuffix) + protocol::kFetchPath);
   EXPECT_EQ(request.body, R"({"RequestValue":""})");
 }
 
 TEST_F(RemoteDataServiceTest, FetchGivesTheServersRecordsOrANewEmptyList) {
   for (const char* empty : {"", R"({"Items":[],"Result":0})", R"({"Result":0})", R"({"Items":null})"}) {
-    Answering(empty);
-    auto records = Run(service->FetchItemsAsync());
+    answering(empty);
+    auto records = Run(service_->FetchItemsAsync());
     ASSERT_NE(records, nullptr) << empty;
     EXPECT_TRUE(records->empty()) << empty;
   }
 
-  Answering(
+  answering(
       R"({"Message":"ok","Items":[{"Id":1,"Title":"Bolt","Quantity":3.5},{"Id":2,"Barcode":"400"}],"Result":0})");
-  auto records = Run(service->FetchItemsAsync());
+  auto records = Run(service_->FetchItemsAsync());
   ASSERT_EQ(records->size(), 2u);
   EXPECT_EQ((*records)[0]->Title, "Bolt");
   EXPECT_EQ((*records)[0]->Quantity, 3.5);
@@ -111,8 +111,8 @@ TEST_F(RemoteDataServiceTest, FetchGivesTheServersRecordsOrANewEmptyList) {
 }
 
 TEST_F(RemoteDataServiceTest, FetchReadsTheAnswerOnAWorkerAndNotOnTheMainThread) {
-  Answering(R"({"Items":[{"Id":1,"Title":"Bolt"}],"Result":0})");
-  auto fetch = service->FetchItemsAsync();  // its transfer is queued for a worker now
+  answering(R"({"Items":[{"Id":1,"Title":"Bolt"}],"Result":0})");
+  auto fetch = service_->FetchItemsAsync();  // its transfer is queued for a worker now
   // Hold every worker. The last one is free only once the transfer has ended, so by then its answer
   // waits for the main loop, and whatever the fetch queues for a worker next waits for the release.
   const std::size_t workers = platform::tasks::worker_count();
@@ -129,7 +129,7 @@ TEST_F(RemoteDataServiceTest, FetchReadsTheAnswerOnAWorkerAndNotOnTheMainThread)
     });
   }
   holding.wait();
-  while (loop.run_pending() > 0) {
+  while (loop_.run_pending() > 0) {
   }
   EXPECT_FALSE(fetch.is_completed()) << "the answer was read on the main thread";
 
@@ -141,10 +141,10 @@ TEST_F(RemoteDataServiceTest, FetchReadsTheAnswerOnAWorkerAndNotOnTheMainThread)
 
 TEST_F(RemoteDataServiceTest, FetchFailsOnNoRecordAnUnfitRecordOrAFailedRequest) {
   for (const char* unreadable : {"null", "<html>502</html>", R"({"Items":[{"Id":"one"}]})", R"([1,2])"}) {
-    Answering(unreadable);
-    EXPECT_THROW(Run(service->FetchItemsAsync()), DataFormatError) << unreadable;
+    answering(unreadable);
+    EXPECT_THROW(Run(service_->FetchItemsAsync()), DataFormatError) << unreadable;
   }
-  ::setenv(protocol::ServerUrlVariable, testing::refusing_base_url().c_str(), 1);
+  ::setenv(protocol::kServerUrlVariable, testing::refusing_base_url().c_str(), 1);
   RemoteDataService unreachable;
   EXPECT_THROW(Run(unreachable.FetchItemsAsync()), platform::http::HttpError);
 }
@@ -162,34 +162,34 @@ TEST_F(RemoteDataServiceTest, SubmitSendsTheRequestValueAndTheRecordsAndGivesThe
   };
   for (const Case& c : {Case{R"({"Result":0})", "0"}, Case{R"({"Result":-3,"Items":[]})", "-3"}, Case{"", ""},
                         Case{"null", ""}}) {
-    Answering(c.answer);
-    EXPECT_EQ(Run(service->SubmitItemsAsync({record})), c.result) << c.answer;
+    answering(c.answer);
+    EXPECT_EQ(Run(service_->SubmitItemsAsync({record})), c.result) << c.answer;
   }
-  auto request = LastRequest();
-  EXPECT_EQ(request.path, std::string(protocol::ItemBaseSuffix) + protocol::SubmitPath);
+  auto request = last_request();
+  EXPECT_EQ(request.path, std::string(protocol::kItemBaseSuffix) + protocol::kSubmitPath);
   EXPECT_EQ(request.body,
             R"({"RequestValue":"token-7","Items":[{"ReferenceId":null,"Id":12,"Title":null,"AuxNumber":null,)"
             R"("Details":null,"Quantity":4.0,"WholeQuantity":null,"ModifiedAt":"2024-05-01 09:30:00",)"
             R"("AuxText":null,"Barcode":null}]})");
 
-  Answering(R"({"Result":"zero"})");
-  EXPECT_THROW(Run(service->SubmitItemsAsync({record})), DataFormatError);
+  answering(R"({"Result":"zero"})");
+  EXPECT_THROW(Run(service_->SubmitItemsAsync({record})), DataFormatError);
 }
 
 TEST_F(RemoteDataServiceTest, SubmitOfANullRecordFaultsBeforeAnythingIsSent) {
-  auto task = service->SubmitItemsAsync({std::make_shared<ItemRecord>(), nullptr});
+  auto task = service_->SubmitItemsAsync({std::make_shared<ItemRecord>(), nullptr});
   ASSERT_TRUE(task.is_faulted());
   EXPECT_THROW(task.get(), DataFormatError);
-  EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(server_.requests().empty());
 }
 
 TEST_F(RemoteDataServiceTest, SuccessfulSignInStoresTheAnswerButNeverThePassword) {
-  Answering(R"({"AccountId":"a1","RequestValue":"token-9","Status":1,"ResultValue":"welcome"})");
-  auto result = Run(service->SignInAsync(" Ada ", "s3cret-pw"));
-  EXPECT_EQ(result, protocol::SignInSuccessText);
+  answering(R"({"AccountId":"a1","RequestValue":"token-9","Status":1,"ResultValue":"welcome"})");
+  auto result = Run(service_->SignInAsync(" Ada ", "s3cret-pw"));
+  EXPECT_EQ(result, protocol::kSignInSuccessText);
 
-  auto request = LastRequest();
-  EXPECT_EQ(request.path, std::string(protocol::SignInBaseSuffix) + protocol::SignInPath);
+  auto request = last_request();
+  EXPECT_EQ(request.path, std::string(protocol::kSignInBaseSuffix) + protocol::kSignInPath);
   EXPECT_EQ(request.body, R"({"Password":"s3cret-pw","UserName":" Ada "})");
 
   auto settings = application_preferences();
@@ -197,36 +197,36 @@ TEST_F(RemoteDataServiceTest, SuccessfulSignInStoresTheAnswerButNeverThePassword
   EXPECT_EQ(settings.get_text(UserNameKey, ""), " Ada ");
   EXPECT_EQ(settings.get_text(SignInResultKey, ""), "welcome");
   EXPECT_EQ(settings.get_text(RequestValueKey, ""), "token-9");
-  EXPECT_EQ(SettingsFileText().find("s3cret-pw"), std::string::npos);
+  EXPECT_EQ(settings_file_text().find("s3cret-pw"), std::string::npos);
 
   // Later requests carry the stored request value.
-  Answering("");
-  Run(service->FetchItemsAsync());
-  EXPECT_EQ(LastRequest().body, R"({"RequestValue":"token-9"})");
+  answering("");
+  Run(service_->FetchItemsAsync());
+  EXPECT_EQ(last_request().body, R"({"RequestValue":"token-9"})");
 }
 
 TEST_F(RemoteDataServiceTest, RefusedOrEmptySignInStoresNothing) {
   for (const char* refused :
        {R"({"Status":0,"RequestValue":"x"})", R"({"Status":2,"RequestValue":"x"})", "{}", ""}) {
-    Answering(refused);
-    EXPECT_EQ(Run(service->SignInAsync("user", "pw")), std::nullopt) << refused;
+    answering(refused);
+    EXPECT_EQ(Run(service_->SignInAsync("user", "pw")), std::nullopt) << refused;
   }
   EXPECT_FALSE(fs::exists(platform::prefs::default_preferences_file()));
 }
 
 TEST_F(RemoteDataServiceTest, SignInWithNothingTypedSendsNullsAndFailsOnNoRecord) {
-  Answering("null");
-  EXPECT_THROW(Run(service->SignInAsync(std::nullopt, std::nullopt)), DataFormatError);
-  EXPECT_EQ(LastRequest().body, R"({"Password":null,"UserName":null})");
-  Answering(R"({"Status":"1"})", 500);
-  EXPECT_THROW(Run(service->SignInAsync("u", "p")), DataFormatError);
+  answering("null");
+  EXPECT_THROW(Run(service_->SignInAsync(std::nullopt, std::nullopt)), DataFormatError);
+  EXPECT_EQ(last_request().body, R"({"Password":null,"UserName":null})");
+  answering(R"({"Status":"1"})", 500);
+  EXPECT_THROW(Run(service_->SignInAsync("u", "p")), DataFormatError);
   EXPECT_FALSE(fs::exists(platform::prefs::default_preferences_file()));
 }
 
 TEST_F(RemoteDataServiceTest, SignInWithAbsentTextsInTheAnswerStoresThemAsEmpty) {
   application_preferences().set_text(RequestValueKey, "old");
-  Answering(R"({"Status":1})");
-  EXPECT_EQ(Run(service->SignInAsync("user", "pw")), protocol::SignInSuccessText);
+  answering(R"({"Status":1})");
+  EXPECT_EQ(Run(service_->SignInAsync("user", "pw")), protocol::kSignInSuccessText);
   EXPECT_EQ(application_preferences().get_text(RequestValueKey, "default"), "default");
   EXPECT_EQ(application_preferences().get_text(SignInResultKey, "default"), "default");
 }
@@ -255,24 +255,24 @@ TEST(SignInAddressTest, OnlyTlsOrThisMachineKeepsThePasswordPrivate) {
            Case{"ftp://127.0.0.1/api", false},
            Case{"127.0.0.1:5080/api", false},
        }) {
-    EXPECT_EQ(protocol::KeepsPasswordsPrivate(c.address), c.keeps_private) << c.address;
+    EXPECT_EQ(protocol::keeps_passwords_private(c.address), c.keeps_private) << c.address;
   }
 }
 
 TEST_F(RemoteDataServiceTest, SignInOverPlainHttpToAnotherMachineIsRefusedBeforeAnythingIsSent) {
   // 0.0.0.0 is not a loopback address, yet a connection to it would reach this machine: should the
   // refusal fail, the request lands on the test's own server instead of leaving the machine.
-  const std::string port = server.base_url().substr(server.base_url().rfind(':'));
-  ::setenv(protocol::ServerUrlVariable, ("http://0.0.0.0" + port).c_str(), 1);
+  const std::string port = server_.base_url().substr(server_.base_url().rfind(':'));
+  ::setenv(protocol::kServerUrlVariable, ("http://0.0.0.0" + port).c_str(), 1);
   RemoteDataService elsewhere;
-  Answering(R"({"Status":1,"RequestValue":"t"})");
+  answering(R"({"Status":1,"RequestValue":"t"})");
   try {
     Run(elsewhere.SignInAsync("user", "pw"));
     ADD_FAILURE() << "the sign-in went out in the clear";
   } catch (const protocol::InsecureSignInError& e) {
     EXPECT_NE(std::string(e.what()).find("https://"), std::string::npos) << e.what();
   }
-  EXPECT_TRUE(server.requests().empty());
+  EXPECT_TRUE(server_.requests().empty());
   EXPECT_FALSE(fs::exists(platform::prefs::default_preferences_file()));
 }
 

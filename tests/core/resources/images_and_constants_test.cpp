@@ -17,9 +17,9 @@ namespace varrowick {
 namespace {
 
 TEST(ApplicationImagesTest, EveryImageIsAnEmbeddedPngOfTheSharedModule) {
-  for (auto name : images::All) {
+  for (auto name : images::kAll) {
     SCOPED_TRACE(std::string(name));
-    auto bytes = platform::files::find_embedded_resource(SharedModuleName, name);
+    auto bytes = platform::files::find_embedded_resource(kSharedModuleName, name);
     ASSERT_TRUE(bytes);
     int width = 0;
     int height = 0;

@@ -56,10 +56,10 @@ class ResourceSourceProviderTest : public ::testing::Test {
 
   // What markup hands the provider; it does not look at it.
   static const platform::markup::ServiceProvider& services() {
-    static const platform::markup::ServiceProvider none(
+    static const platform::markup::ServiceProvider kNone(
         {}, {}, nullptr, nullptr,
         std::make_shared<platform::markup::NamespaceScope>(platform::markup::NamespaceDeclarations{}), {});
-    return none;
+    return kNone;
   }
   static ResourceSourceProvider provider(std::string source, bool use_local_copy) {
     ResourceSourceProvider made;

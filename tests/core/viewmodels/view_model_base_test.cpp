@@ -19,7 +19,7 @@ using platform::ui::DependencyService;
 class CountingViewModel : public ViewModelBase {
  public:
   double quantity = 0;
-  bool SetQuantity(double value, std::function<void()> action = {}) {
+  bool SetQuantity(double value, const std::function<void()>& action = {}) {
     return SetProperty(quantity, value, "Quantity", action);
   }
 };
@@ -39,7 +39,7 @@ class ViewModelBaseTest : public ::testing::Test {
     DialogService::instance().reset();
   }
   void TearDown() override { DependencyService::reset(); }
-  platform::tasks::MainLoop loop;
+  platform::tasks::MainLoop loop_;
 };
 
 TEST_F(ViewModelBaseTest, StartsWithEmptyTitleNotWorkingAndSilent) {
@@ -104,7 +104,7 @@ TEST_F(ViewModelBaseTest, ItemStoreComesFromTheLocatorOrIsNewEachTime) {
   auto a = model.ItemStore();
   auto b = model.ItemStore();
   EXPECT_NE(a, b);
-  EXPECT_TRUE(loop.run_until_complete(a->GetItemsAsync())->empty());
+  EXPECT_TRUE(loop_.run_until_complete(a->GetItemsAsync())->empty());
 
   DependencyService::register_type<InMemoryItemStore>();
   auto shared = model.ItemStore();

@@ -86,7 +86,7 @@ TEST(ThinLineViewTest, EachHasItsPresetThicknessAndColour) {
       {"ThinLineView3", [] { return std::make_shared<ThinLineView3>(); }, 1.0, Color::from_hex("#CCCCCC")},
       {"ThinLineView4", [] { return std::make_shared<ThinLineView4>(); }, 0.5, Color::from_hex("#51A54D")},
       {"ThinLineView5", [] { return std::make_shared<ThinLineView5>(); }, 0.5, Color::from_hex("#4E4E4E")},
-      {"ThinLineView6", [] { return std::make_shared<ThinLineView6>(); }, 0.5, SharedColor},
+      {"ThinLineView6", [] { return std::make_shared<ThinLineView6>(); }, 0.5, kSharedColor},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -38,7 +38,7 @@ class DemoApplication {
     set("VARROWICK_SERVER_URL", server_.url());
     set("XDG_CONFIG_HOME", (home_ / "config").string());
     set("XDG_DATA_HOME", (home_ / "data").string());
-    platform::uikit::NativeClassRegistry::instance().register_class(ios::AppDelegateClassName, [this] {
+    platform::uikit::NativeClassRegistry::instance().register_class(ios::kAppDelegateClassName, [this] {
       launched_ = std::make_shared<ios::AppDelegate>();
       return launched_;
     });

@@ -26,10 +26,10 @@ class DevHostProcess {
                 ("varrowick-devhost-" + name + "-" + std::to_string(::getpid()))),
         file_(prepared(folder_, markup)),
         process_(VARROWICK_DEVHOST_PROGRAM, {"--probe-port", "0", "--stream-port", "0", file_.string()}) {
-    static const std::regex serving(R"(probe port (\d+), stream port (\d+)\n)");
+    static const std::regex kServing(R"(probe port (\d+), stream port (\d+)\n)");
     std::smatch ports;
     const bool said = process_.read_until(
-        [&](const std::string& text) { return std::regex_search(text, ports, serving); }, kPatience);
+        [&](const std::string& text) { return std::regex_search(text, ports, kServing); }, kPatience);
     if (!said || ports.empty()) {
       throw std::runtime_error("the development host did not start; it printed: " + process_.output());
     }

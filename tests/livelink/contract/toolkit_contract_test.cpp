@@ -43,18 +43,18 @@ bool declares(const Type& type, Kind kind, std::string_view name) {
 }
 
 TEST(ToolkitContract, EveryModuleTheLinkTriesIsLoaded) {
-  for (std::string_view module : contract::AssemblyNames) {
+  for (std::string_view module : contract::kAssemblyNames) {
     EXPECT_NE(Registry::instance().find_assembly(module), nullptr) << module;
   }
 }
 
 TEST(ToolkitContract, TypesAreRegisteredUnderTheirNames) {
   for (std::string_view name :
-       {contract::BindablePropertyType, contract::ResourceDictionaryType, contract::VisualElementType,
-        contract::ApplicationType, contract::MarkupResourceAttributeType}) {
+       {contract::kBindablePropertyType, contract::kResourceDictionaryType, contract::kVisualElementType,
+        contract::kApplicationType, contract::kMarkupResourceAttributeType}) {
     const Type* type = Registry::instance().find_type(name);
     ASSERT_NE(type, nullptr) << name;
-    EXPECT_TRUE(type->full_name().starts_with(contract::NamespacePrefix)) << name;
+    EXPECT_TRUE(type->full_name().starts_with(contract::kNamespacePrefix)) << name;
   }
 }
 
@@ -65,16 +65,16 @@ TEST(ToolkitContract, MembersAreRegisteredOnTheirTypes) {
     std::string_view member;
   };
   const std::vector<Case> cases = {
-      {contract::BindablePropertyType, Kind::Property, contract::BindablePropertyNameProperty},
-      {contract::VisualElementType, Kind::Field, contract::BindableStoreField},
-      {contract::VisualElementType, Kind::Method, contract::SetValueMethod},
-      {contract::VisualElementType, Kind::Property, contract::ResourcesProperty},
-      {contract::ApplicationType, Kind::Property, contract::ResourcesProperty},
-      {contract::ResourceDictionaryType, Kind::Field, contract::MergedInstanceField},
-      {contract::ResourceDictionaryType, Kind::Property, contract::MergedWithProperty},
-      {contract::ResourceDictionaryType, Kind::Property, contract::MergedDictionariesProperty},
-      {contract::MarkupResourceAttributeType, Kind::Property, contract::MarkupResourcePathProperty},
-      {contract::MarkupResourceAttributeType, Kind::Property, contract::MarkupResourceTypeProperty},
+      {contract::kBindablePropertyType, Kind::Property, contract::kBindablePropertyNameProperty},
+      {contract::kVisualElementType, Kind::Field, contract::kBindableStoreField},
+      {contract::kVisualElementType, Kind::Method, contract::kSetValueMethod},
+      {contract::kVisualElementType, Kind::Property, contract::kResourcesProperty},
+      {contract::kApplicationType, Kind::Property, contract::kResourcesProperty},
+      {contract::kResourceDictionaryType, Kind::Field, contract::MergedInstanceField},
+      {contract::kResourceDictionaryType, Kind::Property, contract::kMergedWithProperty},
+      {contract::kResourceDictionaryType, Kind::Property, contract::MergedDictionariesProperty},
+      {contract::kMarkupResourceAttributeType, Kind::Property, contract::kMarkupResourcePathProperty},
+      {contract::kMarkupResourceAttributeType, Kind::Property, contract::kMarkupResourceTypeProperty},
   };
   for (const Case& c : cases) {
     const Type* type = Registry::instance().find_type(c.type);
@@ -85,7 +85,7 @@ TEST(ToolkitContract, MembersAreRegisteredOnTheirTypes) {
 
 // The merged dictionaries are a collection of the type the link names, with its add and remove methods.
 TEST(ToolkitContract, MergedDictionariesAreTheNamedCollection) {
-  const Type* dictionary = Registry::instance().find_type(contract::ResourceDictionaryType);
+  const Type* dictionary = Registry::instance().find_type(contract::kResourceDictionaryType);
   ASSERT_NE(dictionary, nullptr);
   const Type* collection = nullptr;
   for (const auto* property : dictionary->properties()) {
@@ -94,16 +94,16 @@ TEST(ToolkitContract, MergedDictionariesAreTheNamedCollection) {
     }
   }
   ASSERT_NE(collection, nullptr);
-  EXPECT_EQ(collection->full_name(), contract::DictionaryCollectionType);
-  EXPECT_TRUE(declares(*collection, Kind::Method, contract::CollectionAddMethod));
-  EXPECT_TRUE(declares(*collection, Kind::Method, contract::CollectionRemoveMethod));
+  EXPECT_EQ(collection->full_name(), contract::kDictionaryCollectionType);
+  EXPECT_TRUE(declares(*collection, Kind::Method, contract::kCollectionAddMethod));
+  EXPECT_TRUE(declares(*collection, Kind::Method, contract::kCollectionRemoveMethod));
 }
 
 // A bindable property's static field is its name followed by the suffix the link appends.
 TEST(ToolkitContract, BindablePropertyFieldsCarryTheSuffix) {
-  const Type* element = Registry::instance().find_type(contract::VisualElementType);
+  const Type* element = Registry::instance().find_type(contract::kVisualElementType);
   ASSERT_NE(element, nullptr);
-  const std::string field = std::string("Opacity") + std::string(contract::BindablePropertyFieldSuffix);
+  const std::string field = std::string("Opacity") + std::string(contract::kBindablePropertyFieldSuffix);
   EXPECT_TRUE(declares(*element, Kind::Field, field));
 }
 

@@ -10,11 +10,11 @@ namespace varrowick::livelink::testing {
 
 using Bytes = FrameBytes;
 
-inline Bytes ToBytes(std::string_view text) {
+inline Bytes to_bytes(std::string_view text) {
   return Bytes(text.begin(), text.end());
 }
 
-inline Bytes Concat(std::initializer_list<Bytes> parts) {
+inline Bytes concat(std::initializer_list<Bytes> parts) {
   Bytes out;
   for (const auto& part : parts) {
     out.insert(out.end(), part.begin(), part.end());

@@ -29,7 +29,7 @@ TEST(Utf8TextTest, ReplacesEachIllFormedPartOnce) {
   };
   for (const auto& c : cases) {
     const std::vector<std::uint8_t> bytes(c.bytes.begin(), c.bytes.end());
-    EXPECT_EQ(DecodeUtf8(bytes), c.text) << ::testing::PrintToString(c.bytes);
+    EXPECT_EQ(decode_utf8(bytes), c.text) << ::testing::PrintToString(c.bytes);
   }
 }
 

@@ -21,7 +21,7 @@ using testing::ProbeAnswer;
 using testing::ProbeListener;
 using Clock = std::chrono::steady_clock;
 
-std::string Address(int n) {
+std::string address(int n) {
   return "127.0.0." + std::to_string(n);
 }
 
@@ -31,7 +31,7 @@ struct Outcome {
   int found_count = 0;
   int exhausted = 0;
   bool off_main_thread = false;
-  bool Decided() const { return found_count + exhausted > 0; }
+  bool decided() const { return found_count + exhausted > 0; }
 };
 
 class HostProbeTest : public ::testing::Test {
@@ -53,74 +53,74 @@ class HostProbeTest : public ::testing::Test {
   }
 
   // Runs the main loop until the probe has decided, then a little longer to catch a second decision.
-  const Outcome& RunUntilDecided() {
-    loop.run_until([this] { return outcome_->Decided(); }, 20s);
-    loop.run_until([] { return false; }, 200ms);
+  const Outcome& run_until_decided() {
+    loop_.run_until([this] { return outcome_->decided(); }, 20s);
+    loop_.run_until([] { return false; }, 200ms);
     return *outcome_;
   }
 
-  MainLoop loop;
+  MainLoop loop_;
   std::shared_ptr<Outcome> outcome_ = std::make_shared<Outcome>();
 };
 
 TEST_F(HostProbeTest, FindsTheFirstCandidateThatAnswersAndNoFailureWaitsForALimit) {
   // Candidate 1 refuses (nothing listens on its address); 2 sends another byte; 3 closes without a
   // byte; 4 sends the identity byte and more; 5 would answer too.
-  ProbeListener wrong(ProbeAnswer::WrongByte, Address(2));
-  const auto port = wrong.Port();
-  ProbeListener closes(ProbeAnswer::CloseSilently, Address(3), port);
-  ProbeListener answers(ProbeAnswer::IdentityAndMore, Address(4), port);
-  ProbeListener never_asked(ProbeAnswer::Identity, Address(5), port);
+  ProbeListener wrong(ProbeAnswer::WrongByte, address(2));
+  const auto port = wrong.port();
+  ProbeListener closes(ProbeAnswer::CloseSilently, address(3), port);
+  ProbeListener answers(ProbeAnswer::IdentityAndMore, address(4), port);
+  ProbeListener never_asked(ProbeAnswer::Identity, address(5), port);
 
   const auto started = Clock::now();
-  auto probe = Start({Address(1), Address(2), Address(3), Address(4), Address(5)},
+  auto probe = Start({address(1), address(2), address(3), address(4), address(5)},
                      {.port = port, .connect = 10s, .answer = 10s});
-  const auto& outcome = RunUntilDecided();
+  const auto& outcome = run_until_decided();
 
-  EXPECT_EQ(outcome.found, Address(4));
+  EXPECT_EQ(outcome.found, address(4));
   EXPECT_EQ(outcome.found_count, 1);
   EXPECT_EQ(outcome.exhausted, 0);
   EXPECT_FALSE(outcome.off_main_thread);
   EXPECT_LT(Clock::now() - started, 5s) << "a refusal, a wrong byte or a closed connection decides at once";
-  EXPECT_EQ(wrong.Connections(), 1);
-  EXPECT_EQ(closes.Connections(), 1);
-  EXPECT_EQ(answers.Connections(), 1);
-  EXPECT_EQ(never_asked.Connections(), 0);
+  EXPECT_EQ(wrong.connections(), 1);
+  EXPECT_EQ(closes.connections(), 1);
+  EXPECT_EQ(answers.connections(), 1);
+  EXPECT_EQ(never_asked.connections(), 0);
   EXPECT_EQ(probe->Index(), 3);
 }
 
 TEST_F(HostProbeTest, ACandidateThatSendsNothingFailsWhenTheAnswerLimitRunsOut) {
-  ProbeListener silent(ProbeAnswer::StaySilent, Address(1));
-  ProbeListener answers(ProbeAnswer::Identity, Address(2), silent.Port());
+  ProbeListener silent(ProbeAnswer::StaySilent, address(1));
+  ProbeListener answers(ProbeAnswer::Identity, address(2), silent.port());
 
   const auto started = Clock::now();
-  auto probe = Start({Address(1), Address(2)}, {.port = silent.Port(), .connect = 10s, .answer = 300ms});
-  const auto& outcome = RunUntilDecided();
+  auto probe = Start({address(1), address(2)}, {.port = silent.port(), .connect = 10s, .answer = 300ms});
+  const auto& outcome = run_until_decided();
 
-  EXPECT_EQ(outcome.found, Address(2));
+  EXPECT_EQ(outcome.found, address(2));
   EXPECT_GE(Clock::now() - started, 300ms);
-  EXPECT_EQ(silent.Connections(), 1);
+  EXPECT_EQ(silent.connections(), 1);
 }
 
 TEST_F(HostProbeTest, WhenEveryCandidateFailsTheExhaustedActionRunsOnceAfterTheLast) {
-  ProbeListener wrong(ProbeAnswer::WrongByte, Address(2));
-  ProbeListener silent(ProbeAnswer::StaySilent, Address(5), wrong.Port());
+  ProbeListener wrong(ProbeAnswer::WrongByte, address(2));
+  ProbeListener silent(ProbeAnswer::StaySilent, address(5), wrong.port());
 
-  auto probe = Start({Address(1), Address(2), "#spare", Address(3), Address(4), Address(5)},
-                     {.port = wrong.Port(), .connect = 10s, .answer = 200ms});
-  const auto& outcome = RunUntilDecided();
+  auto probe = Start({address(1), address(2), "#spare", address(3), address(4), address(5)},
+                     {.port = wrong.port(), .connect = 10s, .answer = 200ms});
+  const auto& outcome = run_until_decided();
 
   EXPECT_EQ(outcome.exhausted, 1);
   EXPECT_EQ(outcome.found_count, 0);
   EXPECT_FALSE(outcome.off_main_thread);
-  EXPECT_EQ(silent.Connections(), 1) << "the fifth candidate was tried before the probe gave up";
+  EXPECT_EQ(silent.connections(), 1) << "the fifth candidate was tried before the probe gave up";
   EXPECT_EQ(probe->Index(), 5);
 }
 
 TEST_F(HostProbeTest, SkippedCandidatesAreLeftOutAndWithNoneLeftTheProbeEndsInsideStart) {
-  auto probe = Start({"#one", "127.0.0.1", "#two", "::1"}, {.port = testing::RefusingPort()});
+  auto probe = Start({"#one", "127.0.0.1", "#two", "::1"}, {.port = testing::refusing_port()});
   EXPECT_EQ(probe->Candidates(), (std::vector<std::string>{"127.0.0.1", "::1"}));
-  RunUntilDecided();
+  run_until_decided();
 
   auto empty_outcome = std::make_shared<Outcome>();
   outcome_ = empty_outcome;

@@ -110,14 +110,14 @@ PLATFORM_RTTI_REGISTER(Stray, "Platform.Ui.Stray", "Tests.Stray") {}
 class Shelf : public Object {
   PLATFORM_RTTI_OBJECT(Shelf)
  public:
-  explicit Shelf(std::shared_ptr<fake::VisualElement>) {}
-  Shelf(std::string, std::int32_t) {}
+  explicit Shelf(const std::shared_ptr<fake::VisualElement>&) {}
+  Shelf(const std::string&, std::int32_t) {}
 };
 PLATFORM_RTTI_REGISTER(Shelf, "Tests.Pages.Shelf", "Tests.Pages") {
   type.constructor_with<std::shared_ptr<fake::VisualElement>>().constructor_with<std::string, std::int32_t>();
 }
 
-std::vector<std::string> ModuleNames(const std::vector<std::shared_ptr<platform::rtti::Assembly>>& modules) {
+std::vector<std::string> module_names(const std::vector<std::shared_ptr<platform::rtti::Assembly>>& modules) {
   std::vector<std::string> names;
   for (const auto& module : modules) {
     names.push_back(module->name());
@@ -128,10 +128,10 @@ std::vector<std::string> ModuleNames(const std::vector<std::shared_ptr<platform:
 TEST(AssemblyTypeMapTest, LoadedModulesComeFromTheCoreModulesApplicationDomain) {
   auto loaded = AssemblyTypeMap::GetLoadedAssemblies();
   ASSERT_TRUE(loaded.has_value());
-  EXPECT_EQ(ModuleNames(*loaded), ModuleNames(Registry::instance().assemblies()));
+  EXPECT_EQ(module_names(*loaded), module_names(Registry::instance().assemblies()));
   EXPECT_EQ(loaded->front()->name(), "Platform.Core");
   ASSERT_TRUE(AssemblyTypeMap::Assemblies().has_value());
-  EXPECT_EQ(ModuleNames(*AssemblyTypeMap::Assemblies()), ModuleNames(*loaded));
+  EXPECT_EQ(module_names(*AssemblyTypeMap::Assemblies()), module_names(*loaded));
 }
 
 TEST(AssemblyTypeMapTest, FindsTypesByFullNameArrayNameAndInTheToolkitModules) {
@@ -155,7 +155,7 @@ TEST(AssemblyTypeMapTest, FindsTypesByFullNameArrayNameAndInTheToolkitModules) {
     AssemblyTypeMap::FindToolkitType("");
     FAIL() << "expected an invalid-operation error";
   } catch (const platform::InvalidOperationError& e) {
-    EXPECT_EQ(e.what(), AssemblyTypeMap::EmptyNameMessage);
+    EXPECT_EQ(e.what(), AssemblyTypeMap::kEmptyNameMessage);
   }
   EXPECT_THROW(AssemblyTypeMap::FindType("[]"), platform::InvalidOperationError);
 }

@@ -9,7 +9,7 @@ namespace {
 
 using platform::rtti::Value;
 
-std::vector<std::string> Names(const LazySequence<Value>& properties) {
+std::vector<std::string> names(const LazySequence<Value>& properties) {
   std::vector<std::string> names;
   for (const Value& property : properties) {
     names.push_back(property.as<fake::BindablePropertyPtr>()->name);
@@ -19,16 +19,16 @@ std::vector<std::string> Names(const LazySequence<Value>& properties) {
 
 TEST(BindableValuesTest, SetPropertiesComeFromBothEntryKindsAndAreReadAfreshEachWalk) {
   auto label = std::make_shared<fake::Label>();
-  label->Store(fake::Label::TextProperty, std::string("hello"));
-  label->properties_.emplace_back();                                           // an empty entry
-  label->properties_.emplace_back(std::make_shared<fake::PropertyContext>());  // a context without property
-  label->StoreAsKeyValue(fake::Label::ColourProperty, std::string("red"));
+  label->store(fake::Label::TextProperty, std::string("hello"));
+  label->properties.emplace_back();                                           // an empty entry
+  label->properties.emplace_back(std::make_shared<fake::PropertyContext>());  // a context without property
+  label->store_as_key_value(fake::Label::ColourProperty, std::string("red"));
 
   // The store is a private field of the base class; it is read when the sequence is walked.
   auto properties = ReflectionExtensions::GetSetBindableProperties(label);
-  EXPECT_THAT(Names(properties), ::testing::ElementsAre("Text", "Colour"));
-  label->properties_.clear();
-  EXPECT_TRUE(Names(properties).empty());
+  EXPECT_THAT(names(properties), ::testing::ElementsAre("Text", "Colour"));
+  label->properties.clear();
+  EXPECT_TRUE(names(properties).empty());
 
   auto storeless =
       ReflectionExtensions::GetSetBindableProperties(std::make_shared<fake::BindableProperty>("x"));
@@ -42,7 +42,7 @@ TEST(BindableValuesTest, SetPropertiesComeFromBothEntryKindsAndAreReadAfreshEach
 
 TEST(BindableValuesTest, ValuesAreSetThroughTheNonPublicSetValueMethodByPropertyOrName) {
   auto label = std::make_shared<fake::Label>();
-  label->StoreAsKeyValue(fake::Label::ColourProperty, std::string("red"));
+  label->store_as_key_value(fake::Label::ColourProperty, std::string("red"));
 
   EXPECT_EQ(ReflectionExtensions::FindSetBindableProperty(label, "Colour").object(),
             fake::Label::ColourProperty);
@@ -53,15 +53,15 @@ TEST(BindableValuesTest, ValuesAreSetThroughTheNonPublicSetValueMethodByProperty
   EXPECT_EQ(label->set_calls[0].property, "Text");
   EXPECT_FALSE(label->set_calls[0].first_flag);
   EXPECT_FALSE(label->set_calls[0].second_flag);
-  EXPECT_EQ(label->Stored(fake::Label::TextProperty), Value(std::string("hello")));
+  EXPECT_EQ(label->stored(fake::Label::TextProperty), Value(std::string("hello")));
 
   ReflectionExtensions::SetBindableValueByName(label, "Colour", std::string("blue"));
-  EXPECT_EQ(label->Stored(fake::Label::ColourProperty), Value(std::string("blue")));
+  EXPECT_EQ(label->stored(fake::Label::ColourProperty), Value(std::string("blue")));
   // A property without a stored value is left alone.
   auto fresh = std::make_shared<fake::Label>();
   ReflectionExtensions::SetBindableValueByName(fresh, "Text", std::string("ignored"));
   EXPECT_TRUE(fresh->set_calls.empty());
-  EXPECT_TRUE(fresh->Stored(fake::Label::TextProperty).is_null());
+  EXPECT_TRUE(fresh->stored(fake::Label::TextProperty).is_null());
 
   EXPECT_THROW(ReflectionExtensions::SetBindableValue(std::make_shared<fake::ResourceDictionary>(),
                                                       fake::Label::TextProperty, Value()),

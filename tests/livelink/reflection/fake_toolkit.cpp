@@ -6,52 +6,52 @@ namespace varrowick::livelink::fake {
 
 using platform::rtti::Visibility;
 
-void BindableObject::Store(const BindablePropertyPtr& property, Value value) {
+void BindableObject::store(const BindablePropertyPtr& property, Value value) {
   auto context = std::make_shared<PropertyContext>();
   context->property = property;
   context->value = std::move(value);
-  properties_.emplace_back(context);
+  properties.emplace_back(context);
 }
 
-void BindableObject::StoreAsKeyValue(const BindablePropertyPtr& property, Value value) {
+void BindableObject::store_as_key_value(const BindablePropertyPtr& property, Value value) {
   auto entry = std::make_shared<KeyValueEntry>();
   entry->key = property;
   entry->context = std::make_shared<PropertyContext>();
   entry->context->property = property;
   entry->context->value = std::move(value);
-  properties_.emplace_back(entry);
+  properties.emplace_back(entry);
 }
 
 namespace {
 
-std::shared_ptr<PropertyContext> ContextOf(const Value& entry) {
-  if (auto keyValue = std::dynamic_pointer_cast<KeyValueEntry>(entry.object())) {
-    return keyValue->context;
+std::shared_ptr<PropertyContext> context_of(const Value& entry) {
+  if (auto key_value = std::dynamic_pointer_cast<KeyValueEntry>(entry.object())) {
+    return key_value->context;
   }
   return std::dynamic_pointer_cast<PropertyContext>(entry.object());
 }
 
 }  // namespace
 
-Value BindableObject::Stored(const BindablePropertyPtr& property) const {
-  for (const Value& entry : properties_) {
-    if (auto context = ContextOf(entry); context && context->property == property) {
+Value BindableObject::stored(const BindablePropertyPtr& property) const {
+  for (const Value& entry : properties) {
+    if (auto context = context_of(entry); context && context->property == property) {
       return context->value;
     }
   }
   return {};
 }
 
-void BindableObject::SetValueCore(BindablePropertyPtr property, Value value, bool first_flag,
+void BindableObject::SetValueCore(const BindablePropertyPtr& property, Value value, bool first_flag,
                                   bool second_flag) {
   set_calls.push_back({property->name, value, first_flag, second_flag});
-  for (const Value& entry : properties_) {
-    if (auto context = ContextOf(entry); context && context->property == property) {
+  for (const Value& entry : properties) {
+    if (auto context = context_of(entry); context && context->property == property) {
       context->value = std::move(value);
       return;
     }
   }
-  Store(property, std::move(value));
+  store(property, std::move(value));
 }
 
 std::vector<Value> DictionaryCollection::enumerate() const {
@@ -84,8 +84,8 @@ PLATFORM_RTTI_REGISTER(
 
 PLATFORM_RTTI_REGISTER(BindableObject, "Platform.Ui.BindableObject", kModule) {
   type.constructor()
-      .field("properties_", &BindableObject::properties_, Visibility::private_)
-      .method("SetValueCore", &BindableObject::SetValueCore, Visibility::private_);
+      .field("properties_", &BindableObject::properties, Visibility::Private)
+      .method("SetValueCore", &BindableObject::SetValueCore, Visibility::Private);
 }
 
 PLATFORM_RTTI_REGISTER(DictionaryCollection,
@@ -101,7 +101,7 @@ PLATFORM_RTTI_REGISTER(ResourceDictionary, "Platform.Ui.ResourceDictionary", kMo
       .property(
           "MergedWith", [](const ResourceDictionary& d) { return d.merged_with; },
           [](ResourceDictionary& d, const platform::rtti::Type* t) { d.merged_with = t; })
-      .field("mergedInstance_", &ResourceDictionary::mergedInstance_, Visibility::private_)
+      .field("mergedInstance_", &ResourceDictionary::mergedInstance_, Visibility::Private)
       .property("MergedDictionaries", [](const ResourceDictionary& d) { return d.merged_dictionaries; });
 }
 

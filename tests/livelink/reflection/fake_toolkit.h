@@ -51,15 +51,15 @@ class BindableObject : public platform::rtti::Object {
   };
 
   // Adds a store entry of the current kind, or of the older key/value kind.
-  void Store(const BindablePropertyPtr& property, Value value);
-  void StoreAsKeyValue(const BindablePropertyPtr& property, Value value);
+  void store(const BindablePropertyPtr& property, Value value);
+  void store_as_key_value(const BindablePropertyPtr& property, Value value);
   // The stored value of the property, or none.
-  Value Stored(const BindablePropertyPtr& property) const;
+  Value stored(const BindablePropertyPtr& property) const;
 
   // The toolkit's non-public set-value method.
-  void SetValueCore(BindablePropertyPtr property, Value value, bool first_flag, bool second_flag);
+  void SetValueCore(const BindablePropertyPtr& property, Value value, bool first_flag, bool second_flag);
 
-  std::vector<Value> properties_;  // registered as a private field
+  std::vector<Value> properties;  // registered as a private field
   std::vector<SetCall> set_calls;
 };
 
@@ -95,9 +95,9 @@ class FontsDictionary : public ResourceDictionary {
 class BrokenDictionary : public ResourceDictionary {
   PLATFORM_RTTI_OBJECT(BrokenDictionary)
  public:
-  static inline bool failing = false;
+  static inline bool failing_ = false;
   BrokenDictionary() {
-    if (failing) {
+    if (failing_) {
       throw std::runtime_error("cannot build the dictionary");
     }
   }

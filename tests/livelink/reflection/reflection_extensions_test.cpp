@@ -16,8 +16,8 @@ using ::testing::ElementsAre;
 class Base : public Object {
   PLATFORM_RTTI_OBJECT(Base)
  public:
-  static inline std::string motto = "steady";
-  std::string secret_ = "base secret";
+  static inline std::string motto_ = "steady";
+  std::string secret = "base secret";
   std::int32_t shared = 1;
   std::string title = "untitled";
   std::string hidden = "hidden";
@@ -37,12 +37,12 @@ using DerivedPtr = std::shared_ptr<Derived>;
 
 PLATFORM_RTTI_REGISTER(Base, "Tests.Reflection.Base", "Tests.Reflection") {
   type.constructor()
-      .field("secret_", &Base::secret_, Visibility::private_)
+      .field("secret_", &Base::secret, Visibility::Private)
       .field("Shared", &Base::shared)
       .property("Title", &Base::title, [](Base& b, const std::string& v) { b.title = v; })
       .property(
-          "Hidden", [](const Base& b) { return b.hidden; }, Visibility::private_)
-      .static_property("Motto", [] { return Base::motto; })
+          "Hidden", [](const Base& b) { return b.hidden; }, Visibility::Private)
+      .static_property("Motto", [] { return Base::motto_; })
       .method("Describe", [](const Base&) { return std::string("base instance"); })
       .method("Accept", [](const Base&, const BasePtr& other) { return "base accepts " + other->title; })
       .method("Toggle", [](const Base&, bool on) { return std::string(on ? "on" : "off"); })
@@ -91,7 +91,7 @@ PLATFORM_RTTI_REGISTER(FinalPage, "Tests.Reflection.FinalPage", "Tests.Reflectio
 }
 
 template <class Member>
-std::vector<std::string> Names(const LazySequence<const Member*>& members) {
+std::vector<std::string> names(const LazySequence<const Member*>& members) {
   std::vector<std::string> names;
   for (const Member* member : members) {
     names.push_back(member->name);
@@ -127,26 +127,26 @@ TEST(ReflectionExtensionsTest, MemberSequencesWalkTheTypeThenItsBasesAndStartOve
   const Type& derived = type_of<Derived>();
   const std::vector<std::string> methods = {"Describe", "Accept",  "Describe", "Accept",
                                             "Toggle",   "Combine", "Kind",     "Fail"};
-  EXPECT_EQ(Names(ReflectionExtensions::GetAllMethods(derived)), methods);
-  EXPECT_EQ(Names(ReflectionExtensions::GetAllMethodsRecursive(derived)), methods);
-  EXPECT_THAT(Names(ReflectionExtensions::GetAllProperties(derived)),
+  EXPECT_EQ(names(ReflectionExtensions::GetAllMethods(derived)), methods);
+  EXPECT_EQ(names(ReflectionExtensions::GetAllMethodsRecursive(derived)), methods);
+  EXPECT_THAT(names(ReflectionExtensions::GetAllProperties(derived)),
               ElementsAre("Title", "Hidden", "Motto"));
   // The derived type lists its own field and the inherited public one; then the base lists its own,
   // the private one included.
-  EXPECT_THAT(Names(ReflectionExtensions::GetAllFields(derived)),
+  EXPECT_THAT(names(ReflectionExtensions::GetAllFields(derived)),
               ElementsAre("Extra", "Shared", "secret_", "Shared"));
 
-  for (auto sequence : {ReflectionExtensions::GetAllMethods(derived),
-                        ReflectionExtensions::GetAllMethodsRecursive(derived)}) {
+  for (const auto& sequence : {ReflectionExtensions::GetAllMethods(derived),
+                               ReflectionExtensions::GetAllMethodsRecursive(derived)}) {
     auto first = sequence.begin();
     ++first;
     ++first;
     EXPECT_EQ((*first)->declaring_type, &type_of<Base>());
-    EXPECT_EQ(Names(sequence), methods);  // a new walk starts from the beginning
+    EXPECT_EQ(names(sequence), methods);  // a new walk starts from the beginning
   }
-  EXPECT_TRUE(Names(ReflectionExtensions::GetAllFields(type_of<Object>())).empty());
+  EXPECT_TRUE(names(ReflectionExtensions::GetAllFields(type_of<Object>())).empty());
 
-  auto constructors = ReflectionExtensions::GetDeclaredConstructors(derived);
+  auto constructors = ReflectionExtensions::get_declared_constructors(derived);
   ASSERT_EQ(constructors.size(), 2u);
   EXPECT_TRUE(constructors[0]->parameter_types.empty());
 }
@@ -163,7 +163,7 @@ TEST(ReflectionExtensionsTest, PropertiesAndFieldsAreReadAndWrittenByName) {
   // A private field of the base class is reached; a private property of the base class is not listed.
   EXPECT_EQ(ReflectionExtensions::GetFieldValue(target, "secret_").as<std::string>(), "base secret");
   ReflectionExtensions::SetFieldValue(target, "secret_", std::string("changed"));
-  EXPECT_EQ(derived->secret_, "changed");
+  EXPECT_EQ(derived->secret, "changed");
   try {
     ReflectionExtensions::GetPropertyValue(target, "Hidden");
     FAIL() << "a private property of a base class is not listed";

@@ -23,7 +23,7 @@ TEST(RoundRobinSelectorTest, HandsOutTheItemsInTurnAndRefusesAnEmptyList) {
     RoundRobinSelector<int> empty({});
     FAIL() << "an empty selector was made";
   } catch (const platform::InvalidOperationError& error) {
-    EXPECT_EQ(error.what(), RoundRobinSelector<int>::EmptyMessage);
+    EXPECT_EQ(error.what(), RoundRobinSelector<int>::kEmptyMessage);
   }
 }
 

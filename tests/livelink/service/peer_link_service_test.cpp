@@ -31,15 +31,15 @@ using testing::Bytes;
 using testing::ProbeAnswer;
 using testing::ProbeListener;
 using testing::StreamListener;
-using testing::ToBytes;
+using testing::to_bytes;
 using Clock = std::chrono::steady_clock;
 
-Bytes Frame(const std::string& name, Bytes data, std::string extra = "") {
-  return EncodeFrame({.records = {{.name = name, .data = std::move(data), .extra = std::move(extra)}}});
+Bytes frame(const std::string& name, Bytes data, std::string extra = "") {
+  return encode_frame({.records = {{.name = name, .data = std::move(data), .extra = std::move(extra)}}});
 }
 
-Bytes Frame(const std::string& name) {
-  return Frame(name, ToBytes("<ContentPage Title=\"" + name + "\"/>"));
+Bytes frame(const std::string& name) {
+  return frame(name, to_bytes("<ContentPage Title=\"" + name + "\"/>"));
 }
 
 // The frames the service applied, as the main thread saw them. Shared, so that a frame applied after a
@@ -50,7 +50,7 @@ struct Applied {
   bool off_main_thread = false;
   int throw_first = 0;
 
-  std::vector<std::string> Names() {
+  std::vector<std::string> names() {
     std::lock_guard lock(mutex);
     std::vector<std::string> names;
     for (const auto& record : records) {
@@ -62,7 +62,7 @@ struct Applied {
 
 class PeerLinkServiceTest : public ::testing::Test {
  protected:
-  PeerLinkOptions Options(std::uint16_t probe_port, std::uint16_t link_port) {
+  PeerLinkOptions options(std::uint16_t probe_port, std::uint16_t link_port) {
     return {.probe = {.port = probe_port, .connect = 5s, .answer = 5s},
             .link_port = link_port,
             .datagram_port = 0,
@@ -78,52 +78,52 @@ class PeerLinkServiceTest : public ::testing::Test {
             }};
   }
 
-  bool RunUntilApplied(std::size_t count) {
-    return loop.run_until([this, count] { return applied_->Names().size() >= count; }, 10s);
+  bool run_until_applied(std::size_t count) {
+    return loop_.run_until([this, count] { return applied_->names().size() >= count; }, 10s);
   }
 
-  bool RunUntilState(const std::shared_ptr<PeerLinkService>& service, LinkState state) {
-    return loop.run_until([&] { return service->State() == state; }, 10s);
+  bool run_until_state(const std::shared_ptr<PeerLinkService>& service, LinkState state) {
+    return loop_.run_until([&] { return service->state() == state; }, 10s);
   }
 
-  void RunFor(std::chrono::milliseconds time) {
-    loop.run_until([] { return false; }, time);
+  void run_for(std::chrono::milliseconds time) {
+    loop_.run_until([] { return false; }, time);
   }
 
   static constexpr std::chrono::milliseconds kPause{300};
-  MainLoop loop;
+  MainLoop loop_;
   std::shared_ptr<Applied> applied_ = std::make_shared<Applied>();
 };
 
 // The stream host's connections arrive on worker threads; the main loop must run while the test waits.
-bool WaitForConnections(MainLoop& loop, StreamListener& stream, std::size_t count) {
-  return loop.run_until([&] { return stream.WaitForConnections(count, 0ms); }, 10s);
+bool wait_for_connections(MainLoop& loop, StreamListener& stream, std::size_t count) {
+  return loop.run_until([&] { return stream.wait_for_connections(count, 0ms); }, 10s);
 }
 
 TEST_F(PeerLinkServiceTest, FramesSplitAcrossReadsReachTheMainThreadWholeAndInOrder) {
   ProbeListener probe(ProbeAnswer::Identity);
   StreamListener stream;
-  auto service = PeerLinkService::Create("127.0.0.1", Options(probe.Port(), stream.Port()));
-  ASSERT_TRUE(WaitForConnections(loop, stream, 0));
-  EXPECT_EQ(service->State(), LinkState::Streaming);
+  auto service = PeerLinkService::create("127.0.0.1", options(probe.port(), stream.port()));
+  ASSERT_TRUE(wait_for_connections(loop_, stream, 0));
+  EXPECT_EQ(service->state(), LinkState::Streaming);
 
   // A frame in three pieces with pauses between, two frames in one write, and a frame three times the
   // receive buffer, whose receives each fill the buffer from its start.
-  const Bytes first = Frame("Varrowick.First");
-  stream.Send(Bytes(first.begin(), first.begin() + 5));
+  const Bytes first = frame("Varrowick.First");
+  stream.send(Bytes(first.begin(), first.begin() + 5));
   std::this_thread::sleep_for(20ms);
-  stream.Send(Bytes(first.begin() + 5, first.begin() + 20));
+  stream.send(Bytes(first.begin() + 5, first.begin() + 20));
   std::this_thread::sleep_for(20ms);
-  stream.Send(Bytes(first.begin() + 20, first.end()));
-  stream.Send(testing::Concat({Frame("Varrowick.Second"), Frame("Varrowick.Third")}));
-  Bytes large(3 * PeerLinkService::ReceiveBufferLength + 17);
+  stream.send(Bytes(first.begin() + 20, first.end()));
+  stream.send(testing::concat({frame("Varrowick.Second"), frame("Varrowick.Third")}));
+  Bytes large(3 * PeerLinkService::kReceiveBufferLength + 17);
   for (std::size_t i = 0; i < large.size(); ++i) {
     large[i] = static_cast<std::uint8_t>(i * 7);
   }
-  stream.Send(Frame("Varrowick.Large", large, "Text"));
+  stream.send(frame("Varrowick.Large", large, "Text"));
 
-  ASSERT_TRUE(RunUntilApplied(4));
-  EXPECT_EQ(applied_->Names(), (std::vector<std::string>{"Varrowick.First", "Varrowick.Second",
+  ASSERT_TRUE(run_until_applied(4));
+  EXPECT_EQ(applied_->names(), (std::vector<std::string>{"Varrowick.First", "Varrowick.Second",
                                                          "Varrowick.Third", "Varrowick.Large"}));
   EXPECT_EQ(applied_->records.back().Data, large);
   EXPECT_EQ(applied_->records.back().ExtraText, "Text");
@@ -134,121 +134,121 @@ TEST_F(PeerLinkServiceTest, AFailingFrameApplicationIsReportedAndTheNextFrameIsA
   ProbeListener probe(ProbeAnswer::Identity);
   StreamListener stream;
   applied_->throw_first = 1;
-  auto service = PeerLinkService::Create("127.0.0.1", Options(probe.Port(), stream.Port()));
-  ASSERT_TRUE(WaitForConnections(loop, stream, 0));
+  auto service = PeerLinkService::create("127.0.0.1", options(probe.port(), stream.port()));
+  ASSERT_TRUE(wait_for_connections(loop_, stream, 0));
 
-  stream.Send(Frame("Varrowick.Failing"));
-  stream.Send(Frame("Varrowick.Next"));
-  ASSERT_TRUE(RunUntilApplied(1));
-  EXPECT_EQ(applied_->Names(), std::vector<std::string>{"Varrowick.Next"});
-  EXPECT_EQ(service->State(), LinkState::Streaming);
-  EXPECT_EQ(stream.AcceptTimes().size(), 1u) << "a failure on the main thread does not touch the connection";
+  stream.send(frame("Varrowick.Failing"));
+  stream.send(frame("Varrowick.Next"));
+  ASSERT_TRUE(run_until_applied(1));
+  EXPECT_EQ(applied_->names(), std::vector<std::string>{"Varrowick.Next"});
+  EXPECT_EQ(service->state(), LinkState::Streaming);
+  EXPECT_EQ(stream.accept_times().size(), 1u) << "a failure on the main thread does not touch the connection";
 }
 
 TEST_F(PeerLinkServiceTest, AParserSubscriberThatThrowsMakesTheStreamReconnectAndTheLinkGoesOn) {
   ProbeListener probe(ProbeAnswer::Identity);
   StreamListener stream;
-  auto service = PeerLinkService::Create("127.0.0.1", Options(probe.Port(), stream.Port()));
+  auto service = PeerLinkService::create("127.0.0.1", options(probe.port(), stream.port()));
   auto throws = std::make_shared<std::atomic<int>>(1);
-  service->Parser().Received.Subscribe([throws](PeerFrameParser&, PeerFrameEventArgs&) {
+  service->parser().Received.subscribe([throws](PeerFrameParser&, PeerFrameEventArgs&) {
     if (throws->fetch_sub(1) > 0) {
       throw std::runtime_error("a subscriber failed");
     }
   });
-  ASSERT_TRUE(WaitForConnections(loop, stream, 0));
+  ASSERT_TRUE(wait_for_connections(loop_, stream, 0));
 
-  stream.Send(Frame("Varrowick.Thrown"));
-  ASSERT_TRUE(WaitForConnections(loop, stream, 1));
-  stream.Send(Frame("Varrowick.AfterReconnect"));
-  ASSERT_TRUE(RunUntilApplied(2));
-  EXPECT_EQ(applied_->Names(), (std::vector<std::string>{"Varrowick.Thrown", "Varrowick.AfterReconnect"}))
+  stream.send(frame("Varrowick.Thrown"));
+  ASSERT_TRUE(wait_for_connections(loop_, stream, 1));
+  stream.send(frame("Varrowick.AfterReconnect"));
+  ASSERT_TRUE(run_until_applied(2));
+  EXPECT_EQ(applied_->names(), (std::vector<std::string>{"Varrowick.Thrown", "Varrowick.AfterReconnect"}))
       << "the link's own delivery ran before the failing subscriber";
 }
 
 TEST_F(PeerLinkServiceTest, TheHostClosingTheStreamReconnectsOnceAfterThePause) {
   ProbeListener probe(ProbeAnswer::Identity);
   StreamListener stream;
-  auto service = PeerLinkService::Create("127.0.0.1", Options(probe.Port(), stream.Port()));
-  ASSERT_TRUE(WaitForConnections(loop, stream, 0));
+  auto service = PeerLinkService::create("127.0.0.1", options(probe.port(), stream.port()));
+  ASSERT_TRUE(wait_for_connections(loop_, stream, 0));
 
   // The start of a frame, then the host goes. The parser keeps the half frame across the reconnection
   // and drops it by its own rules: the next frame's first bytes make an impossible name length (that
   // frame is lost with it) and the frame after is read whole.
-  const Bytes half = Frame("Varrowick.Half");
-  stream.Send(Bytes(half.begin(), half.begin() + 3));
+  const Bytes half = frame("Varrowick.Half");
+  stream.send(Bytes(half.begin(), half.begin() + 3));
   const auto closed = Clock::now();
-  stream.CloseNewest();
-  ASSERT_TRUE(WaitForConnections(loop, stream, 1));
-  RunFor(3 * kPause);
+  stream.close_newest();
+  ASSERT_TRUE(wait_for_connections(loop_, stream, 1));
+  run_for(3 * kPause);
 
-  const auto accepted = stream.AcceptTimes();
+  const auto accepted = stream.accept_times();
   ASSERT_EQ(accepted.size(), 2u) << "one reconnection, not one per failure path";
   EXPECT_GE(accepted[1] - closed, kPause - 20ms);
 
-  stream.Send(Frame("Varrowick.AfterReconnect", ToBytes("<ContentPage/>")));
-  stream.Send(Frame("Varrowick.Whole"));
-  ASSERT_TRUE(RunUntilApplied(1));
-  RunFor(100ms);
-  const auto names = applied_->Names();
+  stream.send(frame("Varrowick.AfterReconnect", to_bytes("<ContentPage/>")));
+  stream.send(frame("Varrowick.Whole"));
+  ASSERT_TRUE(run_until_applied(1));
+  run_for(100ms);
+  const auto names = applied_->names();
   EXPECT_EQ(names.back(), "Varrowick.Whole");
   EXPECT_EQ(std::count(names.begin(), names.end(), "Varrowick.Half"), 0);
 }
 
 TEST_F(PeerLinkServiceTest, AStreamPortThatRefusesStopsTheLinkWithoutDatagrams) {
   ProbeListener probe(ProbeAnswer::Identity);
-  auto service = PeerLinkService::Create("127.0.0.1", Options(probe.Port(), testing::RefusingPort()));
-  ASSERT_TRUE(RunUntilState(service, LinkState::Stopped));
-  RunFor(3 * kPause);
-  EXPECT_EQ(service->State(), LinkState::Stopped);
-  EXPECT_EQ(service->ListeningPort(), 0);
+  auto service = PeerLinkService::create("127.0.0.1", options(probe.port(), testing::refusing_port()));
+  ASSERT_TRUE(run_until_state(service, LinkState::Stopped));
+  run_for(3 * kPause);
+  EXPECT_EQ(service->state(), LinkState::Stopped);
+  EXPECT_EQ(service->listening_port(), 0);
 }
 
 TEST_F(PeerLinkServiceTest, WithNoHostFoundFramesArriveAsDatagramsFromThisMachine) {
   auto service =
-      PeerLinkService::Create("127.0.0.1", Options(testing::RefusingPort(), testing::RefusingPort()));
-  ASSERT_TRUE(RunUntilState(service, LinkState::ListeningForDatagrams));
-  ASSERT_NE(service->ListeningPort(), 0);
+      PeerLinkService::create("127.0.0.1", options(testing::refusing_port(), testing::refusing_port()));
+  ASSERT_TRUE(run_until_state(service, LinkState::ListeningForDatagrams));
+  ASSERT_NE(service->listening_port(), 0);
 
   boost::asio::io_context io;
   boost::asio::ip::udp::socket sender(io, boost::asio::ip::udp::v4());
   const boost::asio::ip::udp::endpoint link(boost::asio::ip::address_v4::loopback(),
-                                            service->ListeningPort());
+                                            service->listening_port());
   // One frame in three datagrams, then one frame in one.
-  const Bytes split = Frame("Varrowick.Split");
+  const Bytes split = frame("Varrowick.Split");
   const std::size_t third = split.size() / 3;
   sender.send_to(boost::asio::buffer(split.data(), third), link);
   sender.send_to(boost::asio::buffer(split.data() + third, third), link);
   sender.send_to(boost::asio::buffer(split.data() + 2 * third, split.size() - 2 * third), link);
-  sender.send_to(boost::asio::buffer(Frame("Varrowick.Single")), link);
+  sender.send_to(boost::asio::buffer(frame("Varrowick.Single")), link);
 
-  ASSERT_TRUE(RunUntilApplied(2));
-  EXPECT_EQ(applied_->Names(), (std::vector<std::string>{"Varrowick.Split", "Varrowick.Single"}));
+  ASSERT_TRUE(run_until_applied(2));
+  EXPECT_EQ(applied_->names(), (std::vector<std::string>{"Varrowick.Split", "Varrowick.Single"}));
   EXPECT_FALSE(applied_->off_main_thread);
 }
 
 TEST_F(PeerLinkServiceTest, TheCandidatesAreTheGivenHostThenTheFurtherHosts) {
   auto service =
-      PeerLinkService::Create("127.0.0.1", Options(testing::RefusingPort(), testing::RefusingPort()));
+      PeerLinkService::create("127.0.0.1", options(testing::refusing_port(), testing::refusing_port()));
   EXPECT_EQ(service->Candidates(),
             (std::vector<std::string>{"127.0.0.1", "127.0.0.1", "::1", "#spare", "#spare"}));
-  RunUntilState(service, LinkState::ListeningForDatagrams);
+  run_until_state(service, LinkState::ListeningForDatagrams);
 }
 
 TEST_F(PeerLinkServiceTest, TheApplicationsStartReachesTheInstalledServiceOnce) {
   auto service =
-      PeerLinkService::Create("127.0.0.1", Options(testing::RefusingPort(), testing::RefusingPort()));
+      PeerLinkService::create("127.0.0.1", options(testing::refusing_port(), testing::refusing_port()));
   PeerLinkService::InstallInstance(service);
-  PageAttachedProperty::ForgetStartedLink();
+  PageAttachedProperty::forget_started_link();
   platform::ui::Device::set_runtime_platform(std::string(platform::ui::Device::iOS));
-  ASSERT_NE(PageAttachedProperty::StartLink, nullptr) << "loading the link library sets the start hook";
+  ASSERT_NE(PageAttachedProperty::start_link_, nullptr) << "loading the link library sets the start hook";
 
   platform::ui::ContentPage application_stand_in;
   PageAttachedProperty::Set(application_stand_in, "Enabled");
   PageAttachedProperty::Set(application_stand_in, "Again");
-  EXPECT_EQ(PageAttachedProperty::StartedLink(), service);
+  EXPECT_EQ(PageAttachedProperty::started_link(), service);
   EXPECT_EQ(PeerLinkService::Instance(), service);
-  PageAttachedProperty::ForgetStartedLink();
-  RunUntilState(service, LinkState::ListeningForDatagrams);
+  PageAttachedProperty::forget_started_link();
+  run_until_state(service, LinkState::ListeningForDatagrams);
 }
 
 }  // namespace

@@ -24,27 +24,27 @@ TEST(LinkHostsTest, OnlyLoopbackHostsArePermittedUnlessTheUserNamesOne) {
       {"198.51.100.20", false, false},    {"0.0.0.0", false, false},        {"::", false, false},
       {"::ffff:192.0.2.7", false, false}, {"devbox.example", false, false}, {"", false, false},
   };
-  unsetenv(std::string(DevelopmentHostVariable).c_str());
+  unsetenv(std::string(kDevelopmentHostVariable).c_str());
   for (const auto& c : cases) {
     SCOPED_TRACE(c.host);
-    EXPECT_EQ(IsLoopbackAddress(c.host), c.loopback);
-    EXPECT_EQ(IsPermittedHost(c.host), c.permitted);
+    EXPECT_EQ(is_loopback_address(c.host), c.loopback);
+    EXPECT_EQ(is_permitted_host(c.host), c.permitted);
   }
 
-  setenv(std::string(DevelopmentHostVariable).c_str(), "devbox.example", 1);
-  EXPECT_EQ(NamedDevelopmentHost(), "devbox.example");
-  EXPECT_TRUE(IsPermittedHost("devbox.example"));
-  EXPECT_FALSE(IsPermittedHost("192.0.2.7"));
-  setenv(std::string(DevelopmentHostVariable).c_str(), "", 1);
-  EXPECT_EQ(NamedDevelopmentHost(), std::nullopt);
-  unsetenv(std::string(DevelopmentHostVariable).c_str());
+  setenv(std::string(kDevelopmentHostVariable).c_str(), "devbox.example", 1);
+  EXPECT_EQ(named_development_host(), "devbox.example");
+  EXPECT_TRUE(is_permitted_host("devbox.example"));
+  EXPECT_FALSE(is_permitted_host("192.0.2.7"));
+  setenv(std::string(kDevelopmentHostVariable).c_str(), "", 1);
+  EXPECT_EQ(named_development_host(), std::nullopt);
+  unsetenv(std::string(kDevelopmentHostVariable).c_str());
 }
 
 TEST(LinkHostsTest, TheDatagramClientListensOnTheLoopbackAddressOnly) {
   LinkUdpClient client(0);
-  EXPECT_EQ(client.LocalEndpoint().Address(), "127.0.0.1");
-  EXPECT_TRUE(client.LocalEndpoint().IsLoopback());
-  EXPECT_NE(client.LocalEndpoint().Port(), 0);
+  EXPECT_EQ(client.local_endpoint().address(), "127.0.0.1");
+  EXPECT_TRUE(client.local_endpoint().is_loopback());
+  EXPECT_NE(client.local_endpoint().port(), 0);
 }
 
 }  // namespace

@@ -24,12 +24,12 @@ using platform::ui::Device;
 
 int starts = 0;
 
-std::shared_ptr<PeerLinkService> CountingStart() {
+std::shared_ptr<PeerLinkService> counting_start() {
   ++starts;
   return std::make_shared<PeerLinkService>();
 }
 
-std::shared_ptr<PeerLinkService> FailingStart() {
+std::shared_ptr<PeerLinkService> failing_start() {
   throw std::runtime_error("no link today");
 }
 
@@ -37,12 +37,12 @@ class PageAttachedPropertyTest : public ::testing::Test {
  protected:
   PageAttachedPropertyTest() {
     starts = 0;
-    PageAttachedProperty::ForgetStartedLink();
-    PageAttachedProperty::StartLink = &CountingStart;
+    PageAttachedProperty::forget_started_link();
+    PageAttachedProperty::start_link_ = &counting_start;
   }
   ~PageAttachedPropertyTest() override {
-    PageAttachedProperty::StartLink = nullptr;
-    PageAttachedProperty::ForgetStartedLink();
+    PageAttachedProperty::start_link_ = nullptr;
+    PageAttachedProperty::forget_started_link();
     Device::set_runtime_platform(std::string(Device::iOS));
   }
 };
@@ -52,7 +52,7 @@ TEST_F(PageAttachedPropertyTest, TheTextIsEmptyUntilSetAndReadsBackAsSet) {
   EXPECT_EQ(PageAttachedProperty::Get(page), "");
   PageAttachedProperty::Set(page, "Enabled");
   EXPECT_EQ(PageAttachedProperty::Get(page), "Enabled");
-  EXPECT_EQ(PageAttachedProperty::LiveLinkSettingProperty->name(), PageAttachedProperty::PropertyName);
+  EXPECT_EQ(PageAttachedProperty::LiveLinkSettingProperty->name(), PageAttachedProperty::kPropertyName);
   EXPECT_TRUE(PageAttachedProperty::LiveLinkSettingProperty->is_attached());
 }
 
@@ -61,14 +61,14 @@ TEST_F(PageAttachedPropertyTest, SetAgainOnTheSameOrAnotherObjectStartsTheLinkOn
   ContentPage second;
   PageAttachedProperty::Set(first, "Enabled");
   EXPECT_EQ(starts, 1);
-  EXPECT_NE(PageAttachedProperty::StartedLink(), nullptr);
-  auto started = PageAttachedProperty::StartedLink();
+  EXPECT_NE(PageAttachedProperty::started_link(), nullptr);
+  auto started = PageAttachedProperty::started_link();
 
   PageAttachedProperty::Set(first, "Enabled");
   PageAttachedProperty::Set(first, "Another text");
   PageAttachedProperty::Set(second, "Enabled");
   EXPECT_EQ(starts, 1);
-  EXPECT_EQ(PageAttachedProperty::StartedLink(), started);
+  EXPECT_EQ(PageAttachedProperty::started_link(), started);
 }
 
 TEST_F(PageAttachedPropertyTest, OnlyTheKnownPlatformNamesStartTheLinkAndTheyMustMatchExactly) {
@@ -78,33 +78,33 @@ TEST_F(PageAttachedPropertyTest, OnlyTheKnownPlatformNamesStartTheLinkAndTheyMus
   };
   std::vector<Case> cases = {
       {"ios", false}, {"iOS ", false}, {"", false}, {"WinPhone", false}, {"Linux", false}};
-  for (auto name : KnownPlatformNames) {
+  for (auto name : kKnownPlatformNames) {
     cases.push_back({std::string(name), true});
   }
   for (const auto& c : cases) {
     SCOPED_TRACE("platform '" + c.platform + "'");
     starts = 0;
-    PageAttachedProperty::ForgetStartedLink();
+    PageAttachedProperty::forget_started_link();
     Device::set_runtime_platform(c.platform);
     ContentPage page;
     PageAttachedProperty::Set(page, "Enabled");
     EXPECT_EQ(starts, c.starts ? 1 : 0);
-    EXPECT_EQ(PageAttachedProperty::StartedLink() != nullptr, c.starts);
+    EXPECT_EQ(PageAttachedProperty::started_link() != nullptr, c.starts);
   }
 }
 
 TEST_F(PageAttachedPropertyTest, WithoutALinkServiceNothingStarts) {
-  PageAttachedProperty::StartLink = nullptr;
+  PageAttachedProperty::start_link_ = nullptr;
   ContentPage page;
   PageAttachedProperty::Set(page, "Enabled");
-  EXPECT_EQ(PageAttachedProperty::StartedLink(), nullptr);
+  EXPECT_EQ(PageAttachedProperty::started_link(), nullptr);
 }
 
 TEST_F(PageAttachedPropertyTest, AFailingStartReachesTheSettersCaller) {
-  PageAttachedProperty::StartLink = &FailingStart;
+  PageAttachedProperty::start_link_ = &failing_start;
   ContentPage page;
   EXPECT_THROW(PageAttachedProperty::Set(page, "Enabled"), std::runtime_error);
-  EXPECT_EQ(PageAttachedProperty::StartedLink(), nullptr);
+  EXPECT_EQ(PageAttachedProperty::started_link(), nullptr);
 }
 
 }  // namespace

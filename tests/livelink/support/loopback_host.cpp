@@ -22,16 +22,16 @@ class Listener {
  public:
   explicit Listener(const tcp::endpoint& endpoint)
       : acceptor_(io_, endpoint), port_(acceptor_.local_endpoint().port()) {}
-  ~Listener() { Stop(); }
+  ~Listener() { stop(); }
 
-  std::uint16_t Port() const { return port_; }
+  std::uint16_t port() const { return port_; }
 
   void Start(std::function<void(tcp::socket)> on_accept) {
     on_accept_ = std::move(on_accept);
-    Accept();
+    accept();
     thread_ = std::thread([this] { io_.run(); });
   }
-  void Stop() {
+  void stop() {
     io_.stop();
     if (thread_.joinable()) {
       thread_.join();
@@ -39,11 +39,11 @@ class Listener {
   }
 
  private:
-  void Accept() {
+  void accept() {
     acceptor_.async_accept([this](const boost::system::error_code& error, tcp::socket socket) {
       if (!error) {
         on_accept_(std::move(socket));
-        Accept();
+        accept();
       }
     });
   }
@@ -60,22 +60,22 @@ class Listener {
 struct ProbeListener::Impl {
   Impl(ProbeAnswer a, const std::string& address, std::uint16_t port)
       : listener(tcp::endpoint(asio::ip::make_address(address), port)), answer(a) {}
-  ~Impl() { listener.Stop(); }
+  ~Impl() { listener.stop(); }
 
-  void Answer(const std::shared_ptr<tcp::socket>& peer) {
-    static const std::vector<std::uint8_t> identity{PeerIdentityByte};
-    static const std::vector<std::uint8_t> identity_and_more{PeerIdentityByte, 0x01, 0x02, 0x03};
-    static const std::vector<std::uint8_t> wrong{static_cast<std::uint8_t>(PeerIdentityByte + 1)};
+  void answer_peer(const std::shared_ptr<tcp::socket>& peer) {
+    static const std::vector<std::uint8_t> kIdentity{PeerIdentityByte};
+    static const std::vector<std::uint8_t> kIdentityAndMore{PeerIdentityByte, 0x01, 0x02, 0x03};
+    static const std::vector<std::uint8_t> kWrong{static_cast<std::uint8_t>(PeerIdentityByte + 1)};
     const std::vector<std::uint8_t>* bytes = nullptr;
     switch (answer) {
       case ProbeAnswer::Identity:
-        bytes = &identity;
+        bytes = &kIdentity;
         break;
       case ProbeAnswer::IdentityAndMore:
-        bytes = &identity_and_more;
+        bytes = &kIdentityAndMore;
         break;
       case ProbeAnswer::WrongByte:
-        bytes = &wrong;
+        bytes = &kWrong;
         break;
       case ProbeAnswer::CloseSilently:
         peer->close();
@@ -100,25 +100,25 @@ ProbeListener::ProbeListener(ProbeAnswer answer, const std::string& address, std
     : impl_(std::make_unique<Impl>(answer, address, port)) {
   impl_->listener.Start([impl = impl_.get()](tcp::socket socket) {
     ++impl->connections;
-    impl->Answer(std::make_shared<tcp::socket>(std::move(socket)));
+    impl->answer_peer(std::make_shared<tcp::socket>(std::move(socket)));
   });
 }
 
 ProbeListener::~ProbeListener() = default;
 
-std::uint16_t ProbeListener::Port() const {
-  return impl_->listener.Port();
+std::uint16_t ProbeListener::port() const {
+  return impl_->listener.port();
 }
 
-int ProbeListener::Connections() const {
+int ProbeListener::connections() const {
   return impl_->connections.load();
 }
 
 struct StreamListener::Impl {
   Impl() : listener(tcp::endpoint(asio::ip::address_v4::loopback(), 0)) {}
-  ~Impl() { listener.Stop(); }
+  ~Impl() { listener.stop(); }
 
-  std::shared_ptr<tcp::socket> Newest() {
+  std::shared_ptr<tcp::socket> newest() {
     std::lock_guard lock(mutex);
     return sockets.empty() ? nullptr : sockets.back();
   }
@@ -143,32 +143,32 @@ StreamListener::StreamListener() : impl_(std::make_unique<Impl>()) {
 
 StreamListener::~StreamListener() = default;
 
-std::uint16_t StreamListener::Port() const {
-  return impl_->listener.Port();
+std::uint16_t StreamListener::port() const {
+  return impl_->listener.port();
 }
 
-bool StreamListener::WaitForConnections(std::size_t count, std::chrono::milliseconds limit) {
+bool StreamListener::wait_for_connections(std::size_t count, std::chrono::milliseconds limit) {
   std::unique_lock lock(impl_->mutex);
   return impl_->changed.wait_for(lock, limit, [&] { return impl_->sockets.size() > count; });
 }
 
-std::vector<StreamListener::Clock::time_point> StreamListener::AcceptTimes() const {
+std::vector<StreamListener::Clock::time_point> StreamListener::accept_times() const {
   std::lock_guard lock(impl_->mutex);
   return impl_->times;
 }
 
-void StreamListener::Send(const FrameBytes& bytes) {
-  asio::write(*impl_->Newest(), asio::buffer(bytes));
+void StreamListener::send(const FrameBytes& bytes) {
+  asio::write(*impl_->newest(), asio::buffer(bytes));
 }
 
-void StreamListener::CloseNewest() {
+void StreamListener::close_newest() {
   boost::system::error_code ignored;
-  auto socket = impl_->Newest();
+  auto socket = impl_->newest();
   socket->shutdown(tcp::socket::shutdown_both, ignored);
   socket->close(ignored);
 }
 
-std::uint16_t RefusingPort() {
+std::uint16_t refusing_port() {
   asio::io_context io;
   tcp::acceptor acceptor(io, tcp::endpoint(asio::ip::address_v4::loopback(), 0));
   return acceptor.local_endpoint().port();

@@ -30,9 +30,9 @@ class ProbeListener {
                          std::uint16_t port = 0);
   ~ProbeListener();
 
-  std::uint16_t Port() const;
+  std::uint16_t port() const;
   // Connections accepted so far.
-  int Connections() const;
+  int connections() const;
 
  private:
   struct Impl;
@@ -47,13 +47,13 @@ class StreamListener {
   StreamListener();
   ~StreamListener();
 
-  std::uint16_t Port() const;
+  std::uint16_t port() const;
   // Waits until more than `count` connections have been accepted; false after `limit`.
-  bool WaitForConnections(std::size_t count, std::chrono::milliseconds limit);
-  std::vector<Clock::time_point> AcceptTimes() const;
+  bool wait_for_connections(std::size_t count, std::chrono::milliseconds limit);
+  std::vector<Clock::time_point> accept_times() const;
   // Writes to, or closes, the newest connection.
-  void Send(const FrameBytes& bytes);
-  void CloseNewest();
+  void send(const FrameBytes& bytes);
+  void close_newest();
 
  private:
   struct Impl;
@@ -61,6 +61,6 @@ class StreamListener {
 };
 
 // A loopback port on which nothing listens: connecting to it is refused.
-std::uint16_t RefusingPort();
+std::uint16_t refusing_port();
 
 }  // namespace varrowick::livelink::testing

@@ -16,7 +16,7 @@ using platform::markup::ResourceLoader;
 using varrowick::livelink::MarkupQueryBridge;
 using varrowick::livelink::NavigationHelper;
 
-std::string LabelMarkup(const std::string& caption) {
+std::string label_markup(const std::string& caption) {
   return R"(<ContentPage xmlns="urn:varrowick:ui" xmlns:x="urn:varrowick:markup"><Label x:Name="Caption" Text=")" +
          caption + R"(" /></ContentPage>)";
 }
@@ -27,10 +27,11 @@ TEST(MarkupProvidersTest, InstalledOnceAfterTheProviderBeforeWhichAnswersWhatNot
   }
   // Kept by the provider, which stays installed behind ours for the rest of the process.
   auto asked = std::make_shared<std::vector<std::pair<std::optional<std::string>, std::string>>>();
-  ResourceLoader::set_markup_provider([asked](std::optional<std::string> module, std::string path) {
-    asked->emplace_back(module, path);
-    return path == "Elsewhere.xml" ? std::optional<std::string>("from before") : std::nullopt;
-  });
+  ResourceLoader::set_markup_provider(
+      [asked](const std::optional<std::string>& module, const std::string& path) {
+        asked->emplace_back(module, path);
+        return path == "Elsewhere.xml" ? std::optional<std::string>("from before") : std::nullopt;
+      });
   // Before any registration, the compiled layout builds the page.
   EXPECT_EQ(std::make_shared<LabelPage>()->Caption->text(), "Compiled caption");
 
@@ -47,11 +48,12 @@ TEST(MarkupProvidersTest, InstalledOnceAfterTheProviderBeforeWhichAnswersWhatNot
   EXPECT_EQ(std::make_shared<LabelPage>()->Caption->text(), "Compiled caption");
 
   // A second installation changes nothing.
-  ResourceLoader::set_markup_provider(
-      [](std::optional<std::string>, std::string) { return std::optional<std::string>("a stranger's"); });
+  ResourceLoader::set_markup_provider([](const std::optional<std::string>&, const std::string&) {
+    return std::optional<std::string>("a stranger's");
+  });
   NavigationHelper::InstallMarkupProviders();
   EXPECT_EQ(ResourceLoader::markup_provider()(std::nullopt, "Pages/LabelPage.xml"), "a stranger's");
-  ResourceLoader::set_markup_provider([](std::optional<std::string> module, std::string path) {
+  ResourceLoader::set_markup_provider([](const std::optional<std::string>& module, const std::string& path) {
     return NavigationHelper::ProvideMarkup(module, path);
   });
 }
@@ -59,26 +61,26 @@ TEST(MarkupProvidersTest, InstalledOnceAfterTheProviderBeforeWhichAnswersWhatNot
 TEST(MarkupProvidersTest, AnswersByPathThenByTheTypesFullNameThenByType) {
   NavigationHelper::InstallMarkupProviders();
   const auto& type = platform::rtti::type_of<LabelPage>();
-  NavigationHelper::SetMarkupForType(type, LabelMarkup("By type"));
-  EXPECT_EQ(NavigationHelper::ProvideMarkup("Tests.Update", "Pages/LabelPage.xml"), LabelMarkup("By type"));
+  NavigationHelper::SetMarkupForType(type, label_markup("By type"));
+  EXPECT_EQ(NavigationHelper::ProvideMarkup("Tests.Update", "Pages/LabelPage.xml"), label_markup("By type"));
   EXPECT_EQ(std::make_shared<LabelPage>()->Caption->text(), "By type");
 
-  NavigationHelper::SetMarkupForName("Tests.Update.LabelPage", LabelMarkup("By full name"));
+  NavigationHelper::SetMarkupForName("Tests.Update.LabelPage", label_markup("By full name"));
   EXPECT_EQ(std::make_shared<LabelPage>()->Caption->text(), "By full name");
 
   // A path registered by name answers even when no page lives at that path.
   NavigationHelper::SetMarkupForName("Pages/Nowhere.xml", "<Label />");
   EXPECT_EQ(NavigationHelper::ProvideMarkupForPath("Pages/Nowhere.xml"), "<Label />");
-  NavigationHelper::SetMarkupForName("Pages/LabelPage.xml", LabelMarkup("By path"));
+  NavigationHelper::SetMarkupForName("Pages/LabelPage.xml", label_markup("By path"));
   EXPECT_EQ(std::make_shared<LabelPage>()->Caption->text(), "By path");
 }
 
 TEST(MarkupProvidersTest, TheQueryProviderAnswersThroughTheBridgeWithAResponseOrNone) {
   NavigationHelper::InstallMarkupProviders();
-  ASSERT_TRUE(ResourceLoader::query_provider);
+  ASSERT_TRUE(ResourceLoader::query_provider_);
   NavigationHelper::SetMarkupForName("Pages/Queried.xml", "<Label />");
   auto answer = [](const std::string& path) {
-    return (*ResourceLoader::query_provider)(
+    return (*ResourceLoader::query_provider_)(
         std::make_shared<platform::markup::ResourceLoadingQuery>("Tests.Update", path, nullptr));
   };
   auto response = std::dynamic_pointer_cast<platform::markup::ResourceLoadingResponse>(

@@ -23,7 +23,7 @@ using varrowick::livelink::PayloadService;
 using varrowick::livelink::PeerFrameRecord;
 using varrowick::livelink::PeerFrameRecords;
 
-PeerFrameRecord Record(std::string name, const std::string& data,
+PeerFrameRecord record(std::string name, const std::string& data,
                        std::optional<std::string> extra = std::nullopt) {
   PeerFrameRecord record;
   record.Name = std::move(name);
@@ -37,12 +37,12 @@ void Apply(PeerFrameRecords records) {
 }
 
 TEST_F(UpdateTest, AFrameOfSeveralRecordsStoresEachPayloadAndChangesNothingOnScreen) {
-  ShowNotePage();
-  auto content = page->content();
+  show_note_page();
+  auto content = page_->content();
   Apply(
-      {Record("Tests.Update.Twice", "<Label Text=\"first\" x:Name=\"A\" xmlns:x=\"urn:varrowick:markup\" />"),
-       Record("tests.update.TWICE", "<Label Text=\"second\" />"), Record("Notes.TXT", "<not markup"),
-       Record("Tests.Update.NotePage", NoteMarkup("Stored only"))});
+      {record("Tests.Update.Twice", "<Label Text=\"first\" x:Name=\"A\" xmlns:x=\"urn:varrowick:markup\" />"),
+       record("tests.update.TWICE", "<Label Text=\"second\" />"), record("Notes.TXT", "<not markup"),
+       record("Tests.Update.NotePage", note_markup("Stored only"))});
 
   // Names are kept lower-cased: the second record replaced the first.
   auto twice = PayloadService::TryGetPayload("Tests.Update.Twice");
@@ -56,64 +56,64 @@ TEST_F(UpdateTest, AFrameOfSeveralRecordsStoresEachPayloadAndChangesNothingOnScr
   EXPECT_TRUE(notes->RecordedValues.empty());
   EXPECT_EQ(PayloadService::Payloads().count("tests.update.notepage"), 1U);
 
-  EXPECT_EQ(page->content(), content);
-  EXPECT_EQ(navigation->opacity(), 1.0);
+  EXPECT_EQ(page_->content(), content);
+  EXPECT_EQ(navigation_->opacity(), 1.0);
 }
 
 TEST_F(UpdateTest, MarkupForAPageNotInFrontIsUsedTheNextTimeSuchAPageIsBuilt) {
   // The application's shape: a side menu beside a stack, a label page in front.
   auto shown = std::make_shared<LabelPage>();
-  navigation = std::make_shared<ui::NavigationPage>(shown);
+  navigation_ = std::make_shared<ui::NavigationPage>(shown);
   auto main_page = std::make_shared<ui::MasterDetailPage>();
   main_page->set_master(std::make_shared<ui::ContentPage>());
-  main_page->set_detail(navigation);
-  screen.show(main_page);
-  Apply({Record("Tests.Update.NotePage", NoteMarkup("Built from the frame"))});
+  main_page->set_detail(navigation_);
+  screen_.show(main_page);
+  Apply({record("Tests.Update.NotePage", note_markup("Built from the frame"))});
 
   // Nothing showed the type: the page in front was reloaded without markup, in place; the stack and the
   // main page are the ones the user had.
-  EXPECT_EQ(app->main_page(), main_page);
-  EXPECT_EQ(main_page->detail(), navigation);
-  EXPECT_EQ(navigation->current_page(), shown);
+  EXPECT_EQ(app_->main_page(), main_page);
+  EXPECT_EQ(main_page->detail(), navigation_);
+  EXPECT_EQ(navigation_->current_page(), shown);
   auto built = std::make_shared<NotePage>();
   EXPECT_EQ(built->Caption->text(), "Built from the frame");
 }
 
 TEST_F(UpdateTest, TheListedPropertiesAreResetAttachedOnesIncludedBeforeTheNewMarkupLoads) {
-  ShowNotePage();
-  ui::NavigationPage::set_has_navigation_bar(*page, false);
-  page->set_background_color(ui::Color::from_hex("#FF0000"));
+  show_note_page();
+  ui::NavigationPage::set_has_navigation_bar(*page_, false);
+  page_->set_background_color(ui::Color::from_hex("#FF0000"));
   const std::string extra = "Title, ,NavigationPage.HasNavigationBar,NoSuchProperty";
 
   // The new markup sets no title: without the reset, the old one would stay.
-  Apply({Record("Tests.Update.NotePage", NoteMarkup("Reset caption"), extra)});
+  Apply({record("Tests.Update.NotePage", note_markup("Reset caption"), extra)});
 
-  EXPECT_EQ(page->Caption->text(), "Reset caption");
-  EXPECT_EQ(page->title(), "");
-  EXPECT_TRUE(ui::NavigationPage::has_navigation_bar(*page));
+  EXPECT_EQ(page_->Caption->text(), "Reset caption");
+  EXPECT_EQ(page_->title(), "");
+  EXPECT_TRUE(ui::NavigationPage::has_navigation_bar(*page_));
   // Properties not listed keep their values.
-  EXPECT_EQ(page->background_color(), ui::Color::from_hex("#FF0000"));
+  EXPECT_EQ(page_->background_color(), ui::Color::from_hex("#FF0000"));
   EXPECT_EQ(PayloadService::GetExtraText("Tests.Update.NotePage"), extra);
 }
 
 TEST_F(UpdateTest, APageWithoutAParameterlessConstructorTakesTheMarkupItself) {
   auto plain = std::make_shared<PlainPage>();
-  screen.show(plain);
+  screen_.show(plain);
   ASSERT_FALSE(NavigationHelper::Reload(
       plain, R"(<ContentPage xmlns="urn:varrowick:ui"><Label Text="Loaded" /></ContentPage>)"));
-  EXPECT_NE(screen.dump().find("Loaded"), std::string::npos);
-  EXPECT_EQ(app->main_page(), plain);
+  EXPECT_NE(screen_.dump().find("Loaded"), std::string::npos);
+  EXPECT_EQ(app_->main_page(), plain);
 }
 
 TEST_F(UpdateTest, AFreshShellWithFewerItemsKeepsItsDefaultItem) {
   auto shell = std::make_shared<NoteShell>();
-  screen.show(shell);
+  screen_.show(shell);
   shell->set_current_item(shell->items().at(2));
-  NoteShell::ItemCount = 2;
-  Apply({Record("Tests.Update.NoteShell", "<Shell />")});
-  NoteShell::ItemCount = 3;
+  NoteShell::item_count_ = 2;
+  Apply({record("Tests.Update.NoteShell", "<Shell />")});
+  NoteShell::item_count_ = 3;
 
-  auto fresh = std::dynamic_pointer_cast<NoteShell>(app->main_page());
+  auto fresh = std::dynamic_pointer_cast<NoteShell>(app_->main_page());
   ASSERT_TRUE(fresh);
   EXPECT_NE(fresh, shell);
   EXPECT_EQ(fresh->items().index_of(fresh->current_item()), 0);
@@ -177,7 +177,7 @@ TEST_F(UpdateTest, DecodeKeepsThePlainTextWhenTheRewriteRefusesIt) {
 }
 
 TEST_F(UpdateTest, TheErrorAlertListsTheMessagesOnePerLine) {
-  ShowNotePage();
+  show_note_page();
   // A failure inside a method invoked by name, as the run-time wraps it.
   auto wrapped = [] {
     try {
@@ -212,10 +212,10 @@ TEST_F(UpdateTest, TheErrorAlertListsTheMessagesOnePerLine) {
   };
   for (const Case& c : cases) {
     NavigationHelper::ShowError({}, c.failure);
-    ASSERT_TRUE(screen.alert());
-    EXPECT_EQ(screen.alert()->message, c.message);
-    screen.answer_alert();
-    loop.run_until([] { return false; }, 20ms);
+    ASSERT_TRUE(screen_.alert());
+    EXPECT_EQ(screen_.alert()->message, c.message);
+    screen_.answer_alert();
+    loop_.run_until([] { return false; }, 20ms);
   }
 }
 

@@ -57,27 +57,27 @@ tasks::Task<void> ask(std::shared_ptr<Page> page, bool& answered) {
 
 class HeadlessScreenTest : public ::testing::Test {
  protected:
-  tasks::MainLoop loop;
-  std::shared_ptr<Application> app = std::make_shared<Application>();
-  HeadlessScreen screen;
+  tasks::MainLoop loop_;
+  std::shared_ptr<Application> app_ = std::make_shared<Application>();
+  HeadlessScreen screen_;
 };
 
 TEST_F(HeadlessScreenTest, TypingTappingAndTheDumpOfAForm) {
   auto model = std::make_shared<Person>();
   int taps = 0;
-  screen.show(sign_in_page(model, taps));
-  EXPECT_TRUE(screen.type_into("UserName", "ann"));
+  screen_.show(sign_in_page(model, taps));
+  EXPECT_TRUE(screen_.type_into("UserName", "ann"));
   EXPECT_EQ(model->name(), "ann");
-  EXPECT_TRUE(screen.type_into("Password", "pw\u00e9"));
-  EXPECT_TRUE(screen.tap_text("Go"));  // the label takes the tap of its frame's gesture
+  EXPECT_TRUE(screen_.type_into("Password", "pw\u00e9"));
+  EXPECT_TRUE(screen_.tap_text("Go"));  // the label takes the tap of its frame's gesture
   EXPECT_EQ(taps, 1);
-  EXPECT_FALSE(screen.tap_text("secret"));  // hidden: not on screen
-  EXPECT_EQ(screen.dump(),
+  EXPECT_FALSE(screen_.tap_text("secret"));  // hidden: not on screen
+  EXPECT_EQ(screen_.dump(),
             "page ContentPage \"Sign in\"\n"
             "  entry \"ann\" placeholder \"User name\"\n"
             "  entry \"\u2022\u2022\u2022\" placeholder \"Password\" password\n"
             "  label \"Go\"\n");
-  auto* go = screen.find_text("Go");
+  auto* go = screen_.find_text("Go");
   ASSERT_NE(go, nullptr);
   EXPECT_GT(static_cast<VisualElement*>(go)->width(), 0);
 }
@@ -88,7 +88,7 @@ TEST_F(HeadlessScreenTest, AHandlerThatDropsItsPageLetsTheTapEndCleanly) {
   int commands = 0;
   auto command = std::make_shared<Command>([&commands] { ++commands; });
   auto replace_main_page = [&](rtti::Object&, const auto&) {
-    app->set_main_page(std::make_shared<ContentPage>());
+    app_->set_main_page(std::make_shared<ContentPage>());
   };
   auto page_with = [](std::shared_ptr<View> view) {
     auto page = std::make_shared<ContentPage>();
@@ -107,12 +107,12 @@ TEST_F(HeadlessScreenTest, AHandlerThatDropsItsPageLetsTheTapEndCleanly) {
   frame->gesture_recognizers().add(gesture);
   auto page = page_with(frame);
   dropped = page;
-  screen.show(page);
+  screen_.show(page);
   page.reset();
   frame.reset();
   label.reset();
   gesture.reset();
-  EXPECT_TRUE(screen.tap_text("Tap"));
+  EXPECT_TRUE(screen_.tap_text("Tap"));
   EXPECT_TRUE(dropped.expired());
 
   auto button = std::make_shared<Button>();
@@ -121,10 +121,10 @@ TEST_F(HeadlessScreenTest, AHandlerThatDropsItsPageLetsTheTapEndCleanly) {
   button->clicked.subscribe(replace_main_page);
   page = page_with(button);
   dropped = page;
-  screen.show(page);
+  screen_.show(page);
   page.reset();
   button.reset();
-  EXPECT_TRUE(screen.tap_text("Click"));
+  EXPECT_TRUE(screen_.tap_text("Click"));
   EXPECT_TRUE(dropped.expired());
 
   auto item = std::make_shared<ToolbarItem>();
@@ -134,10 +134,10 @@ TEST_F(HeadlessScreenTest, AHandlerThatDropsItsPageLetsTheTapEndCleanly) {
   page = std::make_shared<ContentPage>();
   page->toolbar_items().add(item);
   dropped = page;
-  screen.show(page);
+  screen_.show(page);
   page.reset();
   item.reset();
-  EXPECT_TRUE(screen.tap_toolbar_item("Choose"));
+  EXPECT_TRUE(screen_.tap_toolbar_item("Choose"));
   EXPECT_TRUE(dropped.expired());
   EXPECT_EQ(commands, 3);
 }
@@ -150,20 +150,20 @@ TEST_F(HeadlessScreenTest, AlertsBlockInputUntilAnsweredAndTheLoadingIndicatorSh
   button->clicked.subscribe(
       [&](rtti::Object&, const EventArgs&) { tasks::start_detached(ask(page, answered), "alert"); });
   page->set_content(button);
-  screen.show(page);
-  EXPECT_TRUE(screen.tap_text("Ask"));
-  EXPECT_FALSE(screen.tap_text("Ask"));  // the alert is in front
+  screen_.show(page);
+  EXPECT_TRUE(screen_.tap_text("Ask"));
+  EXPECT_FALSE(screen_.tap_text("Ask"));  // the alert is in front
   dialogs::DialogService::instance().show_loading();
-  EXPECT_TRUE(screen.loading_shown());
-  EXPECT_EQ(screen.dump(),
+  EXPECT_TRUE(screen_.loading_shown());
+  EXPECT_EQ(screen_.dump(),
             "page ContentPage \"\"\n"
             "  button \"Ask\"\n"
             "alert \"Title\" \"Message\" [OK]\n"
             "loading\n");
-  EXPECT_TRUE(screen.answer_alert());
-  screen.settle();
+  EXPECT_TRUE(screen_.answer_alert());
+  screen_.settle();
   EXPECT_TRUE(answered);
-  EXPECT_FALSE(screen.alert());
+  EXPECT_FALSE(screen_.alert());
 }
 
 TEST_F(HeadlessScreenTest, ListsNavigationAndBack) {
@@ -203,8 +203,8 @@ TEST_F(HeadlessScreenTest, ListsNavigationAndBack) {
   list_page->set_content(list);
   auto stack = std::make_shared<NavigationPage>(list_page);
   stack->set_bar_background_color(Color::from_hex("#51A54D"));
-  screen.show(stack);
-  EXPECT_EQ(screen.dump(),
+  screen_.show(stack);
+  EXPECT_EQ(screen_.dump(),
             "page ContentPage \"Items\"\n"
             "  bar \"Items\" background #FF51A54D text default\n"
             "  list 2 rows\n"
@@ -212,20 +212,20 @@ TEST_F(HeadlessScreenTest, ListsNavigationAndBack) {
             "      label \"Apple\"\n"
             "    row 1 [Info]\n"
             "      label \"Pear\"\n");
-  EXPECT_TRUE(screen.pull_to_refresh(*list));
+  EXPECT_TRUE(screen_.pull_to_refresh(*list));
   EXPECT_TRUE(list->is_refreshing());
   list->end_refresh();
-  EXPECT_TRUE(screen.tap_text("Pear"));  // a tap on a row selects it
-  screen.settle();
-  EXPECT_EQ(screen.shown_page()->title(), "Pear");
-  EXPECT_EQ(screen.dump(),
+  EXPECT_TRUE(screen_.tap_text("Pear"));  // a tap on a row selects it
+  screen_.settle();
+  EXPECT_EQ(screen_.shown_page()->title(), "Pear");
+  EXPECT_EQ(screen_.dump(),
             "page ContentPage \"Pear\"\n"
             "  bar \"Pear\" background #FF51A54D text default back\n"
             "  toolbar \"Submit\"\n");
-  EXPECT_TRUE(screen.go_back());
-  screen.settle();
-  EXPECT_EQ(screen.shown_page(), list_page.get());
-  EXPECT_FALSE(screen.go_back());
+  EXPECT_TRUE(screen_.go_back());
+  screen_.settle();
+  EXPECT_EQ(screen_.shown_page(), list_page.get());
+  EXPECT_FALSE(screen_.go_back());
   EXPECT_FALSE(list->selected_item());
 }
 
@@ -238,10 +238,10 @@ TEST_F(HeadlessScreenTest, MenusPopupsAndShellFlyouts) {
   menu->set_content(entry);
   main->set_master(menu);
   main->set_detail(std::make_shared<NavigationPage>(std::make_shared<ContentPage>()));
-  screen.show(main);
-  EXPECT_EQ(screen.find_text("Scan"), nullptr);
-  EXPECT_TRUE(screen.open_menu());
-  EXPECT_NE(screen.find_text("Scan"), nullptr);
+  screen_.show(main);
+  EXPECT_EQ(screen_.find_text("Scan"), nullptr);
+  EXPECT_TRUE(screen_.open_menu());
+  EXPECT_NE(screen_.find_text("Scan"), nullptr);
 
   auto popup_page = std::make_shared<popup::PopupPage>();
   auto close = std::make_shared<Button>();
@@ -250,11 +250,11 @@ TEST_F(HeadlessScreenTest, MenusPopupsAndShellFlyouts) {
     tasks::start_detached(popup::PopupNavigation::instance().pop_async(false), "close");
   });
   popup_page->set_content(close);
-  loop.run_until_complete(popup::PopupNavigation::instance().push_async(popup_page, false));
-  EXPECT_EQ(screen.find_text("Scan"), nullptr);  // beneath the pop-up
-  EXPECT_NE(screen.dump().find("popup PopupPage \"\"\n  button \"Close\"\n"), std::string::npos);
-  EXPECT_TRUE(screen.tap_text("Close"));
-  screen.settle();
+  loop_.run_until_complete(popup::PopupNavigation::instance().push_async(popup_page, false));
+  EXPECT_EQ(screen_.find_text("Scan"), nullptr);  // beneath the pop-up
+  EXPECT_NE(screen_.dump().find("popup PopupPage \"\"\n  button \"Close\"\n"), std::string::npos);
+  EXPECT_TRUE(screen_.tap_text("Close"));
+  screen_.settle();
   EXPECT_TRUE(popup::PopupNavigation::instance().popup_stack().empty());
 
   auto shell = std::make_shared<Shell>();
@@ -267,10 +267,10 @@ TEST_F(HeadlessScreenTest, MenusPopupsAndShellFlyouts) {
   sign_out->set_text("Sign out");
   sign_out->set_command(std::make_shared<Command>([&] { ++signed_out; }));
   shell->items().add(ShellItem::from(sign_out));
-  screen.show(shell);
-  EXPECT_TRUE(screen.open_menu());
-  EXPECT_NE(screen.dump().find("flyout\n  item \"Items\"\n  item \"Sign out\"\n"), std::string::npos);
-  EXPECT_TRUE(screen.tap_text("Sign out"));
+  screen_.show(shell);
+  EXPECT_TRUE(screen_.open_menu());
+  EXPECT_NE(screen_.dump().find("flyout\n  item \"Items\"\n  item \"Sign out\"\n"), std::string::npos);
+  EXPECT_TRUE(screen_.tap_text("Sign out"));
   EXPECT_EQ(signed_out, 1);
   EXPECT_FALSE(shell->flyout_is_presented());
 }

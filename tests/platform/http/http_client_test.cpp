@@ -18,12 +18,12 @@ using varrowick::testing::RecordedRequest;
 class HttpClientTest : public ::testing::Test {
  protected:
   HttpClientTest() {
-    client.add_default_header("Accept", "application/json");
-    client.add_default_header("X-Test", "yes");
+    client_.add_default_header("Accept", "application/json");
+    client_.add_default_header("X-Test", "yes");
   }
 
-  tasks::MainLoop loop;
-  HttpClient client;
+  tasks::MainLoop loop_;
+  HttpClient client_;
 };
 
 struct Outcome {
@@ -40,7 +40,7 @@ tasks::Task<Outcome> get_and_note_thread(const HttpClient& client, std::string u
 
 TEST_F(HttpClientTest, GetSendsTheDefaultHeadersAndResumesOnTheMainThread) {
   LoopbackServer server([](const RecordedRequest&) { return Answer{200, R"({"a":1})"}; });
-  auto outcome = loop.run_until_complete(get_and_note_thread(client, server.base_url() + "/items?x=1"));
+  auto outcome = loop_.run_until_complete(get_and_note_thread(client_, server.base_url() + "/items?x=1"));
 
   EXPECT_TRUE(outcome.resumed_on_main);
   EXPECT_EQ(outcome.response.status, 200);
@@ -57,8 +57,8 @@ TEST_F(HttpClientTest, GetSendsTheDefaultHeadersAndResumesOnTheMainThread) {
 TEST_F(HttpClientTest, PostSendsItsContentAsUtf8WithItsMediaType) {
   LoopbackServer server;
   std::string text = R"({"name":"Müller ✓"})";
-  auto response =
-      loop.run_until_complete(client.post_async(server.base_url() + "/p", Content{text, "application/json"}));
+  auto response = loop_.run_until_complete(
+      client_.post_async(server.base_url() + "/p", Content{text, "application/json"}));
 
   EXPECT_EQ(response.status, 200);
   auto request = server.requests().at(0);
@@ -73,27 +73,29 @@ TEST_F(HttpClientTest, LargeBodiesTravelWholeBothWays) {
   std::string large(3 * 1024 * 1024, 'x');
   LoopbackServer server([&](const RecordedRequest& request) { return Answer{200, request.body + "!"}; });
   auto response =
-      loop.run_until_complete(client.post_async(server.base_url() + "/echo", Content{large, "text/plain"}));
+      loop_.run_until_complete(client_.post_async(server.base_url() + "/echo", Content{large, "text/plain"}));
   EXPECT_EQ(response.body.size(), large.size() + 1);
   EXPECT_EQ(server.requests().at(0).body.size(), large.size());
 }
 
 TEST_F(HttpClientTest, AnswersAboveTheSizeLimitFailTheRequest) {
   EXPECT_GT(kDefaultMaxAnswerSize, std::size_t{100} << 20);
-  client.set_max_answer_size(64 * 1024);
+  client_.set_max_answer_size(64 * 1024);
   for (bool chunked : {false, true}) {
     SCOPED_TRACE(chunked ? "chunked" : "announced length");
-    for (const auto& [size, taken] : {std::pair{std::size_t{64 * 1024}, true}, {64 * 1024 + 1, false}}) {
+    for (const auto& [answer_size, taken] :
+         {std::pair{std::size_t{64 * 1024}, true}, {64 * 1024 + 1, false}}) {
+      const std::size_t size = answer_size;  // a lambda may not capture a structured binding (clang 14)
       LoopbackServer server([&](const RecordedRequest&) {
         return Answer{200, std::string(size, 'x'), "text/plain", chunked};
       });
-      auto task = client.get_async(server.base_url() + "/big");
+      auto task = client_.get_async(server.base_url() + "/big");
       if (taken) {
-        EXPECT_EQ(loop.run_until_complete(task).body.size(), size);
+        EXPECT_EQ(loop_.run_until_complete(task).body.size(), size);
         continue;
       }
       try {
-        loop.run_until_complete(task);
+        loop_.run_until_complete(task);
         ADD_FAILURE() << "an answer above the limit was taken";
       } catch (const HttpError& e) {
         EXPECT_NE(std::string(e.what()).find("limit of 65536 bytes"), std::string::npos) << e.what();
@@ -104,7 +106,7 @@ TEST_F(HttpClientTest, AnswersAboveTheSizeLimitFailTheRequest) {
 
 TEST_F(HttpClientTest, PostWithoutContentHasNoBodyAndClaimsNoType) {
   LoopbackServer server;
-  loop.run_until_complete(client.post_async(server.base_url() + "/p", std::nullopt));
+  loop_.run_until_complete(client_.post_async(server.base_url() + "/p", std::nullopt));
 
   auto request = server.requests().at(0);
   EXPECT_EQ(request.method, "POST");
@@ -120,39 +122,39 @@ TEST_F(HttpClientTest, AnswersOfAnyStatusAreReturnedWithTheirBody) {
   };
   for (const Case& c : {Case{500, "server broke"}, Case{404, "{\"missing\":true}"}, Case{200, ""}}) {
     LoopbackServer server([&](const RecordedRequest&) { return Answer{c.status, c.body}; });
-    auto response = loop.run_until_complete(client.post_async(server.base_url() + "/p", std::nullopt));
+    auto response = loop_.run_until_complete(client_.post_async(server.base_url() + "/p", std::nullopt));
     EXPECT_EQ(response.status, c.status);
     EXPECT_EQ(response.body, c.body);
   }
 }
 
 TEST_F(HttpClientTest, RefusedConnectionFailsTheTask) {
-  auto task = client.get_async(varrowick::testing::refusing_base_url() + "/x");
+  auto task = client_.get_async(varrowick::testing::refusing_base_url() + "/x");
   try {
-    loop.run_until_complete(task);
+    loop_.run_until_complete(task);
     FAIL() << "a refused connection gave an answer";
   } catch (const HttpError& e) {
-    EXPECT_EQ(e.kind(), HttpError::Kind::connection);
+    EXPECT_EQ(e.kind(), HttpError::Kind::Connection);
   }
 }
 
 TEST_F(HttpClientTest, SilentServerFailsAfterTheTimeout) {
-  EXPECT_EQ(default_timeout, 100s);
+  EXPECT_EQ(kDefaultTimeout, 100s);
   varrowick::testing::SilentListener silent;
-  client.set_timeout(300ms);
+  client_.set_timeout(300ms);
   auto start = std::chrono::steady_clock::now();
   try {
-    loop.run_until_complete(client.post_async(silent.base_url() + "/x", Content{"{}", "application/json"}));
+    loop_.run_until_complete(client_.post_async(silent.base_url() + "/x", Content{"{}", "application/json"}));
     FAIL() << "a silent server gave an answer";
   } catch (const HttpError& e) {
-    EXPECT_EQ(e.kind(), HttpError::Kind::timeout);
+    EXPECT_EQ(e.kind(), HttpError::Kind::Timeout);
   }
   EXPECT_LT(std::chrono::steady_clock::now() - start, 10s);
 }
 
 TEST_F(HttpClientTest, AddressesOtherThanWebAddressesAreRefused) {
-  auto task = client.get_async("file:///etc/passwd");
-  EXPECT_THROW(loop.run_until_complete(task), HttpError);
+  auto task = client_.get_async("file:///etc/passwd");
+  EXPECT_THROW(loop_.run_until_complete(task), HttpError);
 }
 
 }  // namespace

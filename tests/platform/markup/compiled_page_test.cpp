@@ -29,10 +29,10 @@ std::string sample_markup() {
   return bytes ? std::string(reinterpret_cast<const char*>(bytes->data()), bytes->size()) : std::string();
 }
 
-enum class Road { compiled, loaded };
+enum class Road { Compiled, Loaded };
 
 std::string road_name(const ::testing::TestParamInfo<Road>& info) {
-  return info.param == Road::compiled ? "Compiled" : "Loaded";
+  return info.param == Road::Compiled ? "Compiled" : "Loaded";
 }
 
 class SamplePages {
@@ -40,9 +40,9 @@ class SamplePages {
   // A page built by BuildLayout, or by run-time loading of the same markup (the markup-text provider
   // supplies it).
   std::shared_ptr<SamplePage> make_page(Road road) {
-    if (road == Road::loaded) {
+    if (road == Road::Loaded) {
       mk::MarkupLoader::set_markup_text_provider([this](const platform::rtti::Type* type) {
-        ++provider_calls;
+        ++provider_calls_;
         return type == &platform::rtti::type_of<SamplePage>() ? std::optional<std::string>(sample_markup())
                                                               : std::nullopt;
       });
@@ -61,18 +61,18 @@ class SamplePages {
     return model;
   }
 
-  ProviderGuard guard;
-  int provider_calls = 0;
+  ProviderGuard guard_;
+  int provider_calls_ = 0;
 };
 
 class CompiledPageTest : public ::testing::Test, public SamplePages {};
 class EachRoadTest : public ::testing::TestWithParam<Road>, public SamplePages {};
 
 TEST_F(CompiledPageTest, BothRoadsBuildEqualTreesAlsoWithCells) {
-  auto compiled = make_page(Road::compiled);
-  EXPECT_EQ(provider_calls, 0);
-  auto loaded = make_page(Road::loaded);
-  EXPECT_GT(provider_calls, 0);
+  auto compiled = make_page(Road::Compiled);
+  EXPECT_EQ(provider_calls_, 0);
+  auto loaded = make_page(Road::Loaded);
+  EXPECT_GT(provider_calls_, 0);
   EXPECT_EQ(mk::testing::first_difference(*compiled, *loaded), std::nullopt);
 
   compiled->set_binding_context(view_model({{"Bolts", 12.5}, {"Nuts", 3}}));
@@ -107,9 +107,9 @@ TEST_F(CompiledPageTest, TheComparisonSeesEachKindOfDifference) {
              []() -> platform::rtti::ObjectPtr { return std::make_shared<ui::ViewCell>(); }));
        }},
   };
-  auto compiled = make_page(Road::compiled);
+  auto compiled = make_page(Road::Compiled);
   for (const auto& test : cases) {
-    auto loaded = make_page(Road::loaded);
+    auto loaded = make_page(Road::Loaded);
     test.change(*loaded);
     auto difference = mk::testing::first_difference(*compiled, *loaded);
     ASSERT_TRUE(difference.has_value()) << test.says;
@@ -194,7 +194,7 @@ TEST_P(EachRoadTest, HandlersRunOnThePage) {
   EXPECT_EQ(page->infos.front().object(), model->items()->at(0));
 }
 
-INSTANTIATE_TEST_SUITE_P(BothRoads, EachRoadTest, ::testing::Values(Road::compiled, Road::loaded), road_name);
+INSTANTIATE_TEST_SUITE_P(BothRoads, EachRoadTest, ::testing::Values(Road::Compiled, Road::Loaded), road_name);
 
 // The run-time check: with no provider, BuildLayout builds; a provider's markup replaces the compiled
 // layout; a provider that answers none leaves the compiled layout in charge.
@@ -205,7 +205,7 @@ class RuntimeCheckTest : public ::testing::Test {
                 <Label x:Name="Footer" Text="from the provider" />
               </ContentPage>)";
   }
-  ProviderGuard guard;
+  ProviderGuard guard_;
 };
 
 TEST_F(RuntimeCheckTest, WithoutProvidersThePageIsBuiltByItsCompiledLayout) {
@@ -221,10 +221,11 @@ TEST_F(RuntimeCheckTest, ProvidersThatAnswerNoneLeaveTheCompiledLayout) {
     return std::optional<std::string>();
   });
   std::vector<std::string> paths;
-  mk::ResourceLoader::set_markup_provider([&](std::optional<std::string> module, std::string path) {
-    paths.push_back(module.value_or("") + "/" + path);
-    return std::optional<std::string>();
-  });
+  mk::ResourceLoader::set_markup_provider(
+      [&](const std::optional<std::string>& module, const std::string& path) {
+        paths.push_back(module.value_or("") + "/" + path);
+        return std::optional<std::string>();
+      });
   auto page = std::make_shared<SamplePage>();
   EXPECT_EQ(page->title(), "Items");
   EXPECT_EQ(asked, 1);
@@ -245,7 +246,7 @@ TEST_F(RuntimeCheckTest, AProvidersMarkupReplacesTheCompiledLayout) {
 
 TEST_F(RuntimeCheckTest, TheQueryProviderIsAskedFirstWithModulePathAndPage) {
   const platform::rtti::Object* instance = nullptr;
-  mk::ResourceLoader::query_provider = [&](platform::rtti::Value query) -> platform::rtti::Value {
+  mk::ResourceLoader::query_provider_ = [&](const platform::rtti::Value& query) -> platform::rtti::Value {
     auto asked = std::dynamic_pointer_cast<mk::ResourceLoadingQuery>(query.object());
     if (asked->assembly_name() != kModule || asked->resource_path() != "Markup/SamplePage.xml") {
       return {};
@@ -256,7 +257,7 @@ TEST_F(RuntimeCheckTest, TheQueryProviderIsAskedFirstWithModulePathAndPage) {
     return platform::rtti::ObjectPtr(response);
   };
   mk::ResourceLoader::set_markup_provider(
-      [](std::optional<std::string>, std::string) -> std::optional<std::string> {
+      [](const std::optional<std::string>&, const std::string&) -> std::optional<std::string> {
         ADD_FAILURE() << "the path-based provider is asked only when the query-based one answers none";
         return std::nullopt;
       });

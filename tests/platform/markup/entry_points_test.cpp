@@ -58,10 +58,12 @@ TEST(EntryPointsTest, TheProviderHooksAreFoundAndInstalledByName) {
   EXPECT_EQ(own("Tests.Markup", "Markup/SamplePage.xml"), std::nullopt);
 
   std::vector<std::string> asked;
-  provider->set({}, Value(mk::PathMarkupProvider([&](std::optional<std::string> module, std::string path) {
-                  asked.push_back(module.value_or("?") + "/" + path);
-                  return std::optional<std::string>();
-                })));
+  provider->set(
+      {},
+      Value(mk::PathMarkupProvider([&](const std::optional<std::string>& module, const std::string& path) {
+        asked.push_back(module.value_or("?") + "/" + path);
+        return std::optional<std::string>();
+      })));
   auto page = std::make_shared<SamplePage>();
   EXPECT_EQ(asked, std::vector<std::string>{"Tests.Markup/Markup/SamplePage.xml"});
 
@@ -72,7 +74,7 @@ TEST(EntryPointsTest, TheProviderHooksAreFoundAndInstalledByName) {
   const Type& response_type = type_named("Platform.Ui.Markup.ResourceLoadingResponse");
   type_named(
       "Platform.Func<Platform.Ui.Markup.ResourceLoadingQuery,Platform.Ui.Markup.ResourceLoadingResponse>");
-  query_field->set({}, Value(mk::QueryMarkupProvider([&](Value query) -> Value {
+  query_field->set({}, Value(mk::QueryMarkupProvider([&](const Value& query) -> Value {
                      // Read and answer by name, as a caller without the toolkit's headers would.
                      std::string path =
                          member_named(query_type.properties(), "ResourcePath")->get(query).as<std::string>();

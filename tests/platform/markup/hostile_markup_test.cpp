@@ -25,7 +25,7 @@ class HostPage final : public ui::ContentPage {
   PLATFORM_RTTI_OBJECT(HostPage)
  public:
   int clicks = 0;
-  void OnClicked(rtti::ObjectPtr, std::shared_ptr<ui::EventArgs>) { ++clicks; }
+  void OnClicked(const rtti::ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) { ++clicks; }
 };
 
 // Fruit goes into a basket; an apple becomes fruit through Fruit's public conversion, a pear only
@@ -51,10 +51,10 @@ class Shared final : public rtti::Object {
   PLATFORM_RTTI_OBJECT(Shared)
  public:
   static std::shared_ptr<ui::Label> label() {
-    static const auto instance = std::make_shared<ui::Label>();
-    return instance;
+    static const auto kInstance = std::make_shared<ui::Label>();
+    return kInstance;
   }
-  static inline std::string greeting = "hello";
+  static inline std::string greeting_ = "hello";
 };
 
 // A view model with a property only its own code may read.
@@ -68,10 +68,10 @@ PLATFORM_RTTI_REGISTER(HostPage, "Tests.Markup.HostPage", kModule) {
   type.base<ui::ContentPage>().constructor().method("OnClicked", &HostPage::OnClicked);
 }
 PLATFORM_RTTI_REGISTER(Fruit, "Tests.Markup.Fruit", kModule) {
-  type.static_method("FromApple", [](std::shared_ptr<Apple>) { return std::make_shared<Fruit>(); })
+  type.static_method("FromApple", [](const std::shared_ptr<Apple>&) { return std::make_shared<Fruit>(); })
       .static_method(
-          "FromPear", [](std::shared_ptr<Pear>) { return std::make_shared<Fruit>(); },
-          rtti::Visibility::private_);
+          "FromPear", [](const std::shared_ptr<Pear>&) { return std::make_shared<Fruit>(); },
+          rtti::Visibility::Private);
 }
 PLATFORM_RTTI_REGISTER(Apple, "Tests.Markup.Apple", kModule) {
   type.base<ui::BindableObject>().constructor();
@@ -83,10 +83,10 @@ PLATFORM_RTTI_REGISTER(Basket, "Tests.Markup.Basket", kModule) {
   type.base<ui::View>().constructor().property("Fruits", [](const Basket& basket) { return basket.fruits; });
 }
 PLATFORM_RTTI_REGISTER(Shared, "Tests.Markup.Shared", kModule) {
-  type.static_property("Label", &Shared::label).static_field("Greeting", &Shared::greeting);
+  type.static_property("Label", &Shared::label).static_field("Greeting", &Shared::greeting_);
 }
 PLATFORM_RTTI_REGISTER(Secretive, "Tests.Markup.Secretive", kModule) {
-  type.constructor().property("Secret", &Secretive::secret, rtti::Visibility::private_);
+  type.constructor().property("Secret", &Secretive::secret, rtti::Visibility::Private);
 }
 
 // Markup for a HostPage: `root` goes into the root's start tag, `body` follows from line 2 on.

@@ -219,13 +219,13 @@ TEST(MarkupPlanTest, AssignsDepthFirstWithTheRootsContentLast) {
   const PlanUnit& page = plan.units.front();
   std::vector<std::pair<int, std::string>> creations;
   for (const auto& step : page.creations) {
-    creations.emplace_back(step.object, step.kind == CreateKind::binding ? "Binding" : step.type.written);
+    creations.emplace_back(step.object, step.kind == CreateKind::Binding ? "Binding" : step.type.written);
   }
   EXPECT_EQ(creations, (std::vector<std::pair<int, std::string>>{
                            {1, "StackLayout"}, {2, "Label"}, {3, "Binding"}, {4, "ToolbarItem"}}));
   std::vector<std::string> assigns;
   for (const auto& step : page.assigns) {
-    std::string member = step.member.kind == MemberKind::content ? "content" : step.member.name;
+    std::string member = step.member.kind == MemberKind::Content ? "content" : step.member.name;
     assigns.push_back(std::to_string(step.target) + "." + member);
   }
   EXPECT_EQ(assigns, (std::vector<std::string>{"0.Title", "4.Text", "0.ToolbarItems", "1.Spacing", "2.Text",

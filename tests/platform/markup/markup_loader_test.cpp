@@ -22,7 +22,7 @@ class PlainPage final : public ui::ContentPage {
   PLATFORM_RTTI_OBJECT(PlainPage)
  public:
   int clicks = 0;
-  void OnClicked(rtti::ObjectPtr, std::shared_ptr<ui::EventArgs>) { ++clicks; }
+  void OnClicked(const rtti::ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) { ++clicks; }
 };
 
 PLATFORM_RTTI_REGISTER(PlainPage, "Tests.Markup.PlainPage", kModule) {

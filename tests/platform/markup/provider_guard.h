@@ -17,7 +17,7 @@ class ProviderGuard {
   static void reset() {
     platform::markup::MarkupLoader::set_markup_text_provider({});
     platform::markup::ResourceLoader::set_markup_provider({});
-    platform::markup::ResourceLoader::query_provider.reset();
+    platform::markup::ResourceLoader::query_provider_.reset();
   }
 };
 

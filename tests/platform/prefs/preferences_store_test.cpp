@@ -34,17 +34,17 @@ void write_text(const fs::path& file, const std::string& text) {
 // Every test runs with XDG_CONFIG_HOME pointing into a fresh temporary folder.
 class PreferencesTest : public ::testing::Test {
  protected:
-  varrowick::testing::TemporaryConfigFolder config;
-  const fs::path& folder = config.path();
+  varrowick::testing::TemporaryConfigFolder config_;
+  const fs::path& folder_ = config_.path();
 };
 
 TEST_F(PreferencesTest, TheFileLivesInTheXdgConfigFolderElseInDotConfig) {
-  EXPECT_EQ(default_preferences_file(), folder / "varrowick" / "preferences.json");
+  EXPECT_EQ(default_preferences_file(), folder_ / "varrowick" / "preferences.json");
   ::setenv("XDG_CONFIG_HOME", "relative/ignored", 1);
-  ::setenv("HOME", folder.c_str(), 1);
-  EXPECT_EQ(default_preferences_file(), folder / ".config" / "varrowick" / "preferences.json");
+  ::setenv("HOME", folder_.c_str(), 1);
+  EXPECT_EQ(default_preferences_file(), folder_ / ".config" / "varrowick" / "preferences.json");
   ::unsetenv("XDG_CONFIG_HOME");
-  EXPECT_EQ(default_preferences_file(), folder / ".config" / "varrowick" / "preferences.json");
+  EXPECT_EQ(default_preferences_file(), folder_ / ".config" / "varrowick" / "preferences.json");
 }
 
 TEST_F(PreferencesTest, MissingFileReadsAsDefaults) {
@@ -156,7 +156,7 @@ TEST_F(PreferencesTest, OpeningTheStoreRemovesOnlyItsOwnStaleTemporaryFiles) {
   auto store = application_preferences();
   store.set_text("name", "kept");
   const auto settings_folder = store.file().parent_path();
-  const auto outside = folder / "outside.txt";
+  const auto outside = folder_ / "outside.txt";
   write_text(outside, "outside");
   write_text(settings_folder / "preferences.json.tmp-a1B2c3", "{\"half");  // left by a crash
   write_text(settings_folder / "preferences.json.tmp-toolong", "not ours");

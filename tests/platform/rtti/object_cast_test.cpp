@@ -15,7 +15,7 @@ class Named {
   virtual int code() const = 0;
 
  private:
-  int padding_ = 0;  // keeps the interface away from offset zero in the classes below
+  [[maybe_unused]] int padding_ = 0;  // keeps the interface away from offset zero in the classes below
 };
 
 class Counted {

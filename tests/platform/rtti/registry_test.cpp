@@ -10,15 +10,17 @@ struct Colour {
   friend bool operator==(const Colour&, const Colour&) = default;
 };
 
-enum class Shade { light, dark };
+enum class Shade { Light, Dark };
 
 class Shape : public Object {
   PLATFORM_RTTI_OBJECT(Shape)
  public:
   std::string name = "shape";
-  static inline std::int32_t created = 0;
+  static inline std::int32_t created_ = 0;
   std::string describe(std::int32_t times) const { return name + " x" + std::to_string(times); }
-  std::string take(std::shared_ptr<Shape> other) const { return "shape:" + (other ? other->name : "none"); }
+  std::string take(const std::shared_ptr<Shape>& other) const {
+    return "shape:" + (other ? other->name : "none");
+  }
   static std::string make_label(bool loud) { return loud ? "LOUD" : "quiet"; }
   void fail() { throw std::runtime_error("inner trouble"); }
 
@@ -49,8 +51,8 @@ PLATFORM_RTTI_REGISTER(Shade, "Tests.Shade", "Tests.Shapes") {}
 PLATFORM_RTTI_REGISTER(Shape, "Tests.Shape", "Tests.Shapes") {
   type.constructor()
       .field("Name", &Shape::name)
-      .field("secret_", ShapeRegistration::secret(), Visibility::private_)
-      .static_field("Created", &Shape::created, Visibility::public_, false)
+      .field("secret_", ShapeRegistration::secret(), Visibility::Private)
+      .static_field("Created", &Shape::created_, Visibility::Public, false)
       .method("Describe", &Shape::describe)
       .method("Take", &Shape::take)
       .method("Fail", &Shape::fail)
@@ -125,7 +127,7 @@ TEST(RegistryTest, AssignabilityFollowsTheBaseChainNullablesAndArrays) {
   EXPECT_EQ(&shapes, &type_of<std::vector<std::shared_ptr<Shape>>>());
   EXPECT_TRUE(shapes.is_assignable_from(type_of<Circle>().array_type()));
   EXPECT_TRUE(type_of<Colour>().is_value_type());
-  EXPECT_EQ(type_of<Shade>().kind(), TypeKind::enumeration);
+  EXPECT_EQ(type_of<Shade>().kind(), TypeKind::Enumeration);
 }
 
 TEST(RegistryTest, ValuesKnowTheirTypeAndRefuseWrongCasts) {
@@ -178,7 +180,7 @@ TEST(RegistryTest, FieldsAndPropertiesReadAndWriteByName) {
   EXPECT_THROW(find_field(type_of<Circle>(), "Radius")->set(target, std::string("x")), InvalidCastError);
   EXPECT_EQ(find_field(type_of<Shape>(), "secret_")->get(target).as<std::string>(), "hidden");
   find_field(type_of<Shape>(), "Created")->set(Value(), std::int32_t{5});
-  EXPECT_EQ(Shape::created, 5);
+  EXPECT_EQ(Shape::created_, 5);
 
   const PropertyInfo& upper = *type_of<Shape>().declared_properties().front();
   EXPECT_EQ(upper.get(target).as<std::string>(), "shape!");

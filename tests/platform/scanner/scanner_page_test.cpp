@@ -230,7 +230,7 @@ TEST(ScannerPageTest, DefaultOverlayShowsItsTextsAndTheFlashButtonSwitchesTheTor
   auto source = std::make_shared<GatedSource>();
   page->set_frame_source(source);
   page->set_is_scanning(true);
-  auto wait_for_torch = [&](std::vector<bool> switches) {
+  auto wait_for_torch = [&](const std::vector<bool>& switches) {
     auto deadline = std::chrono::steady_clock::now() + kPatience;
     while (source->torch_switches() != switches && std::chrono::steady_clock::now() < deadline) {
       std::this_thread::sleep_for(std::chrono::milliseconds(5));

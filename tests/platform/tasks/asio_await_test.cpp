@@ -21,7 +21,7 @@ using namespace std::chrono_literals;
 
 class AsioAwaitTest : public ::testing::Test {
  protected:
-  MainLoop loop;
+  MainLoop loop_;
 };
 
 Task<std::string> connect_and_read(std::uint16_t port, std::thread::id main_thread) {
@@ -47,7 +47,7 @@ TEST_F(AsioAwaitTest, AwaitsTcpConnectAndReceiveOnLoopback) {
     tcp::socket peer = acceptor.accept();
     asio::write(peer, asio::buffer(std::string("hello")));
   });
-  EXPECT_EQ(loop.run_until_complete(connect_and_read(port, std::this_thread::get_id())), "hello");
+  EXPECT_EQ(loop_.run_until_complete(connect_and_read(port, std::this_thread::get_id())), "hello");
   server.join();
 }
 
@@ -65,7 +65,7 @@ TEST_F(AsioAwaitTest, ARefusedConnectionReportsItsErrorAtOnce) {
     });
     co_return error;
   }(port);
-  EXPECT_EQ(loop.run_until_complete(task), asio::error::connection_refused);
+  EXPECT_EQ(loop_.run_until_complete(task), asio::error::connection_refused);
 }
 
 TEST_F(AsioAwaitTest, AwaitsTimersAndDatagrams) {
@@ -84,7 +84,7 @@ TEST_F(AsioAwaitTest, AwaitsTimersAndDatagrams) {
     EXPECT_EQ(from, sender.local_endpoint());
     co_return std::string(buffer.data(), n);
   }();
-  EXPECT_EQ(loop.run_until_complete(task), "frame");
+  EXPECT_EQ(loop_.run_until_complete(task), "frame");
 }
 
 }  // namespace

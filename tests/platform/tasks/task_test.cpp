@@ -23,15 +23,15 @@ using namespace std::chrono_literals;
 
 class TasksTest : public ::testing::Test {
  protected:
-  MainLoop loop;
+  MainLoop loop_;
 };
 
 Task<int> steps(std::vector<std::string>& trace, Task<void> gate) {
-  trace.push_back("before first wait");
+  trace.emplace_back("before first wait");
   co_await completed_task();  // finished: no suspension
-  trace.push_back("after finished wait");
+  trace.emplace_back("after finished wait");
   co_await gate;
-  trace.push_back("after gate");
+  trace.emplace_back("after gate");
   co_return 7;
 }
 
@@ -42,7 +42,7 @@ TEST_F(TasksTest, RunsEagerlyUpToTheFirstRealSuspension) {
   EXPECT_EQ(trace, (std::vector<std::string>{"before first wait", "after finished wait"}));
   EXPECT_FALSE(task.is_completed());
   gate.try_set_result();
-  EXPECT_EQ(loop.run_until_complete(task), 7);
+  EXPECT_EQ(loop_.run_until_complete(task), 7);
   EXPECT_EQ(trace.back(), "after gate");
 }
 
@@ -53,7 +53,7 @@ Task<std::thread::id> thread_after_worker() {
 }
 
 TEST_F(TasksTest, ResumesOnTheMainThreadAfterWorkOnAWorker) {
-  EXPECT_EQ(loop.run_until_complete(thread_after_worker()), std::this_thread::get_id());
+  EXPECT_EQ(loop_.run_until_complete(thread_after_worker()), std::this_thread::get_id());
 }
 
 Task<std::thread::id> thread_after_worker_from_worker() {
@@ -63,8 +63,8 @@ Task<std::thread::id> thread_after_worker_from_worker() {
 
 TEST_F(TasksTest, CoroutineStartedOffTheMainThreadStaysOffIt) {
   auto task = run_on_worker([] { return thread_after_worker_from_worker(); });
-  auto inner = loop.run_until_complete(task);
-  EXPECT_NE(loop.run_until_complete(inner), std::this_thread::get_id());
+  auto inner = loop_.run_until_complete(task);
+  EXPECT_NE(loop_.run_until_complete(inner), std::this_thread::get_id());
 }
 
 Task<int> fails_after_wait(Task<void> gate) {
@@ -87,8 +87,8 @@ TEST_F(TasksTest, FailurePropagatesToEveryAwaiter) {
   auto first = catches(failing);
   auto second = catches(failing);
   gate.try_set_result();
-  EXPECT_EQ(loop.run_until_complete(first), "server went away");
-  EXPECT_EQ(loop.run_until_complete(second), "server went away");
+  EXPECT_EQ(loop_.run_until_complete(first), "server went away");
+  EXPECT_EQ(loop_.run_until_complete(second), "server went away");
   EXPECT_TRUE(failing.is_faulted());
   EXPECT_THROW(failing.get(), std::runtime_error);
 }
@@ -99,7 +99,7 @@ TEST_F(TasksTest, FailureThrownBeforeTheFirstWaitFaultsTheTask) {
     co_return;
   }();
   EXPECT_TRUE(task.is_faulted());
-  EXPECT_THROW(loop.run_until_complete(task), std::logic_error);
+  EXPECT_THROW(loop_.run_until_complete(task), std::logic_error);
 }
 
 TEST_F(TasksTest, WhenAnyGivesTheFirstToFinishCompletedOrFaulted) {
@@ -109,23 +109,23 @@ TEST_F(TasksTest, WhenAnyGivesTheFirstToFinishCompletedOrFaulted) {
   EXPECT_FALSE(any.is_completed());
   b.try_set_exception(std::make_exception_ptr(std::runtime_error("refused")));
   a.try_set_result(1);
-  EXPECT_EQ(loop.run_until_complete(any), 1u);
+  EXPECT_EQ(loop_.run_until_complete(any), 1u);
 
   auto slow = delay(10s);
   auto fast = run_on_worker([] { return 3; });
-  EXPECT_EQ(loop.run_until_complete(when_any(slow, fast)), 1u);
+  EXPECT_EQ(loop_.run_until_complete(when_any(slow, fast)), 1u);
 }
 
 TEST_F(TasksTest, DelayExpiresOrCompletesAsCancelled) {
   auto start = std::chrono::steady_clock::now();
-  loop.run_until_complete(delay(20ms));
+  loop_.run_until_complete(delay(20ms));
   EXPECT_GE(std::chrono::steady_clock::now() - start, 20ms);
 
   CancellationSource source;
   auto long_wait = delay(1h, source.token());
   source.cancel();
   EXPECT_TRUE(long_wait.is_canceled());
-  EXPECT_THROW(loop.run_until_complete(long_wait), TaskCanceledError);
+  EXPECT_THROW(loop_.run_until_complete(long_wait), TaskCanceledError);
 
   auto already = delay(1h, source.token());
   EXPECT_TRUE(already.is_canceled());
@@ -134,7 +134,7 @@ TEST_F(TasksTest, DelayExpiresOrCompletesAsCancelled) {
 TEST_F(TasksTest, CancellingAfterExpiryChangesNothing) {
   CancellationSource source;
   auto wait = delay(1ms, source.token());
-  loop.run_until_complete(wait);
+  loop_.run_until_complete(wait);
   source.cancel();
   EXPECT_FALSE(wait.is_faulted());
 }
@@ -143,11 +143,11 @@ TEST_F(TasksTest, PostsRunInPostingOrderOnTheMainThread) {
   std::vector<int> order;
   std::atomic<int> posted{0};
   for (int i = 0; i < 50; ++i) {
-    loop.post([&order, i] { order.push_back(i); });
+    loop_.post([&order, i] { order.push_back(i); });
   }
   std::thread other([&] {
     for (int i = 50; i < 100; ++i) {
-      loop.post([&order, i, main = std::this_thread::get_id()] {
+      loop_.post([&order, i, main = std::this_thread::get_id()] {
         EXPECT_NE(std::this_thread::get_id(), main);
         order.push_back(i);
       });
@@ -155,7 +155,7 @@ TEST_F(TasksTest, PostsRunInPostingOrderOnTheMainThread) {
     }
   });
   other.join();
-  loop.run_pending();
+  loop_.run_pending();
   ASSERT_EQ(order.size(), 100u);
   for (std::size_t i = 0; i < order.size(); ++i) {
     EXPECT_EQ(order[i], static_cast<int>(i));
@@ -169,7 +169,7 @@ TEST_F(TasksTest, FailureOfADetachedOperationIsLoggedNotFatal) {
   start_detached(fails_after_wait(gate.task()), "saving the count");
   fire_and_forget([]() -> Task<void> { throw std::runtime_error("before any task"); }, "a handler");
   gate.try_set_result();
-  loop.run_pending();
+  loop_.run_pending();
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0], "a handler failed: before any task");
   EXPECT_EQ(lines[1], "saving the count failed: server went away");
@@ -219,14 +219,14 @@ TEST(TaskTest, MoveOnlyResultsMoveOut) {
 
 // Counts the copies made of it; moves are free.
 struct CopyCounted {
-  static inline std::atomic<int> copies{0};
+  static inline std::atomic<int> copies_{0};
   CopyCounted() = default;
   explicit CopyCounted(std::string t) : text(std::move(t)) {}
-  CopyCounted(const CopyCounted& other) : text(other.text) { ++copies; }
+  CopyCounted(const CopyCounted& other) : text(other.text) { ++copies_; }
   CopyCounted(CopyCounted&&) noexcept = default;
   CopyCounted& operator=(const CopyCounted& other) {
     text = other.text;
-    ++copies;
+    ++copies_;
     return *this;
   }
   CopyCounted& operator=(CopyCounted&&) noexcept = default;
@@ -244,15 +244,15 @@ Task<std::size_t> size_of_answer() {
 }
 
 TEST_F(TasksTest, TheLastTaskOfAnOperationMovesItsValueOutThroughEveryHop) {
-  CopyCounted::copies = 0;
-  EXPECT_EQ(loop.run_until_complete(size_of_answer()), 4u);
+  CopyCounted::copies_ = 0;
+  EXPECT_EQ(loop_.run_until_complete(size_of_answer()), 4u);
   TaskCompletionSource<CopyCounted> source;
   auto awaited = [](Task<CopyCounted> task) -> Task<std::string> {
     co_return (co_await std::move(task)).text;
   }(source.task());
   std::thread([&] { source.try_set_result(CopyCounted("from a thread")); }).join();
-  EXPECT_EQ(loop.run_until_complete(awaited), "from a thread");
-  EXPECT_EQ(CopyCounted::copies, 0);
+  EXPECT_EQ(loop_.run_until_complete(awaited), "from a thread");
+  EXPECT_EQ(CopyCounted::copies_, 0);
 
   // Another Task of the same operation can still read the value, so awaiting copies it.
   auto finished = completed_task(CopyCounted("shared"));
@@ -261,7 +261,7 @@ TEST_F(TasksTest, TheLastTaskOfAnOperationMovesItsValueOutThroughEveryHop) {
     co_return (co_await std::move(task)).text;
   }(std::move(finished));
   EXPECT_EQ(copied.get(), "shared");
-  EXPECT_EQ(CopyCounted::copies, 1);
+  EXPECT_EQ(CopyCounted::copies_, 1);
   EXPECT_EQ(kept.get().text, "shared");
 }
 

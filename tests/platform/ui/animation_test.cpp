@@ -13,7 +13,7 @@ using namespace std::chrono_literals;
 
 class AnimationTest : public ::testing::Test {
  protected:
-  tasks::MainLoop loop;
+  tasks::MainLoop loop_;
 };
 
 TEST_F(AnimationTest, AFadeRisesStepByStepAndEndsExactlyAtItsTarget) {
@@ -29,7 +29,7 @@ TEST_F(AnimationTest, AFadeRisesStepByStepAndEndsExactlyAtItsTarget) {
   auto started = std::chrono::steady_clock::now();
   auto fade = page->fade_to(1.0, 500ms);
   EXPECT_FALSE(fade.is_completed());
-  EXPECT_FALSE(loop.run_until_complete(fade));
+  EXPECT_FALSE(loop_.run_until_complete(fade));
   EXPECT_GE(std::chrono::steady_clock::now() - started, 500ms);
   EXPECT_EQ(page->opacity(), 1.0);
   ASSERT_GE(seen.size(), 2u);
@@ -41,8 +41,8 @@ TEST_F(AnimationTest, ANewFadeCutsTheRunningOneShort) {
   auto page = std::make_shared<ContentPage>();
   auto first = page->fade_to(0.0, 1000ms);
   auto second = page->fade_to(0.5, 50ms);
-  EXPECT_FALSE(loop.run_until_complete(second));
-  EXPECT_TRUE(loop.run_until_complete(first));
+  EXPECT_FALSE(loop_.run_until_complete(second));
+  EXPECT_TRUE(loop_.run_until_complete(first));
   EXPECT_EQ(page->opacity(), 0.5);
 }
 

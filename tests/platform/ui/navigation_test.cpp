@@ -33,9 +33,9 @@ class LoggedPage : public ContentPage {
 class NavigationTest : public ::testing::Test {
  protected:
   void TearDown() override { AlertService::instance().clear(); }
-  tasks::MainLoop loop;
-  std::shared_ptr<Application> app = std::make_shared<Application>();
-  std::vector<std::string> log;
+  tasks::MainLoop loop_;
+  std::shared_ptr<Application> app_ = std::make_shared<Application>();
+  std::vector<std::string> log_;
 };
 
 tasks::Task<std::string> push_then_pop(std::shared_ptr<Page> from, std::shared_ptr<Page> next) {
@@ -45,22 +45,22 @@ tasks::Task<std::string> push_then_pop(std::shared_ptr<Page> from, std::shared_p
 }
 
 TEST_F(NavigationTest, PushAndPopAreAwaitableAndMoveAppearing) {
-  auto root = std::make_shared<LoggedPage>("root", log);
+  auto root = std::make_shared<LoggedPage>("root", log_);
   auto stack = std::make_shared<NavigationPage>(root);
-  app->set_main_page(stack);
-  app->send_start();
-  auto next = std::make_shared<LoggedPage>("next", log);
+  app_->set_main_page(stack);
+  app_->send_start();
+  auto next = std::make_shared<LoggedPage>("next", log_);
   auto task = root->navigation().push_async(next);
   EXPECT_FALSE(task.is_completed());  // finishes on a later turn of the main loop
   EXPECT_EQ(stack->current_page(), next);
-  loop.run_until_complete(task);
+  loop_.run_until_complete(task);
   EXPECT_EQ(next->navigation().navigation_stack().size(), 2u);
-  auto popped = loop.run_until_complete(next->navigation().pop_async());
+  auto popped = loop_.run_until_complete(next->navigation().pop_async());
   EXPECT_EQ(popped, next);
   EXPECT_EQ(stack->current_page(), root);
   EXPECT_EQ(next->parent(), nullptr);
-  EXPECT_EQ(log, (std::vector<std::string>{"root+", "root-", "next+", "next-", "root+"}));
-  EXPECT_EQ(loop.run_until_complete(push_then_pop(root, std::make_shared<LoggedPage>("third", log))),
+  EXPECT_EQ(log_, (std::vector<std::string>{"root+", "root-", "next+", "next-", "root+"}));
+  EXPECT_EQ(loop_.run_until_complete(push_then_pop(root, std::make_shared<LoggedPage>("third", log_))),
             "third");
 }
 
@@ -71,30 +71,30 @@ TEST_F(NavigationTest, NavigationFailuresFaultTheTask) {
   EXPECT_THROW(task.get(), InvalidOperationError);
   auto root = std::make_shared<ContentPage>();
   auto stack = std::make_shared<NavigationPage>(root);
-  EXPECT_THROW(loop.run_until_complete(root->navigation().pop_async()), InvalidOperationError);
-  EXPECT_THROW(loop.run_until_complete(root->navigation().push_async(root)), InvalidOperationError);
-  EXPECT_THROW(loop.run_until_complete(root->navigation().push_async(nullptr)), ArgumentNullError);
+  EXPECT_THROW(loop_.run_until_complete(root->navigation().pop_async()), InvalidOperationError);
+  EXPECT_THROW(loop_.run_until_complete(root->navigation().push_async(root)), InvalidOperationError);
+  EXPECT_THROW(loop_.run_until_complete(root->navigation().push_async(nullptr)), ArgumentNullError);
 }
 
 TEST_F(NavigationTest, ContainerPagesPassAppearingToWhatTheyShow) {
   auto main = std::make_shared<MasterDetailPage>();
-  main->set_master(std::make_shared<LoggedPage>("menu", log));
-  main->set_detail(std::make_shared<NavigationPage>(std::make_shared<LoggedPage>("items", log)));
-  app->set_main_page(main);
-  EXPECT_TRUE(log.empty());  // nothing is on screen before the application starts
-  app->send_start();
-  main->set_detail(std::make_shared<NavigationPage>(std::make_shared<LoggedPage>("scan", log)));
-  app->set_main_page(std::make_shared<LoggedPage>("login", log));
-  EXPECT_EQ(log,
+  main->set_master(std::make_shared<LoggedPage>("menu", log_));
+  main->set_detail(std::make_shared<NavigationPage>(std::make_shared<LoggedPage>("items", log_)));
+  app_->set_main_page(main);
+  EXPECT_TRUE(log_.empty());  // nothing is on screen before the application starts
+  app_->send_start();
+  main->set_detail(std::make_shared<NavigationPage>(std::make_shared<LoggedPage>("scan", log_)));
+  app_->set_main_page(std::make_shared<LoggedPage>("login", log_));
+  EXPECT_EQ(log_,
             (std::vector<std::string>{"menu+", "items+", "items-", "scan+", "menu-", "scan-", "login+"}));
 }
 
 tasks::Task<std::vector<std::string>> two_alerts(std::shared_ptr<Page> page) {
   std::vector<std::string> steps;
   co_await page->display_alert("First", "one", "OK");
-  steps.push_back("first closed");
+  steps.emplace_back("first closed");
   co_await page->display_alert("Second", "two", "Close");
-  steps.push_back("second closed");
+  steps.emplace_back("second closed");
   co_return steps;
 }
 
@@ -110,18 +110,18 @@ TEST_F(NavigationTest, AlertsWaitForTheirAnswerInOrder) {
   EXPECT_EQ(alerts.front()->cancel, "Close");
   EXPECT_TRUE(alerts.answer());
   EXPECT_FALSE(alerts.answer());
-  EXPECT_EQ(loop.run_until_complete(task), (std::vector<std::string>{"first closed", "second closed"}));
+  EXPECT_EQ(loop_.run_until_complete(task), (std::vector<std::string>{"first closed", "second closed"}));
 }
 
 TEST_F(NavigationTest, ModalPagesStackOverTheMainPage) {
-  app->set_main_page(std::make_shared<LoggedPage>("main", log));
-  app->send_start();
-  auto modal = std::make_shared<LoggedPage>("modal", log);
-  loop.run_until_complete(app->main_page()->navigation().push_modal_async(modal));
+  app_->set_main_page(std::make_shared<LoggedPage>("main", log_));
+  app_->send_start();
+  auto modal = std::make_shared<LoggedPage>("modal", log_);
+  loop_.run_until_complete(app_->main_page()->navigation().push_modal_async(modal));
   EXPECT_EQ(modal->navigation().modal_stack().size(), 1u);
-  EXPECT_EQ(loop.run_until_complete(modal->navigation().pop_modal_async()), modal);
-  EXPECT_THROW(loop.run_until_complete(modal->navigation().pop_modal_async()), InvalidOperationError);
-  EXPECT_EQ(log, (std::vector<std::string>{"main+", "main-", "modal+", "modal-", "main+"}));
+  EXPECT_EQ(loop_.run_until_complete(modal->navigation().pop_modal_async()), modal);
+  EXPECT_THROW(loop_.run_until_complete(modal->navigation().pop_modal_async()), InvalidOperationError);
+  EXPECT_EQ(log_, (std::vector<std::string>{"main+", "main-", "modal+", "modal-", "main+"}));
 }
 
 }  // namespace

@@ -20,9 +20,9 @@ class IStore {
 class Store : public rtti::Object, public IStore {
   PLATFORM_RTTI_OBJECT(Store)
  public:
-  Store() : id_(++made) {}
+  Store() : id_(++made_) {}
   int id() const override { return id_; }
-  static inline int made = 0;
+  static inline int made_ = 0;
 
  private:
   int id_;
@@ -72,8 +72,8 @@ TEST(ServicesTest, MessagesReachSubscribersOfTheSameTextAndTypesWhileTheyLive) {
   EXPECT_EQ(received, (std::vector<std::string>{"a", "c", "d", "filtered d"}));
   EXPECT_EQ(MessagingCenter::subscription_count(), 0u);
   Model explicit_one;
-  auto kept = MessagingCenter::subscribe<Model, Item>(&explicit_one, "X",
-                                                      [&](Model&, const Item&) { received.push_back("x"); });
+  auto kept = MessagingCenter::subscribe<Model, Item>(
+      &explicit_one, "X", [&](Model&, const Item&) { received.emplace_back("x"); });
   MessagingCenter::unsubscribe<Model, Item>(&explicit_one, "X");
   MessagingCenter::send(sender_object, "X", Item{});
   EXPECT_EQ(received.size(), 4u);

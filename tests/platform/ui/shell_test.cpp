@@ -66,54 +66,54 @@ class ShellTest : public ::testing::Test {
     flyout->set_flyout_display_options(FlyoutDisplayOptions::AsMultipleItems);
     flyout->items().add(ShellSection::from(content("Items", "items")));
     flyout->items().add(ShellSection::from(content("Scan", "scan")));
-    shell->items().add(flyout);
+    shell_->items().add(flyout);
     auto menu = std::make_shared<MenuItem>();
     menu->set_text("Sign out");
     menu->set_binding(MenuItem::CommandProperty, Binding::create("SignOut"));
-    shell->items().add(ShellItem::from(menu));
-    app->set_main_page(shell);
-    app->send_start();
+    shell_->items().add(ShellItem::from(menu));
+    app_->set_main_page(shell_);
+    app_->send_start();
   }
 
-  tasks::MainLoop loop;
-  std::shared_ptr<Application> app = std::make_shared<Application>();
-  std::shared_ptr<CommandShell> shell = std::make_shared<CommandShell>();
+  tasks::MainLoop loop_;
+  std::shared_ptr<Application> app_ = std::make_shared<Application>();
+  std::shared_ptr<CommandShell> shell_ = std::make_shared<CommandShell>();
 };
 
 TEST_F(ShellTest, TheFlyoutListsContentsThenMenuItemsAndShowsTheFirstContent) {
-  auto entries = shell->flyout_entries();
+  auto entries = shell_->flyout_entries();
   ASSERT_EQ(entries.size(), 3u);
   EXPECT_EQ(entries[0].title, "Items");
   EXPECT_EQ(entries[1].title, "Scan");
   EXPECT_EQ(entries[1].icon->describe(), "file:scan.png");
   EXPECT_EQ(entries[2].title, "Sign out");
-  auto first = shell->current_page();
+  auto first = shell_->current_page();
   ASSERT_TRUE(first);
   EXPECT_EQ(first->title(), "made by template");
   EXPECT_TRUE(first->is_shown());
-  shell->choose(entries[1]);
+  shell_->choose(entries[1]);
   EXPECT_FALSE(first->is_shown());
-  EXPECT_TRUE(shell->current_page()->is_shown());
-  EXPECT_NE(shell->current_page(), first);
-  EXPECT_EQ(shell->current_item()->current_item()->current_item()->route(), "scan");
+  EXPECT_TRUE(shell_->current_page()->is_shown());
+  EXPECT_NE(shell_->current_page(), first);
+  EXPECT_EQ(shell_->current_item()->current_item()->current_item()->route(), "scan");
 }
 
 TEST_F(ShellTest, MenuItemsRunTheirCommandsAndPushesGoToTheCurrentSection) {
-  EXPECT_EQ(shell->binding_context().object(), shell);
-  shell->choose(shell->flyout_entries()[2]);
-  EXPECT_EQ(shell->sign_outs, 1);
+  EXPECT_EQ(shell_->binding_context().object(), shell_);
+  shell_->choose(shell_->flyout_entries()[2]);
+  EXPECT_EQ(shell_->sign_outs, 1);
   auto detail = std::make_shared<ContentPage>();
-  loop.run_until_complete(shell->navigation().push_async(detail));
-  EXPECT_EQ(shell->current_page(), detail);
-  EXPECT_EQ(shell->navigation().navigation_stack().size(), 2u);
-  loop.run_until_complete(detail->navigation().pop_async());
-  EXPECT_EQ(shell->current_page()->title(), "made by template");
-  EXPECT_THROW(shell->set_current_item(shell->items().at(1)), InvalidOperationError);
+  loop_.run_until_complete(shell_->navigation().push_async(detail));
+  EXPECT_EQ(shell_->current_page(), detail);
+  EXPECT_EQ(shell_->navigation().navigation_stack().size(), 2u);
+  loop_.run_until_complete(detail->navigation().pop_async());
+  EXPECT_EQ(shell_->current_page()->title(), "made by template");
+  EXPECT_THROW(shell_->set_current_item(shell_->items().at(1)), InvalidOperationError);
 }
 
 TEST_F(ShellTest, SearchHandlersHearQueriesAndPicks) {
   auto search = std::make_shared<LetterSearch>();
-  Shell::set_search_handler(*shell->current_page(), search);
+  Shell::set_search_handler(*shell_->current_page(), search);
   search->input_query("ab");
   search->input_query("   ");
   ASSERT_EQ(search->queries, (std::vector<std::string>{">ab", "ab>   "}));
@@ -122,7 +122,7 @@ TEST_F(ShellTest, SearchHandlersHearQueriesAndPicks) {
   EXPECT_FALSE(search->items_source());
   search->select_item(std::string("a"));
   EXPECT_EQ(search->picked.as<std::string>(), "a");
-  EXPECT_EQ(Shell::search_handler(*shell->current_page()), search);
+  EXPECT_EQ(Shell::search_handler(*shell_->current_page()), search);
 }
 
 TEST(ShellLifetimeTest, AShellThatIsItsOwnContextIsNotKeptAliveByIt) {

@@ -30,7 +30,7 @@ class CustomNavigationPage : public NavigationPage {
 
 class StyleTest : public ::testing::Test {
  protected:
-  std::shared_ptr<Application> app = std::make_shared<Application>();
+  std::shared_ptr<Application> app_ = std::make_shared<Application>();
 };
 
 TEST_F(StyleTest, ValuesSetOnTheElementWinOverTheStyleInAnyOrder) {
@@ -87,8 +87,8 @@ TEST_F(StyleTest, ImplicitStylesApplyToExactlyTheirTypeOnceInTheTree) {
   auto bar_style = std::make_shared<Style>(rtti::type_of<NavigationPage>());
   bar_style->add_setter(NavigationPage::BarTextColorProperty, Color::White)
       .add_setter(NavigationPage::BarBackgroundColorProperty, Color::from_hex("#51A54D"));
-  app->resources()->add(bar_style);
-  EXPECT_TRUE(app->resources()->contains_key("Platform.Ui.NavigationPage"));
+  app_->resources()->add(bar_style);
+  EXPECT_TRUE(app_->resources()->contains_key("Platform.Ui.NavigationPage"));
 
   auto detail = std::make_shared<NavigationPage>(std::make_shared<ContentPage>());
   auto own_colour = std::make_shared<NavigationPage>(std::make_shared<ContentPage>());
@@ -97,7 +97,7 @@ TEST_F(StyleTest, ImplicitStylesApplyToExactlyTheirTypeOnceInTheTree) {
   auto main = std::make_shared<MasterDetailPage>();
   main->set_master(derived);
   main->set_detail(detail);
-  app->set_main_page(main);
+  app_->set_main_page(main);
   EXPECT_EQ(detail->bar_background_color(), Color::from_hex("#51A54D"));
   EXPECT_EQ(detail->bar_text_color(), Color::White);
   EXPECT_EQ(derived->bar_text_color(), Color::Default);
@@ -113,18 +113,18 @@ TEST_F(StyleTest, ImplicitStylesApplyToExactlyTheirTypeOnceInTheTree) {
 }
 
 TEST_F(StyleTest, SettersKeepTheValueTheyWereBuiltWith) {
-  app->resources()->add("Primary", Color::Green);
+  app_->resources()->add("Primary", Color::Green);
   auto style = std::make_shared<Style>(rtti::type_of<Label>());
-  style->add_setter(Label::TextColorProperty, app->resources()->at("Primary"));
-  app->resources()->set("Primary", Color::Red);
+  style->add_setter(Label::TextColorProperty, app_->resources()->at("Primary"));
+  app_->resources()->set("Primary", Color::Red);
   auto label = std::make_shared<Label>();
   label->set_style(style);
   EXPECT_EQ(label->text_color(), Color::Green);
 }
 
 TEST_F(StyleTest, ResourcesAreFoundFromTheElementUpToTheApplication) {
-  app->resources()->add("Shared", std::string("from app"));
-  app->resources()->add("AppOnly", std::string("app"));
+  app_->resources()->add("Shared", std::string("from app"));
+  app_->resources()->add("AppOnly", std::string("app"));
   auto page = std::make_shared<ContentPage>();
   auto stack = std::make_shared<StackLayout>();
   auto label = std::make_shared<Label>();
@@ -134,7 +134,7 @@ TEST_F(StyleTest, ResourcesAreFoundFromTheElementUpToTheApplication) {
   EXPECT_EQ(label->try_find_resource("Shared")->as<std::string>(), "from page");
   EXPECT_EQ(label->try_find_resource("AppOnly")->as<std::string>(), "app");  // before it is in the app's tree
   EXPECT_FALSE(label->try_find_resource("Missing"));
-  app->set_main_page(page);
+  app_->set_main_page(page);
   stack->resources()->add("Shared", std::string("from stack"));
   EXPECT_EQ(label->try_find_resource("Shared")->as<std::string>(), "from stack");
   // The chain that compiled markup hands over, innermost first.
@@ -188,13 +188,13 @@ TEST_F(StyleTest, MergedDictionariesAreSearchedAfterTheOwnEntries) {
 
 TEST_F(StyleTest, ResourceChangesReachImplicitStylesOfShownElements) {
   auto page = std::make_shared<NavigationPage>(std::make_shared<ContentPage>());
-  app->set_main_page(page);
+  app_->set_main_page(page);
   EXPECT_EQ(page->bar_text_color(), Color::Default);
   auto style = std::make_shared<Style>(rtti::type_of<NavigationPage>());
   style->add_setter(NavigationPage::BarTextColorProperty, Color::Orange);
-  app->resources()->add(style);
+  app_->resources()->add(style);
   EXPECT_EQ(page->bar_text_color(), Color::Orange);
-  app->resources()->clear();
+  app_->resources()->clear();
   EXPECT_EQ(page->bar_text_color(), Color::Default);
 }
 

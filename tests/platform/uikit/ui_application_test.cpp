@@ -25,17 +25,17 @@ class TestDelegate : public UIApplicationDelegate {
     return true;
   }
 };
-const NativeExport<TestDelegate> exported("TestDelegate");
+const NativeExport<TestDelegate> kExported("TestDelegate");
 
 class RefusingDelegate : public UIApplicationDelegate {
  public:
   bool DidFinishLaunching(UIApplication&, const LaunchOptions&) override { return false; }
 };
-const NativeExport<RefusingDelegate> refusing("RefusingDelegate");
+const NativeExport<RefusingDelegate> kRefusing("RefusingDelegate");
 
 TEST(UIApplicationTest, MainCreatesTheDelegateByNameLaunchesAndRunsTheLoop) {
   record = {};
-  set_run_policy(RunPolicy::until_idle);
+  set_run_policy(RunPolicy::UntilIdle);
   EXPECT_EQ(UIApplicationMain(0, nullptr, nullptr, "TestDelegate"), 0);
   EXPECT_EQ(record.launches, 1);
   EXPECT_TRUE(record.posted_ran);
@@ -44,7 +44,7 @@ TEST(UIApplicationTest, MainCreatesTheDelegateByNameLaunchesAndRunsTheLoop) {
 
 TEST(UIApplicationTest, TerminateEndsALoopThatRunsUntilTerminated) {
   record = {};
-  set_run_policy(RunPolicy::until_terminated);
+  set_run_policy(RunPolicy::UntilTerminated);
   class Quitter : public UIApplicationDelegate {
    public:
     bool DidFinishLaunching(UIApplication& application, const LaunchOptions&) override {
@@ -54,7 +54,7 @@ TEST(UIApplicationTest, TerminateEndsALoopThatRunsUntilTerminated) {
   };
   NativeClassRegistry::instance().register_class("Quitter", [] { return std::make_shared<Quitter>(); });
   EXPECT_EQ(UIApplicationMain(0, nullptr, nullptr, "Quitter"), 0);
-  set_run_policy(RunPolicy::until_idle);
+  set_run_policy(RunPolicy::UntilIdle);
 }
 
 TEST(UIApplicationTest, ALoopRunnerRunsTheLoopAfterTheLaunchUntilTerminate) {
@@ -72,11 +72,11 @@ TEST(UIApplicationTest, ALoopRunnerRunsTheLoopAfterTheLaunchUntilTerminate) {
   EXPECT_EQ(UIApplicationMain(0, nullptr, nullptr, "TestDelegate"), 0);
   EXPECT_TRUE(record.posted_ran);
   EXPECT_GE(rounds, 1);
-  set_run_policy(RunPolicy::until_idle);
+  set_run_policy(RunPolicy::UntilIdle);
 }
 
 TEST(UIApplicationTest, UnknownDelegateOrRefusedLaunchFails) {
-  set_run_policy(RunPolicy::until_idle);
+  set_run_policy(RunPolicy::UntilIdle);
   EXPECT_EQ(UIApplicationMain(0, nullptr, nullptr, "NoSuchDelegate"), 1);
   EXPECT_EQ(UIApplicationMain(0, nullptr, nullptr, "RefusingDelegate"), 1);
   EXPECT_EQ(UIApplicationMain(0, nullptr, "NoSuchPrincipal", "TestDelegate"), 1);

@@ -12,7 +12,8 @@ constexpr std::string_view kReadyPrefix = "Listening on ";
 
 }  // namespace
 
-ServerProcess::ServerProcess(std::vector<std::string> arguments, std::vector<std::string> environment) {
+ServerProcess::ServerProcess(std::vector<std::string> arguments,
+                             const std::vector<std::string>& environment) {
   arguments.insert(arguments.end(), {"--port", "0"});
   process_ =
       std::make_unique<ChildProcess>(VARROWICK_STOCK_SERVER_PROGRAM, std::move(arguments), environment);
@@ -35,7 +36,7 @@ int ServerProcess::stop() {
   return process_ ? process_->stop(kPatience) : -1;
 }
 
-ProgramRun run_program(std::vector<std::string> arguments, std::vector<std::string> environment) {
+ProgramRun run_program(std::vector<std::string> arguments, const std::vector<std::string>& environment) {
   ChildProcess process(VARROWICK_STOCK_SERVER_PROGRAM, std::move(arguments), environment, true);
   ProgramRun run;
   const bool ended = process.read_until([](const std::string&) { return false; }, kPatience);

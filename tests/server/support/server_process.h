@@ -14,7 +14,8 @@ class ServerProcess {
  public:
   // Starts the program with `arguments` and --port 0, with the environment entries ("NAME=value") added
   // to this process's, and waits for its ready line. Throws std::runtime_error when it does not come.
-  explicit ServerProcess(std::vector<std::string> arguments, std::vector<std::string> environment = {});
+  explicit ServerProcess(std::vector<std::string> arguments,
+                         const std::vector<std::string>& environment = {});
   ~ServerProcess();
   ServerProcess(const ServerProcess&) = delete;
   ServerProcess& operator=(const ServerProcess&) = delete;
@@ -36,6 +37,6 @@ struct ProgramRun {
 };
 
 // Runs the program to its end (at most 60 s).
-ProgramRun run_program(std::vector<std::string> arguments, std::vector<std::string> environment = {});
+ProgramRun run_program(std::vector<std::string> arguments, const std::vector<std::string>& environment = {});
 
 }  // namespace varrowick::testing

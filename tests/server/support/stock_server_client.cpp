@@ -55,9 +55,9 @@ HttpAnswer request(const std::string& url, const std::string& method, const std:
 }
 
 std::string sign_in(const std::string& url, const std::string& user_name, const std::string& password) {
-  nlohmann::json body{{protocol::PasswordParameter, password}, {protocol::UserNameParameter, user_name}};
-  auto answer = post(url, std::string(protocol::SignInBaseSuffix) + protocol::SignInPath, body.dump());
-  auto response = FromJsonText<SignInResponse>(answer.body);
+  nlohmann::json body{{protocol::kPasswordParameter, password}, {protocol::kUserNameParameter, user_name}};
+  auto answer = post(url, std::string(protocol::kSignInBaseSuffix) + protocol::kSignInPath, body.dump());
+  auto response = from_json_text<SignInResponse>(answer.body);
   if (answer.status != 200 || !response || response->Status != 1) {
     return "";
   }

@@ -27,7 +27,7 @@ using livelink::PeerLinkService;
 using platform::tasks::MainLoop;
 
 // A free loopback port on which nothing listens.
-std::uint16_t UnusedPort() {
+std::uint16_t unused_port() {
   DevHost scratch({.probe_port = 0, .stream_port = 0});
   return scratch.ProbePort();
 }
@@ -35,21 +35,21 @@ std::uint16_t UnusedPort() {
 class DevHostTest : public ::testing::Test {
  protected:
   DevHostTest() {
-    folder = std::filesystem::temp_directory_path() /
-             ("devhost-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-              ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
-    file = folder / "page.xml";
+    folder_ = std::filesystem::temp_directory_path() /
+              ("devhost-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+               ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    std::filesystem::create_directories(folder_);
+    file_ = folder_ / "page.xml";
   }
-  ~DevHostTest() override { std::filesystem::remove_all(folder); }
+  ~DevHostTest() override { std::filesystem::remove_all(folder_); }
 
   void Write(const std::string& text) {
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ofstream out(file_, std::ios::binary | std::ios::trunc);
     out << text;
   }
 
   std::shared_ptr<PeerLinkService> Link(std::uint16_t probe_port, std::uint16_t link_port) {
-    return PeerLinkService::Create(
+    return PeerLinkService::create(
         "127.0.0.1", {.probe = {.port = probe_port},
                       .link_port = link_port,
                       .datagram_port = 0,
@@ -59,8 +59,8 @@ class DevHostTest : public ::testing::Test {
                       }});
   }
 
-  std::vector<PeerFrameRecord> RunUntilReceived(std::size_t count) {
-    loop.run_until(
+  std::vector<PeerFrameRecord> run_until_received(std::size_t count) {
+    loop_.run_until(
         [this, count] {
           std::lock_guard lock(received_->mutex);
           return received_->records.size() >= count;
@@ -75,9 +75,9 @@ class DevHostTest : public ::testing::Test {
     std::vector<PeerFrameRecord> records;
   };
 
-  MainLoop loop;
-  std::filesystem::path folder;
-  std::filesystem::path file;
+  MainLoop loop_;
+  std::filesystem::path folder_;
+  std::filesystem::path file_;
   std::shared_ptr<Received> received_ = std::make_shared<Received>();
 };
 
@@ -87,13 +87,13 @@ const std::string kPage =
 TEST_F(DevHostTest, SendsTheFileWhenAskedAndAgainWhenItChanges) {
   Write(kPage);
   DevHost host(
-      {.file = file, .extra_text = "Title", .probe_port = 0, .stream_port = 0, .watch_interval = 20ms});
-  auto link = Link(host.ProbePort(), host.StreamPort());
-  ASSERT_TRUE(loop.run_until([&] { return host.ConnectionCount() == 1; }, 10s));
-  EXPECT_EQ(link->State(), LinkState::Streaming);
+      {.file = file_, .extra_text = "Title", .probe_port = 0, .stream_port = 0, .watch_interval = 20ms});
+  auto link = Link(host.ProbePort(), host.stream_port());
+  ASSERT_TRUE(loop_.run_until([&] { return host.connection_count() == 1; }, 10s));
+  EXPECT_EQ(link->state(), LinkState::Streaming);
 
-  host.Send();
-  auto records = RunUntilReceived(1);
+  host.send();
+  auto records = run_until_received(1);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].Name, "Varrowick.Sample.Page");
   EXPECT_EQ(std::string(records[0].Data.begin(), records[0].Data.end()), kPage);
@@ -101,7 +101,7 @@ TEST_F(DevHostTest, SendsTheFileWhenAskedAndAgainWhenItChanges) {
 
   const std::string changed = kPage + "<!-- changed -->";
   Write(changed);
-  records = RunUntilReceived(2);
+  records = run_until_received(2);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(std::string(records[1].Data.begin(), records[1].Data.end()), changed);
 }
@@ -112,13 +112,13 @@ TEST_F(DevHostTest, InDatagramModeTheLinkFallsBackAndReceivesAFrameOfManyDatagra
     large += "<!-- padding so the frame needs several datagrams -->";
   }
   Write(large);
-  auto link = Link(UnusedPort(), UnusedPort());
-  ASSERT_TRUE(loop.run_until([&] { return link->State() == LinkState::ListeningForDatagrams; }, 10s));
+  auto link = Link(unused_port(), unused_port());
+  ASSERT_TRUE(loop_.run_until([&] { return link->state() == LinkState::ListeningForDatagrams; }, 10s));
 
-  DevHost host({.file = file, .datagram_port = link->ListeningPort(), .datagrams = true});
+  DevHost host({.file = file_, .datagram_port = link->listening_port(), .datagrams = true});
   EXPECT_EQ(host.ProbePort(), 0) << "a datagram host does not answer the probe";
-  EXPECT_NE(host.Send().find("4 datagrams"), std::string::npos);
-  const auto records = RunUntilReceived(1);
+  EXPECT_NE(host.send().find("4 datagrams"), std::string::npos);
+  const auto records = run_until_received(1);
   ASSERT_EQ(records.size(), 1u);
   EXPECT_EQ(records[0].Data.size(), large.size());
 }
@@ -137,13 +137,13 @@ TEST_F(DevHostTest, AFileThatCannotBeAFrameIsRefusedWithAReason) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    std::filesystem::remove(file);
+    std::filesystem::remove(file_);
     if (c.content) {
       Write(*c.content);
     }
-    EXPECT_THROW(MarkupFrame(file, c.name, ""), std::runtime_error);
+    EXPECT_THROW(markup_frame(file_, c.name, ""), std::runtime_error);
   }
-  EXPECT_EQ(MarkupClassName(kPage), "Varrowick.Sample.Page");
+  EXPECT_EQ(markup_class_name(kPage), "Varrowick.Sample.Page");
 }
 
 }  // namespace

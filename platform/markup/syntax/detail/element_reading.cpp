@@ -94,10 +94,10 @@ MemberRef dotted_member(std::string_view local, std::string_view owner_namespace
     throw MarkupError("'" + std::string(local) + "' names no property", position);
   }
   if (owner == element.local_name && owner_namespace == element.namespace_uri) {
-    member.kind = MemberKind::property;
+    member.kind = MemberKind::Property;
     return member;
   }
-  member.kind = MemberKind::attached;
+  member.kind = MemberKind::Attached;
   auto space = classify_namespace(owner_namespace, position);
   member.owner = type_in(space, owner, {}, std::string(owner), position);
   return member;
@@ -106,10 +106,10 @@ MemberRef dotted_member(std::string_view local, std::string_view owner_namespace
 MemberRef attribute_member(const MarkupAttribute& attribute, const MarkupElement& element,
                            const SetterContext& setter) {
   if (setter.style_target != nullptr && has_local_name(attribute, format::kSetterPropertyAttribute)) {
-    return {MemberKind::setter_property, setter.property, *setter.style_target, {}};
+    return {MemberKind::SetterProperty, setter.property, *setter.style_target, {}};
   }
   if (setter.style_target != nullptr && has_local_name(attribute, format::kSetterValueAttribute)) {
-    return {MemberKind::setter_value, setter.property, *setter.style_target, {}};
+    return {MemberKind::SetterValue, setter.property, *setter.style_target, {}};
   }
   if (attribute.local_name.find('.') != std::string::npos) {
     std::string_view owner_namespace = attribute.namespace_uri.empty()
@@ -122,7 +122,7 @@ MemberRef attribute_member(const MarkupAttribute& attribute, const MarkupElement
         "the attribute '" + attribute.prefix + ":" + attribute.local_name + "' names no property",
         attribute.position);
   }
-  return {MemberKind::property, attribute.local_name, {}, {}};
+  return {MemberKind::Property, attribute.local_name, {}, {}};
 }
 
 void read_attributes(const MarkupElement& element, const SetterContext& setter, ElementInfo& info) {
@@ -134,7 +134,7 @@ void read_attributes(const MarkupElement& element, const SetterContext& setter, 
     }
     AttributeInfo entry{attribute_member(attribute, element, setter),
                         parse_attribute_value(attribute.value, attribute.position), attribute.position};
-    const bool plain_property = entry.member.kind == MemberKind::property && !entry.value.extension;
+    const bool plain_property = entry.member.kind == MemberKind::Property && !entry.value.extension;
     if (plain_property) {
       info.construction_arguments.push_back({entry.member.name, entry.value.text, attribute.position});
     }
@@ -160,7 +160,7 @@ void read_children(const MarkupElement& element, const SetterContext& setter, El
     } else if (setter.style_target != nullptr && child.namespace_uri == element.namespace_uri &&
                child.local_name == setter_value) {
       info.property_elements.push_back(
-          {&child, {MemberKind::setter_value, setter.property, *setter.style_target, {}}});
+          {&child, {MemberKind::SetterValue, setter.property, *setter.style_target, {}}});
     } else {
       info.property_elements.push_back(
           {&child, dotted_member(child.local_name, child.namespace_uri, element, child.position)});

@@ -59,23 +59,23 @@ ExtensionKind extension_kind(const ExtensionSyntax& extension, const NamespaceSc
   auto space = namespace_of_prefix(prefix, namespaces, extension.position);
   if (space == format::kMarkupNamespace) {
     if (local == format::kNullExtension) {
-      return ExtensionKind::null;
+      return ExtensionKind::Null;
     }
     if (local == format::kStaticExtension) {
-      return ExtensionKind::static_member;
+      return ExtensionKind::StaticMember;
     }
     if (local == format::kTypeExtension) {
-      return ExtensionKind::type;
+      return ExtensionKind::Type;
     }
     throw MarkupError("unknown markup extension '" + extension.type_name + "'", extension.position);
   }
   if (space == format::kToolkitNamespace && local == format::kBindingExtension) {
-    return ExtensionKind::binding;
+    return ExtensionKind::Binding;
   }
   if (space == format::kToolkitNamespace && local == format::kDataTemplateElement) {
-    return ExtensionKind::typed_template;
+    return ExtensionKind::TypedTemplate;
   }
-  return ExtensionKind::object;
+  return ExtensionKind::Object;
 }
 
 std::optional<CreateStep> extension_creation(const ExtensionSyntax& extension,
@@ -83,25 +83,25 @@ std::optional<CreateStep> extension_creation(const ExtensionSyntax& extension,
   CreateStep step;
   step.position = extension.position;
   switch (extension_kind(extension, namespaces)) {
-    case ExtensionKind::null:
-    case ExtensionKind::static_member:
-    case ExtensionKind::type:
+    case ExtensionKind::Null:
+    case ExtensionKind::StaticMember:
+    case ExtensionKind::Type:
       return std::nullopt;
-    case ExtensionKind::binding:
-      step.kind = CreateKind::binding;
+    case ExtensionKind::Binding:
+      step.kind = CreateKind::Binding;
       read_binding(extension, step);
       return step;
-    case ExtensionKind::typed_template:
-      step.kind = CreateKind::typed_template;
+    case ExtensionKind::TypedTemplate:
+      step.kind = CreateKind::TypedTemplate;
       step.type = resolve_type_name(only_positional(extension), namespaces, extension.position);
       return step;
-    case ExtensionKind::object:
+    case ExtensionKind::Object:
       break;
   }
   if (extension.positional.size() > 1) {
     throw MarkupError("'" + extension.type_name + "' takes one positional argument", extension.position);
   }
-  step.kind = CreateKind::instance;
+  step.kind = CreateKind::Instance;
   step.type = extension_type(extension, namespaces);
   for (const auto& [name, argument] : extension.named) {
     if (!argument.nested) {
@@ -114,23 +114,23 @@ std::optional<CreateStep> extension_creation(const ExtensionSyntax& extension,
 ValueRef constant_extension_value(const ExtensionSyntax& extension, const NamespaceScope& namespaces) {
   ValueRef value;
   switch (extension_kind(extension, namespaces)) {
-    case ExtensionKind::null:
-      value.kind = ValueKind::null;
+    case ExtensionKind::Null:
+      value.kind = ValueKind::Null;
       return value;
-    case ExtensionKind::static_member: {
+    case ExtensionKind::StaticMember: {
       const std::string& written = only_positional(extension);
       auto dot = written.rfind('.');
       if (dot == std::string::npos) {
         throw MarkupError("x:Static needs Type.Member", extension.position);
       }
-      value.kind = ValueKind::static_member;
+      value.kind = ValueKind::StaticMember;
       value.type =
           resolve_type_name(std::string_view(written).substr(0, dot), namespaces, extension.position);
       value.text = written.substr(dot + 1);
       return value;
     }
-    case ExtensionKind::type:
-      value.kind = ValueKind::type;
+    case ExtensionKind::Type:
+      value.kind = ValueKind::Type;
       value.type = resolve_type_name(only_positional(extension), namespaces, extension.position);
       return value;
     default:

@@ -10,12 +10,12 @@
 namespace platform::markup::detail {
 
 enum class ExtensionKind {
-  binding,         // {Binding ...}: a binding description object
-  null,            // {x:Null}
-  static_member,   // {x:Static Type.Member}
-  type,            // {x:Type Type}
-  typed_template,  // {DataTemplate Type}: a data template object
-  object,          // any other extension: an object whose provided value is set
+  Binding,        // {Binding ...}: a binding description object
+  Null,           // {x:Null}
+  StaticMember,   // {x:Static Type.Member}
+  Type,           // {x:Type Type}
+  TypedTemplate,  // {DataTemplate Type}: a data template object
+  Object,         // any other extension: an object whose provided value is set
 };
 
 // MarkupError for an unknown extension of the markup namespace.

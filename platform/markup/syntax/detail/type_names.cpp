@@ -10,17 +10,17 @@ namespace platform::markup::detail {
 
 TypeNamespace classify_namespace(std::string_view uri, SourcePosition position) {
   if (uri == format::kToolkitNamespace) {
-    return {NamespaceKind::toolkit, {}, {}};
+    return {NamespaceKind::Toolkit, {}, {}};
   }
   if (uri == format::kMarkupNamespace) {
-    return {NamespaceKind::markup, {}, {}};
+    return {NamespaceKind::Markup, {}, {}};
   }
   if (uri == format::kDesignNamespace) {
-    return {NamespaceKind::design, {}, {}};
+    return {NamespaceKind::Design, {}, {}};
   }
   if (uri.starts_with(format::kUsingScheme)) {
     std::string_view rest = uri.substr(format::kUsingScheme.size());
-    TypeNamespace result{NamespaceKind::program, std::string(rest), {}};
+    TypeNamespace result{NamespaceKind::Program, std::string(rest), {}};
     if (auto option = rest.find(format::kModuleOption); option != std::string_view::npos) {
       result.name = std::string(rest.substr(0, option));
       result.module = std::string(rest.substr(option + format::kModuleOption.size()));
@@ -43,17 +43,17 @@ TypeRef type_in(const TypeNamespace& space, std::string_view local, std::string_
   TypeRef ref;
   ref.written = std::move(written);
   switch (space.kind) {
-    case NamespaceKind::toolkit:
+    case NamespaceKind::Toolkit:
       for (auto name : format::kToolkitTypeNamespaces) {
         ref.candidates.push_back(std::string(name) + "." + std::string(local) + std::string(generic_suffix));
       }
       break;
-    case NamespaceKind::program: {
+    case NamespaceKind::Program: {
       std::string full = space.name + "." + std::string(local) + std::string(generic_suffix);
       ref.candidates.push_back(space.module.empty() ? full : full + ", " + space.module);
       break;
     }
-    case NamespaceKind::markup: {
+    case NamespaceKind::Markup: {
       auto it = std::find_if(format::kBuiltInTypes.begin(), format::kBuiltInTypes.end(),
                              [&](const auto& entry) { return entry.first == local; });
       if (it == format::kBuiltInTypes.end() || !generic_suffix.empty()) {
@@ -62,7 +62,7 @@ TypeRef type_in(const TypeNamespace& space, std::string_view local, std::string_
       ref.candidates.emplace_back(it->second);
       break;
     }
-    case NamespaceKind::design:
+    case NamespaceKind::Design:
       throw MarkupError("the design namespace has no types", position);
   }
   return ref;

@@ -9,7 +9,7 @@
 
 namespace platform::markup::detail {
 
-enum class NamespaceKind { toolkit, markup, design, program };
+enum class NamespaceKind { Toolkit, Markup, Design, Program };
 
 struct TypeNamespace {
   NamespaceKind kind;

@@ -5,11 +5,11 @@
 
 namespace tests::update {
 
-void NotePage::OnCountClicked(rtti::ObjectPtr, std::shared_ptr<ui::EventArgs>) {
+void NotePage::OnCountClicked(const rtti::ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) {
   ++counts;
 }
 
-void NotePage::OnSaveClicked(rtti::ObjectPtr, std::shared_ptr<ui::EventArgs>) {
+void NotePage::OnSaveClicked(const rtti::ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) {
   ++saves;
 }
 
@@ -20,7 +20,7 @@ PlainPage::PlainPage() {
 }
 
 NoteShell::NoteShell() {
-  for (int i = 1; i <= ItemCount; ++i) {
+  for (int i = 1; i <= item_count_; ++i) {
     auto content = std::make_shared<ui::ShellContent>();
     content->set_title("Item " + std::to_string(i));
     content->set_content(std::make_shared<PlainPage>());

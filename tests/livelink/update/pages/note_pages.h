@@ -53,8 +53,8 @@ class NotePage : public ui::ContentPage {
   // What the handlers saw, on this page object.
   int counts = 0;
   int saves = 0;
-  void OnCountClicked(rtti::ObjectPtr sender, std::shared_ptr<ui::EventArgs> args);
-  void OnSaveClicked(rtti::ObjectPtr sender, std::shared_ptr<ui::EventArgs> args);
+  void OnCountClicked(const rtti::ObjectPtr& sender, const std::shared_ptr<ui::EventArgs>& args);
+  void OnSaveClicked(const rtti::ObjectPtr& sender, const std::shared_ptr<ui::EventArgs>& args);
 };
 
 // A compiled page that only the provider tests build.
@@ -79,7 +79,7 @@ class NoteShell : public ui::Shell {
   PLATFORM_RTTI_OBJECT(NoteShell)
  public:
   NoteShell();
-  static inline int ItemCount = 3;
+  static inline int item_count_ = 3;
 };
 
 }  // namespace tests::update

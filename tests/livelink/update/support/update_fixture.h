@@ -27,7 +27,7 @@ namespace tests::update {
 using namespace std::chrono_literals;
 
 // The note page's markup with another caption (and, when given, further markup in its stack).
-inline std::string NoteMarkup(const std::string& caption, const std::string& more = "") {
+inline std::string note_markup(const std::string& caption, const std::string& more = "") {
   return R"(<ContentPage xmlns="urn:varrowick:ui" xmlns:x="urn:varrowick:markup" x:Class="Tests.Update.NotePage"
     x:Name="Root">
   <ContentPage.ToolbarItems><ToolbarItem Text="Save" Clicked="OnSaveClicked" /></ContentPage.ToolbarItems>
@@ -44,36 +44,36 @@ inline std::string NoteMarkup(const std::string& caption, const std::string& mor
 // Registers the note page's own markup again (as the link would, rewritten).
 struct NoteMarkupRestored {
   NoteMarkupRestored() {
-    static const std::string original = [] {
+    static const std::string kOriginal = [] {
       std::ifstream file(std::string(VARROWICK_SOURCE_DIR) + "/tests/livelink/update/pages/note_page.xml");
       std::vector<std::string> names;
       return varrowick::livelink::XmlRewriter::Rewrite(std::string(std::istreambuf_iterator<char>(file), {}),
                                                        names);
     }();
-    varrowick::livelink::NavigationHelper::SetMarkupForName("Tests.Update.NotePage", original);
+    varrowick::livelink::NavigationHelper::SetMarkupForName("Tests.Update.NotePage", kOriginal);
   }
 };
 
 class UpdateTest : public ::testing::Test {
  protected:
   // The note page on top of a stack rooted at a plain page, laid out on the screen.
-  void ShowNotePage() {
-    navigation = std::make_shared<ui::NavigationPage>(std::make_shared<ui::ContentPage>());
-    screen.show(navigation);
-    loop.run_until_complete(navigation->push_async(page, false));
-    screen.settle();
+  void show_note_page() {
+    navigation_ = std::make_shared<ui::NavigationPage>(std::make_shared<ui::ContentPage>());
+    screen_.show(navigation_);
+    loop_.run_until_complete(navigation_->push_async(page_, false));
+    screen_.settle();
   }
 
-  bool RunUntil(const std::function<bool()>& done) { return loop.run_until(done, 10s); }
+  bool run_until(const std::function<bool()>& done) { return loop_.run_until(done, 10s); }
 
   // First: registrations last for the process, so each test's pages start from the note page's own markup.
-  NoteMarkupRestored restored;
-  platform::tasks::MainLoop loop;
-  ui::headless::HeadlessScreen screen;
-  std::shared_ptr<NoteApp> app = std::make_shared<NoteApp>();
-  std::shared_ptr<NoteModel> model = std::make_shared<NoteModel>("Counted 7");
-  std::shared_ptr<NotePage> page = std::make_shared<NotePage>(model);
-  std::shared_ptr<ui::NavigationPage> navigation;
+  NoteMarkupRestored restored_;
+  platform::tasks::MainLoop loop_;
+  ui::headless::HeadlessScreen screen_;
+  std::shared_ptr<NoteApp> app_ = std::make_shared<NoteApp>();
+  std::shared_ptr<NoteModel> model_ = std::make_shared<NoteModel>("Counted 7");
+  std::shared_ptr<NotePage> page_ = std::make_shared<NotePage>(model_);
+  std::shared_ptr<ui::NavigationPage> navigation_;
 };
 
 // A development host on free loopback ports serving one markup file, and the application's link to it.
@@ -94,11 +94,11 @@ class LinkedHost {
                                            .stream_port = 0,
                                            .datagram_port = 0,
                                            .watch_interval = 1h});
-    link_ = varrowick::livelink::PeerLinkService::Create(
+    link_ = varrowick::livelink::PeerLinkService::create(
         "127.0.0.1", {.probe = {.port = host_->ProbePort(), .connect = 5s, .answer = 5s},
-                      .link_port = host_->StreamPort(),
+                      .link_port = host_->stream_port(),
                       .datagram_port = 0});
-    connected_ = loop.run_until([this] { return host_->ConnectionCount() == 1; }, 10s);
+    connected_ = loop.run_until([this] { return host_->connection_count() == 1; }, 10s);
   }
   ~LinkedHost() {
     host_.reset();
@@ -106,11 +106,11 @@ class LinkedHost {
     std::filesystem::remove_all(folder_, ignored);
   }
 
-  bool Connected() const { return connected_; }
+  bool connected() const { return connected_; }
   // Sends the markup as the host does when the developer saves the file.
-  void Send(const std::string& markup) {
+  void send(const std::string& markup) {
     Write(markup);
-    host_->Send();
+    host_->send();
   }
 
  private:

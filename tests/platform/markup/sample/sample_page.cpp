@@ -9,23 +9,25 @@ SamplePage::SamplePage() {
   BuildLayout();
 }
 
-void SamplePage::OnSaveClicked(rtti::ObjectPtr, std::shared_ptr<ui::EventArgs>) {
+void SamplePage::OnSaveClicked(const rtti::ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) {
   ++saves;
 }
 
-void SamplePage::OnSearchTextChanged(rtti::ObjectPtr, std::shared_ptr<ui::TextChangedEventArgs> args) {
+void SamplePage::OnSearchTextChanged(const rtti::ObjectPtr&,
+                                     const std::shared_ptr<ui::TextChangedEventArgs>& args) {
   searches.push_back(args->new_text());
 }
 
-void SamplePage::OnItemSelected(rtti::ObjectPtr, std::shared_ptr<ui::SelectedItemChangedEventArgs> args) {
+void SamplePage::OnItemSelected(const rtti::ObjectPtr&,
+                                const std::shared_ptr<ui::SelectedItemChangedEventArgs>& args) {
   selected.push_back(args->selected_item());
 }
 
-void SamplePage::OnInfoClicked(rtti::ObjectPtr sender, std::shared_ptr<ui::EventArgs>) {
+void SamplePage::OnInfoClicked(const rtti::ObjectPtr& sender, const std::shared_ptr<ui::EventArgs>&) {
   infos.push_back(std::dynamic_pointer_cast<ui::MenuItem>(sender)->command_parameter());
 }
 
-void SamplePage::OnBadgePressed(rtti::ObjectPtr, std::shared_ptr<ui::EventArgs>) {
+void SamplePage::OnBadgePressed(const rtti::ObjectPtr&, const std::shared_ptr<ui::EventArgs>&) {
   ++badge_presses;
 }
 

@@ -36,11 +36,13 @@ class SamplePage : public ui::ContentPage {
   std::vector<rtti::Value> infos;
   int badge_presses = 0;
 
-  void OnSaveClicked(rtti::ObjectPtr sender, std::shared_ptr<ui::EventArgs> args);
-  void OnSearchTextChanged(rtti::ObjectPtr sender, std::shared_ptr<ui::TextChangedEventArgs> args);
-  void OnItemSelected(rtti::ObjectPtr sender, std::shared_ptr<ui::SelectedItemChangedEventArgs> args);
-  void OnInfoClicked(rtti::ObjectPtr sender, std::shared_ptr<ui::EventArgs> args);
-  void OnBadgePressed(rtti::ObjectPtr sender, std::shared_ptr<ui::EventArgs> args);
+  void OnSaveClicked(const rtti::ObjectPtr& sender, const std::shared_ptr<ui::EventArgs>& args);
+  void OnSearchTextChanged(const rtti::ObjectPtr& sender,
+                           const std::shared_ptr<ui::TextChangedEventArgs>& args);
+  void OnItemSelected(const rtti::ObjectPtr& sender,
+                      const std::shared_ptr<ui::SelectedItemChangedEventArgs>& args);
+  void OnInfoClicked(const rtti::ObjectPtr& sender, const std::shared_ptr<ui::EventArgs>& args);
+  void OnBadgePressed(const rtti::ObjectPtr& sender, const std::shared_ptr<ui::EventArgs>& args);
 
  private:
   class ItemCellTemplate;

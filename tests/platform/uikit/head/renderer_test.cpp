@@ -43,7 +43,7 @@ class RecordingRenderer final : public EntryRenderer {
     change_threads.push_back(std::this_thread::get_id());
   }
 };
-const ExportRenderer<NoteEntry, RecordingRenderer> exported;
+const ExportRenderer<NoteEntry, RecordingRenderer> kExported;
 
 struct NotePage {
   std::shared_ptr<ui::ContentPage> page = std::make_shared<ui::ContentPage>();
@@ -87,13 +87,13 @@ TEST(ToolkitScreenTest, ShownElementsOfARegisteredTypeGetOneRendererWithItsNativ
   ASSERT_TRUE(renderer);
   EXPECT_EQ(renderer->Element(), shown.notes.note);
   EXPECT_EQ(renderer->elements_set, 1);
-  ASSERT_TRUE(renderer->Control());
-  EXPECT_EQ(renderer->Control()->placeholder, "Note");
+  ASSERT_TRUE(renderer->control());
+  EXPECT_EQ(renderer->control()->placeholder, "Note");
   EXPECT_EQ(shown.screen.renderers().renderer_for(*shown.notes.plain), nullptr);
   EXPECT_EQ(shown.screen.renderers().size(), 1u);
 
   shown.notes.note->set_text("milk");
-  EXPECT_EQ(renderer->Control()->text, "milk");
+  EXPECT_EQ(renderer->control()->text, "milk");
   EXPECT_EQ(renderer->changes.back(), "Text");
 
   shown.screen.refresh();

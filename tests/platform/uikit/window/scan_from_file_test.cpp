@@ -25,26 +25,26 @@ constexpr auto kFrameLimit = std::chrono::seconds(30);
 class ScanFromFileTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    scanner->scan_result.subscribe([this](rtti::Object&, const scanner::ScanResult& result) {
-      std::lock_guard lock(mutex);
-      delivered.push_back(result.text());
+    scanner_->scan_result.subscribe([this](rtti::Object&, const scanner::ScanResult& result) {
+      std::lock_guard lock(mutex_);
+      delivered_.push_back(result.text());
     });
-    application->set_main_page(std::make_shared<ui::NavigationPage>(scanner));
-    toolkit.show(application);
-    screen = std::make_unique<WindowScreen>(toolkit);
+    application_->set_main_page(std::make_shared<ui::NavigationPage>(scanner_));
+    toolkit_.show(application_);
+    screen_ = std::make_unique<WindowScreen>(toolkit_);
     redraw();
   }
   void TearDown() override { popup::PopupNavigation::instance().clear(); }
 
   void redraw() {
-    loop.run_pending();
-    screen->render(1.0);
+    loop_.run_pending();
+    screen_->render(1.0);
   }
   // Where the window draws the offer: searched down the middle of the screen.
   std::optional<Point> offer() const {
-    for (double y = 0; y < screen->size().height; y += 2) {
-      const Point at{screen->size().width / 2, y};
-      if (const auto* region = screen->hits().at(at); region && region->kind == HitKind::scan_from_file) {
+    for (double y = 0; y < screen_->size().height; y += 2) {
+      const Point at{screen_->size().width / 2, y};
+      if (const auto* region = screen_->hits().at(at); region && region->kind == HitKind::ScanFromFile) {
         return at;
       }
     }
@@ -56,8 +56,8 @@ class ScanFromFileTest : public ::testing::Test {
     if (!at) {
       return nullptr;
     }
-    screen->pointer_down(*at);
-    screen->pointer_up(*at);
+    screen_->pointer_down(*at);
+    screen_->pointer_up(*at);
     redraw();
     return shown_offer();
   }
@@ -67,30 +67,30 @@ class ScanFromFileTest : public ::testing::Test {
   }
   // Waits until the page dealt with `frames` frames, then runs what its handlers posted.
   std::vector<std::string> results_after(std::uint64_t frames) {
-    EXPECT_TRUE(scanner->wait_for_analysed_frames(frames, kFrameLimit));
+    EXPECT_TRUE(scanner_->wait_for_analysed_frames(frames, kFrameLimit));
     redraw();
-    std::lock_guard lock(mutex);
-    return delivered;
+    std::lock_guard lock(mutex_);
+    return delivered_;
   }
 
-  tasks::MainLoop loop;
-  std::shared_ptr<scanner::ScannerPage> scanner = std::make_shared<scanner::ScannerPage>();
-  std::shared_ptr<ui::Application> application = std::make_shared<ui::Application>();
-  head::ToolkitScreen toolkit{ui::Size{375, 667}};
-  std::unique_ptr<WindowScreen> screen;
-  std::mutex mutex;
-  std::vector<std::string> delivered;
+  tasks::MainLoop loop_;
+  std::shared_ptr<scanner::ScannerPage> scanner_ = std::make_shared<scanner::ScannerPage>();
+  std::shared_ptr<ui::Application> application_ = std::make_shared<ui::Application>();
+  head::ToolkitScreen toolkit_{ui::Size{375, 667}};
+  std::unique_ptr<WindowScreen> screen_;
+  std::mutex mutex_;
+  std::vector<std::string> delivered_;
 };
 
 TEST_F(ScanFromFileTest, TheOfferTakesAPathAndThePhotographIsScanned) {
-  ASSERT_TRUE(scanner->is_scanning());
+  ASSERT_TRUE(scanner_->is_scanning());
   auto* shown = click_offer();
   ASSERT_NE(shown, nullptr);
-  EXPECT_EQ(screen->focused(), &shown->path_entry());
+  EXPECT_EQ(screen_->focused(), &shown->path_entry());
 
   // Pasted with quotes and blanks, as a file manager gives it.
-  screen->text_input(" '" + (kPhotographs / "code128-1-1.png").string() + "' ");
-  screen->key(Key::enter);
+  screen_->text_input(" '" + (kPhotographs / "code128-1-1.png").string() + "' ");
+  screen_->key(Key::Enter);
   EXPECT_EQ(results_after(1), std::vector<std::string>{"168901"});
   EXPECT_EQ(shown_offer(), nullptr);
   EXPECT_EQ(shown->fault(), "");
@@ -113,18 +113,18 @@ TEST_F(ScanFromFileTest, AFileThatIsNoImageKeepsThePopUpOpenWithTheReason) {
   EXPECT_EQ(shown->fault(), "Type the path of an image file first.");
   std::filesystem::remove(text_file);
 
-  screen->key(Key::escape);
+  screen_->key(Key::Escape);
   redraw();
   EXPECT_EQ(shown_offer(), nullptr);
-  EXPECT_EQ(scanner->analysed_frames(), 0u);
+  EXPECT_EQ(scanner_->analysed_frames(), 0u);
 }
 
 TEST_F(ScanFromFileTest, ADroppedPhotographIsScannedAndADroppedFaultOpensThePopUpWithIt) {
-  EXPECT_EQ(screen->drop_file(kPhotographs / "code128-1-4.png"), "");
+  EXPECT_EQ(screen_->drop_file(kPhotographs / "code128-1-4.png"), "");
   EXPECT_EQ(results_after(1), std::vector<std::string>{"123456"});
 
   const auto missing = kPhotographs / "no-such-photograph.png";
-  EXPECT_NE(screen->drop_file(missing), "");
+  EXPECT_NE(screen_->drop_file(missing), "");
   redraw();
   auto* shown = shown_offer();
   ASSERT_NE(shown, nullptr);
@@ -132,7 +132,7 @@ TEST_F(ScanFromFileTest, ADroppedPhotographIsScannedAndADroppedFaultOpensThePopU
   EXPECT_NE(shown->fault().find("no-such-photograph.png"), std::string::npos) << shown->fault();
 
   // A file dropped while the pop-up is open goes through it.
-  EXPECT_EQ(screen->drop_file(kPhotographs / "code128-1-1.png"), "");
+  EXPECT_EQ(screen_->drop_file(kPhotographs / "code128-1-1.png"), "");
   EXPECT_EQ(results_after(2), (std::vector<std::string>{"123456", "168901"}));
   EXPECT_EQ(shown_offer(), nullptr);
 }

@@ -57,7 +57,7 @@ int rightmost_ink(cairo_surface_t* image, const ui::Rect& bounds) {
 }
 
 TEST_F(LaidOutTextTest, TheLayoutPassMeasuresWithPangoWhileTheWindowLivesAndWhatItLaysOutIsWhatIsDrawn) {
-  auto title = std::dynamic_pointer_cast<ui::Label>(gallery->page->content()->logical_children().front());
+  auto title = std::dynamic_pointer_cast<ui::Label>(gallery_->page->content()->logical_children().front());
   ASSERT_TRUE(title);
   const auto bounds = screen_bounds(*title);
   TextEngine engine;
@@ -65,22 +65,22 @@ TEST_F(LaidOutTextTest, TheLayoutPassMeasuresWithPangoWhileTheWindowLivesAndWhat
   EXPECT_DOUBLE_EQ(measured, engine.measure({"Stock count", 22, ui::FontAttributes::Bold}, kUnbounded).width);
 
   // The drawn title's ink ends within its laid-out width, close to its right edge.
-  const int rightmost = rightmost_ink(screen->render(1.0).get(), bounds);
+  const int rightmost = rightmost_ink(screen_->render(1.0).get(), bounds);
   EXPECT_LE(rightmost, bounds.x + measured);
   EXPECT_GE(rightmost, bounds.x + measured - 4);
 
   // Without the window the approximation measures again.
-  screen.reset();
+  screen_.reset();
   EXPECT_DOUBLE_EQ(title->measure(kUnbounded, kUnbounded).width, 11 * 22 * 0.55);
 }
 
 TEST_F(LaidOutTextTest, ALineThatDoesNotFitItsLabelIsCutAtTheLabelsEdge) {
-  auto title = std::dynamic_pointer_cast<ui::Label>(gallery->page->content()->logical_children().front());
+  auto title = std::dynamic_pointer_cast<ui::Label>(gallery_->page->content()->logical_children().front());
   ASSERT_TRUE(title);
   title->set_line_break_mode(ui::LineBreakMode::NoWrap);
   title->set_horizontal_options(ui::LayoutOptions::Start);
   title->set_width_request(60);
-  auto image = screen->render(1.0);
+  auto image = screen_->render(1.0);
   const auto bounds = screen_bounds(*title);
   ASSERT_DOUBLE_EQ(bounds.width, 60);
   const int rightmost = rightmost_ink(image.get(), bounds);

@@ -20,12 +20,12 @@ Gallery* shown_gallery = nullptr;
 class GalleryDelegate final : public head::ToolkitApplicationDelegate {
  public:
   bool DidFinishLaunching(UIApplication& application, const LaunchOptions& options) override {
-    head::Toolkit::Init();
-    LoadApplication(shown_gallery->application);
+    head::Toolkit::init();
+    load_application(shown_gallery->application);
     return ToolkitApplicationDelegate::DidFinishLaunching(application, options);
   }
 };
-const NativeExport<GalleryDelegate> exported("GalleryDelegate");
+const NativeExport<GalleryDelegate> kExported("GalleryDelegate");
 
 // Where an element's centre is, asked on the main thread from the thread that drives the display.
 Point centre_on_main(const ui::VisualElement& element) {
@@ -75,7 +75,7 @@ TEST(WindowHeadTest, ARealWindowUnderXvfbTakesClicksTypingAndKeysAndShowsThePage
     user.join();
   });
   EXPECT_EQ(UIApplicationMain(0, nullptr, nullptr, "GalleryDelegate"), 0);
-  set_run_policy(RunPolicy::until_idle);
+  set_run_policy(RunPolicy::UntilIdle);
   unsetenv("DISPLAY");
   ASSERT_EQ(failure, "");
 

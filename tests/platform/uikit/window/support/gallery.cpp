@@ -44,7 +44,7 @@ std::shared_ptr<ui::DataTemplate> row_cells(Gallery& gallery) {
 }  // namespace
 
 void register_test_image() {
-  static const std::vector<unsigned char> png = [] {
+  static const std::vector<unsigned char> kPng = [] {
     auto* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 32, 32);
     auto* context = cairo_create(surface);
     cairo_set_source_rgb(context, 0.1, 0.2, 0.1);
@@ -58,7 +58,7 @@ void register_test_image() {
     cairo_surface_destroy(surface);
     return bytes;
   }();
-  files::register_embedded_resource(kImageModule, kImageName, png);
+  files::register_embedded_resource(kImageModule, kImageName, kPng);
 }
 
 std::unique_ptr<Gallery> make_gallery(int rows) {

@@ -15,27 +15,27 @@ namespace platform::uikit::window::testing {
 class WindowFixture : public ::testing::Test {
  protected:
   void SetUp() override {
-    toolkit.show(gallery->application);
-    screen = std::make_unique<WindowScreen>(toolkit);
+    toolkit_.show(gallery_->application);
+    screen_ = std::make_unique<WindowScreen>(toolkit_);
     redraw();
   }
 
   // Runs posted work, then draws (as the window does after every event).
   void redraw() {
-    loop.run_pending();
-    screen->render(1.0);
+    loop_.run_pending();
+    screen_->render(1.0);
   }
   void click(Point at) {
-    screen->pointer_down(at);
-    screen->pointer_up(at);
+    screen_->pointer_down(at);
+    screen_->pointer_up(at);
     redraw();
   }
   void click(const ui::VisualElement& element) { click(centre_of(element)); }
 
-  tasks::MainLoop loop;
-  std::unique_ptr<Gallery> gallery = make_gallery();
-  head::ToolkitScreen toolkit{ui::Size{375, 667}};
-  std::unique_ptr<WindowScreen> screen;
+  tasks::MainLoop loop_;
+  std::unique_ptr<Gallery> gallery_ = make_gallery();
+  head::ToolkitScreen toolkit_{ui::Size{375, 667}};
+  std::unique_ptr<WindowScreen> screen_;
 };
 
 }  // namespace platform::uikit::window::testing
