@@ -2,8 +2,9 @@
 // bindings, handlers and named elements) by its compiled BuildLayout and by run-time loading of the same
 // markup, in one run. BM_CompiledAgainstLoaded builds one page each way per iteration and reports the
 // mean time of each and their ratio (loaded / compiled); the goal is a ratio of at least 5. The first
-// build of a process pays for what later builds find done (the compiled page resolves its steps once), so
-// it is timed too, each road in fresh processes of its own: the goal there is a ratio of at least 3.
+// build of a process pays for what later builds find done (the compiled page resolves each step as it
+// runs it and keeps the resolved steps from its second build on), so it is timed too, each road in
+// fresh processes of its own: the goal there is a ratio of at least 3.
 
 #include <benchmark/benchmark.h>
 

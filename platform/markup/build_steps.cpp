@@ -148,6 +148,15 @@ void Build::attach_name_scope() {
 // --- Creation ---
 
 Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespaces) {
+  return resolve_step(step, namespaces);
+}
+
+Creation Creation::resolve(const compiled::CreationText& step, const NamespaceTable& namespaces) {
+  return resolve_step(step, namespaces);
+}
+
+template <class Step>
+Creation Creation::resolve_step(const Step& step, const NamespaceTable& namespaces) {
   Creation creation;
   creation.object_ = step.object;
   creation.kind_ = step.kind;
@@ -159,7 +168,7 @@ Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespa
       if (!step.mode.empty()) {
         creation.mode_ = convert_text(step.mode, rtti::type_of<ui::BindingMode>(),
                                       TextContext{creation.type_, "Mode", namespaces, step.position})
-                             .as<ui::BindingMode>();
+                             .template as<ui::BindingMode>();
       }
       return creation;
     }
@@ -167,11 +176,11 @@ Creation Creation::resolve(const CreateStep& step, const NamespaceTable& namespa
       const rtti::Type& made = find_type(step.type, step.position);
       if (!rtti::type_of<ui::Element>().is_assignable_from(made) || !markup_can_create(made)) {
         throw MarkupError("a data template made from a type makes elements that markup can create; '" +
-                              step.type.written + "' is none",
+                              std::string(written_name(step.type)) + "' is none",
                           step.position);
       }
       creation.type_ = &rtti::type_of<ui::DataTemplate>();
-      creation.argument_.emplace(step.type.written, rtti::type_of<const rtti::Type*>(),
+      creation.argument_.emplace(written_name(step.type), rtti::type_of<const rtti::Type*>(),
                                  TextContext{creation.type_, "Type", namespaces, step.position});
       return creation;
     }
@@ -271,21 +280,39 @@ void FieldStore::apply(Build& build) const {
 
 // --- Assignment ---
 
-Assignment Assignment::resolve(AssignStep step, const rtti::Type& target_type, const rtti::Type& handler_type,
-                               const NamespaceTable& namespaces, const rtti::Type* value_type) {
+Assignment Assignment::resolve(const AssignStep& step, const rtti::Type& target_type,
+                               const rtti::Type& handler_type, const NamespaceTable& namespaces,
+                               const rtti::Type* value_type) {
+  return resolve_step(step, target_type, handler_type, namespaces, value_type);
+}
+
+Assignment Assignment::resolve(const compiled::AssignmentText& step, const rtti::Type& target_type,
+                               const rtti::Type& handler_type, const NamespaceTable& namespaces,
+                               const rtti::Type* value_type) {
+  return resolve_step(step, target_type, handler_type, namespaces, value_type);
+}
+
+template <class Step>
+Assignment Assignment::resolve_step(const Step& step, const rtti::Type& target_type,
+                                    const rtti::Type& handler_type, const NamespaceTable& namespaces,
+                                    const rtti::Type* value_type) {
   Assignment assignment;
-  assignment.step_ = std::move(step);
+  assignment.target_ = step.target;
+  assignment.value_kind_ = step.value.kind;
+  assignment.value_object_ = step.value.object;
+  assignment.clear_first_ = step.clear_first;
+  assignment.key_ = step.member.key;
+  assignment.position_ = step.position;
   assignment.namespaces_ = namespaces;
-  assignment.member_name_ = assignment.step_.member.name;
-  if (!assignment.resolve_member(target_type) ||
-      !assignment.resolve_value(target_type, handler_type, value_type)) {
+  assignment.member_name_ = step.member.name;
+  if (!assignment.resolve_member(step, target_type) ||
+      !assignment.resolve_value(step, target_type, handler_type, value_type)) {
     assignment.slot_ = Slot::None;
     return assignment;
   }
-  const AssignStep& kept = assignment.step_;
-  if (!kept.member.key.empty() && assignment.slot_ != Slot::Dictionary &&
+  if (!step.member.key.empty() && assignment.slot_ != Slot::Dictionary &&
       assignment.slot_ != Slot::Property) {
-    throw MarkupError("x:Key names only the entries of a resource dictionary", kept.position);
+    throw MarkupError("x:Key names only the entries of a resource dictionary", step.position);
   }
   return assignment;
 }
@@ -305,9 +332,10 @@ void Assignment::take(const MemberMatch& match) {
   }
 }
 
-bool Assignment::resolve_member(const rtti::Type& target_type) {
-  const MemberRef& member = step_.member;
-  const SourcePosition at = step_.position;
+template <class Step>
+bool Assignment::resolve_member(const Step& step, const rtti::Type& target_type) {
+  const auto& member = step.member;
+  const SourcePosition at = step.position;
   switch (member.kind) {
     case MemberKind::Property:
       take(find_member(target_type, member.name, at));
@@ -316,12 +344,14 @@ bool Assignment::resolve_member(const rtti::Type& target_type) {
       const rtti::Type& owner = find_type(member.owner, at);
       bindable_ = find_bindable_property(owner, member.name);
       if (!bindable_) {
-        throw MarkupError("'" + owner.full_name() + "' declares no attached property '" + member.name + "'",
-                          at);
+        throw MarkupError(
+            "'" + owner.full_name() + "' declares no attached property '" + std::string(member.name) + "'",
+            at);
       }
       if (!rtti::type_of<ui::BindableObject>().is_assignable_from(target_type)) {
-        throw MarkupError(
-            "the attached property '" + member.name + "' cannot be set on a " + target_type.full_name(), at);
+        throw MarkupError("the attached property '" + std::string(member.name) + "' cannot be set on a " +
+                              target_type.full_name(),
+                          at);
       }
       slot_ = Slot::Bindable;
       member_type_ = &bindable_->value_type();
@@ -354,14 +384,15 @@ bool Assignment::resolve_member(const rtti::Type& target_type) {
   return true;
 }
 
-bool Assignment::resolve_value(const rtti::Type& target_type, const rtti::Type& handler_type,
-                               const rtti::Type* value_type) {
-  const ValueRef& value = step_.value;
-  const SourcePosition at = step_.position;
+template <class Step>
+bool Assignment::resolve_value(const Step& step, const rtti::Type& target_type,
+                               const rtti::Type& handler_type, const rtti::Type* value_type) {
+  const auto& value = step.value;
+  const SourcePosition at = step.position;
   if (value.kind == ValueKind::Object && value_type == nullptr) {
     throw InvalidOperationError("an object value needs its type");
   }
-  if (step_.early && !dictionary_type().is_assignable_from(*value_type)) {
+  if (step.early && !dictionary_type().is_assignable_from(*value_type)) {
     return false;  // only a resource dictionary is assigned before its entries
   }
   extension_ =
@@ -383,19 +414,20 @@ bool Assignment::resolve_value(const rtti::Type& target_type, const rtti::Type& 
         }
         throw MarkupError("'" + member_name_ + "' of '" + target_type.full_name() + "' is read-only", at);
       }
-      resolve_text(target_type, handler_type);
+      resolve_text(step, target_type, handler_type);
       return true;
     case ValueKind::StaticMember: {
       const rtti::Type& owner = find_type(value.type, at);
       auto constant = find_constant(owner, value.text);
       if (!constant) {
-        throw MarkupError("'" + owner.full_name() + "' has no constant '" + value.text + "' for markup", at);
+        throw MarkupError(
+            "'" + owner.full_name() + "' has no constant '" + std::string(value.text) + "' for markup", at);
       }
-      constant_ = std::move(*constant);
+      value_ = TextValue(std::move(*constant));
       return true;
     }
     case ValueKind::Type:
-      constant_ = &find_type(value.type, at);
+      value_ = TextValue(&find_type(value.type, at));
       return true;
     case ValueKind::Null:
     case ValueKind::Object:
@@ -406,35 +438,36 @@ bool Assignment::resolve_value(const rtti::Type& target_type, const rtti::Type& 
   return true;
 }
 
-void Assignment::resolve_text(const rtti::Type& target_type, const rtti::Type& handler_type) {
-  const SourcePosition at = step_.position;
+template <class Step>
+void Assignment::resolve_text(const Step& step, const rtti::Type& target_type,
+                              const rtti::Type& handler_type) {
+  const SourcePosition at = step.position;
   switch (slot_) {
     case Slot::Event:
-      handler_ = &find_handler_method(handler_type, step_.value.text, *event_, at);
+      handler_ = &find_handler_method(handler_type, step.value.text, *event_, at);
       return;
     case Slot::SetterProperty:
-      constant_ = rtti::ObjectPtr(bindable_);
+      value_ = TextValue(rtti::ObjectPtr(bindable_));
       return;
     case Slot::Dictionary:
       throw MarkupError("a resource dictionary holds elements, not text", at);
     default:
-      text_.emplace(step_.value.text, *member_type_,
-                    TextContext{&target_type, member_name_, namespaces_, at});
+      value_ =
+          TextValue(step.value.text, *member_type_, TextContext{&target_type, member_name_, namespaces_, at});
       return;
   }
 }
 
 rtti::Value Assignment::value(Build& build) const {
-  switch (step_.value.kind) {
+  switch (value_kind_) {
     case ValueKind::Text:
-      return text_->get();
+    case ValueKind::StaticMember:
+    case ValueKind::Type:
+      return value_.get();
     case ValueKind::Object:
     case ValueKind::Binding:
     case ValueKind::TemplateBody:
-      return build.object(step_.value.object);
-    case ValueKind::StaticMember:
-    case ValueKind::Type:
-      return constant_;
+      return build.object(value_object_);
     case ValueKind::Null:
       break;
   }
@@ -444,8 +477,7 @@ rtti::Value Assignment::value(Build& build) const {
 rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
   auto* extension = rtti::object_cast<IMarkupExtension>(value.object_ptr());
   if (extension == nullptr) {
-    throw InvalidOperationError("markup object " + std::to_string(step_.value.object) +
-                                " is no markup extension");
+    throw InvalidOperationError("markup object " + std::to_string(value_object_) + " is no markup extension");
   }
   std::string member_name = member_name_;
   if (bindable_) {
@@ -453,15 +485,14 @@ rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
   } else if (property_ != nullptr) {
     member_name = property_->name;
   }
-  ServiceProvider services({&build.object_at(step_.target), bindable_, member_name},
-                           build.chain(step_.target), build.object(0).object().get(), build.scope(),
-                           namespaces_, step_.position);
+  ServiceProvider services({&build.object_at(target_), bindable_, member_name}, build.chain(target_),
+                           build.object(0).object().get(), build.scope(), namespaces_, position_);
   rtti::Value result = extension->provide_value(services);
   if (member_type_ != nullptr && slot_ != Slot::Dictionary && !fits(result, *member_type_)) {
     // A collection property takes items of other types; the collection checks them.
     bool adds_to_collection = slot_ == Slot::Property && !property_->can_write();
     if (!adds_to_collection) {
-      throw InvalidCastError("the value for '" + member_name + "' (" + describe(step_.position) + ") is a " +
+      throw InvalidCastError("the value for '" + member_name + "' (" + describe(position_) + ") is a " +
                              describe_type(result) + ", not a " + member_type_->full_name());
     }
   }
@@ -472,8 +503,8 @@ void Assignment::apply(Build& build) const {
   if (slot_ == Slot::None) {
     return;
   }
-  rtti::Object& target = build.object_at(step_.target);
-  detail::UndoLog* undo = build.undo_log_for(step_.target);
+  rtti::Object& target = build.object_at(target_);
+  detail::UndoLog* undo = build.undo_log_for(target_);
   switch (slot_) {
     case Slot::Event: {
       auto unhook = hook_handler(target, *event_, *handler_, build.handler_target());
@@ -491,8 +522,8 @@ void Assignment::apply(Build& build) const {
     default:
       break;
   }
-  if (step_.value.kind == ValueKind::Binding) {
-    auto binding = rtti::object_pointer_cast<ui::BindingBase>(build.object(step_.value.object).object());
+  if (value_kind_ == ValueKind::Binding) {
+    auto binding = rtti::object_pointer_cast<ui::BindingBase>(build.object(value_object_).object());
     auto& bindable = target_as<ui::BindableObject>(target);
     if (undo != nullptr) {
       undo->note_bindable(bindable, bindable_);
@@ -504,13 +535,12 @@ void Assignment::apply(Build& build) const {
 }
 
 void Assignment::apply_template(Build& build, const CellTemplateFactory& factory) const {
-  auto data_template = rtti::object_pointer_cast<ui::DataTemplate>(build.object(step_.value.object).object());
+  auto data_template = rtti::object_pointer_cast<ui::DataTemplate>(build.object(value_object_).object());
   if (!data_template) {
-    throw InvalidOperationError("markup object " + std::to_string(step_.value.object) +
-                                " is no data template");
+    throw InvalidOperationError("markup object " + std::to_string(value_object_) + " is no data template");
   }
   std::vector<ObjectRef> parents{ObjectRef::to(*data_template)};
-  for (int index : build.ancestors(step_.target)) {
+  for (int index : build.ancestors(target_)) {
     parents.push_back(ObjectRef::to(build.object_at(index)));
   }
   parents.insert(parents.end(), build.parents().begin(), build.parents().end());
@@ -520,7 +550,7 @@ void Assignment::apply_template(Build& build, const CellTemplateFactory& factory
 }
 
 void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& value) const {
-  detail::UndoLog* undo = build.undo_log_for(step_.target);
+  detail::UndoLog* undo = build.undo_log_for(target_);
   switch (slot_) {
     case Slot::Bindable: {
       auto& bindable = target_as<ui::BindableObject>(target);
@@ -540,9 +570,8 @@ void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& va
       add_to(build, target, target, value);
       return;
     case Slot::Property: {
-      const rtti::Value& target_value = build.object(step_.target);
-      if (property_->can_write() && step_.member.key.empty() &&
-          (value.is_null() || fits(value, *member_type_))) {
+      const rtti::Value& target_value = build.object(target_);
+      if (property_->can_write() && key_.empty() && (value.is_null() || fits(value, *member_type_))) {
         if (undo != nullptr) {
           undo->note_property(*property_, target_value);
         }
@@ -551,7 +580,7 @@ void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& va
       }
       auto container = property_->get(target_value).object();
       if (!container) {
-        throw InvalidCastError("'" + property_->name + "' (" + describe(step_.position) + ") takes a " +
+        throw InvalidCastError("'" + property_->name + "' (" + describe(position_) + ") takes a " +
                                member_type_->full_name() + ", not a " + describe_type(value));
       }
       add_to(build, target, *container, value);
@@ -564,35 +593,35 @@ void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& va
 
 void Assignment::add_to(Build& build, rtti::Object& target, rtti::Object& container,
                         const rtti::Value& value) const {
-  if (detail::UndoLog* undo = build.undo_log_for(step_.target)) {
+  if (detail::UndoLog* undo = build.undo_log_for(target_)) {
     undo->note_items(container);
   }
   if (auto* dictionary = rtti::object_cast<ui::ResourceDictionary>(&container)) {
-    if (step_.clear_first) {
+    if (clear_first_) {
       dictionary->clear();
     }
-    if (!step_.member.key.empty()) {
-      dictionary->add(step_.member.key, value);
+    if (!key_.empty()) {
+      dictionary->add(key_, value);
     } else if (auto style = std::dynamic_pointer_cast<ui::Style>(value.object())) {
       dictionary->add(style);
     } else {
-      throw MarkupError("a resource needs an x:Key (only a style may go without one)", step_.position);
+      throw MarkupError("a resource needs an x:Key (only a style may go without one)", position_);
     }
     return;
   }
   if (auto* collection = rtti::object_cast<ui::ObservableCollectionBase>(&container)) {
-    if (!step_.member.key.empty()) {
-      throw MarkupError("x:Key names only the entries of a resource dictionary", step_.position);
+    if (!key_.empty()) {
+      throw MarkupError("x:Key names only the entries of a resource dictionary", position_);
     }
-    if (step_.clear_first) {
+    if (clear_first_) {
       collection->clear();
     }
-    collection->add_value(collection_item(*collection, value, step_.position));
+    collection->add_value(collection_item(*collection, value, position_));
     return;
   }
   throw MarkupError(
       "'" + target.runtime_type().full_name() + "' cannot take a " + describe_type(value) + " here",
-      step_.position);
+      position_);
 }
 
 }  // namespace platform::markup

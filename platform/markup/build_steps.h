@@ -2,8 +2,8 @@
 // The steps of a markup construction plan (syntax/markup_plan.h), resolved against the registered types
 // and then run on one build. Resolving looks every name up (types, constructors, bindable properties,
 // properties, events, handler methods) and converts constant texts; running only creates objects and
-// sets values. The run-time loader resolves each step as it runs it; compiled pages resolve each step
-// once, into a function-local static, and then only run it.
+// sets values. The run-time loader resolves each step as it runs it; compiled pages resolve their steps
+// from constant tables and keep them from their second build on (compiled_unit.h).
 
 #include <functional>
 #include <memory>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/markup/compiled_texts.h"
 #include "platform/markup/events.h"
 #include "platform/markup/object_ref.h"
 #include "platform/markup/syntax/markup_plan.h"
@@ -99,10 +100,15 @@ class Creation {
  public:
   // MarkupError for an unknown type, or one that cannot be created from what the markup gives.
   static Creation resolve(const CreateStep& step, const NamespaceTable& namespaces);
+  // The same from a compiled page's table.
+  static Creation resolve(const compiled::CreationText& step, const NamespaceTable& namespaces);
   const rtti::Type& type() const { return *type_; }
   void apply(Build& build) const;
 
  private:
+  template <class Step>
+  static Creation resolve_step(const Step& step, const NamespaceTable& namespaces);
+
   int object_ = 0;
   CreateKind kind_ = CreateKind::Instance;
   const rtti::Type* type_ = nullptr;
@@ -144,11 +150,15 @@ class FieldStore {
 // Step 3: give a member of an object a value.
 class Assignment {
  public:
-  // The step is kept: pass it moved when the caller has no further use for it (a compiled page's step).
   // `target_type` is the type of the target object, `handler_type` the type whose methods handle events,
   // and `value_type` the type of the value object (object and data-template values; its creation's type).
-  static Assignment resolve(AssignStep step, const rtti::Type& target_type, const rtti::Type& handler_type,
-                            const NamespaceTable& namespaces, const rtti::Type* value_type = nullptr);
+  static Assignment resolve(const AssignStep& step, const rtti::Type& target_type,
+                            const rtti::Type& handler_type, const NamespaceTable& namespaces,
+                            const rtti::Type* value_type = nullptr);
+  // The same from a compiled page's table.
+  static Assignment resolve(const compiled::AssignmentText& step, const rtti::Type& target_type,
+                            const rtti::Type& handler_type, const NamespaceTable& namespaces,
+                            const rtti::Type* value_type = nullptr);
   void apply(Build& build) const;
   // For a data-template value: makes its cell template with `factory` first.
   void apply_template(Build& build, const CellTemplateFactory& factory) const;
@@ -156,22 +166,35 @@ class Assignment {
   enum class Slot { None, Bindable, Property, Dictionary, Event, SetterProperty, SetterValue };
 
  private:
+  template <class Step>
+  static Assignment resolve_step(const Step& step, const rtti::Type& target_type,
+                                 const rtti::Type& handler_type, const NamespaceTable& namespaces,
+                                 const rtti::Type* value_type);
   // Finds the member the step sets (its slot, and the property or event behind it); false when the
   // step sets nothing (a value element's text, which made the value itself).
-  bool resolve_member(const rtti::Type& target_type);
+  template <class Step>
+  bool resolve_member(const Step& step, const rtti::Type& target_type);
   void take(const MemberMatch& match);
   // Checks the value against the member and converts a constant value once; false when the step sets
   // nothing after all.
-  bool resolve_value(const rtti::Type& target_type, const rtti::Type& handler_type,
+  template <class Step>
+  bool resolve_value(const Step& step, const rtti::Type& target_type, const rtti::Type& handler_type,
                      const rtti::Type* value_type);
-  void resolve_text(const rtti::Type& target_type, const rtti::Type& handler_type);
+  template <class Step>
+  void resolve_text(const Step& step, const rtti::Type& target_type, const rtti::Type& handler_type);
 
   rtti::Value value(Build& build) const;
   rtti::Value provided(Build& build, const rtti::Value& value) const;
   void store(Build& build, rtti::Object& target, const rtti::Value& value) const;
   void add_to(Build& build, rtti::Object& target, rtti::Object& container, const rtti::Value& value) const;
 
-  AssignStep step_;
+  // What running the step needs of it.
+  int target_ = 0;
+  ValueKind value_kind_ = ValueKind::Text;
+  int value_object_ = -1;
+  bool clear_first_ = false;
+  std::string key_;  // the value's x:Key
+  SourcePosition position_;
   std::string member_name_;  // for messages: the name the member goes by
   Slot slot_ = Slot::None;
   std::shared_ptr<ui::BindableProperty> bindable_;
@@ -180,8 +203,8 @@ class Assignment {
   const EventInfo* event_ = nullptr;
   const rtti::MethodInfo* handler_ = nullptr;
   bool extension_ = false;  // the value object is a markup extension: its provided value is set
-  std::optional<TextValue> text_;
-  rtti::Value constant_;  // a type, or the constant that {x:Static} reads
+  // The converted text, a type, the constant that {x:Static} reads, or a setter's property.
+  TextValue value_;
   NamespaceTable namespaces_;
 };
 

@@ -1,15 +1,11 @@
 #pragma once
 // Everything the code that tools/markupc generates for a page uses. A compiled page's BuildLayout asks
 // first whether markup is supplied at run time (then it loads that instead); otherwise it runs the
-// steps of its construction plan, each resolved once into a function-local static.
-
-#include <initializer_list>
-#include <memory>
-#include <string>
-#include <utility>
+// steps of its construction plan, held in constant tables and resolved once per unit (compiled_unit.h).
 
 #include "platform/markup/build_steps.h"
 #include "platform/markup/cell_template.h"
+#include "platform/markup/compiled_unit.h"
 #include "platform/markup/markup_loader.h"
 #include "platform/markup/markup_resource_attribute.h"
 #include "platform/markup/named_elements.h"
@@ -17,16 +13,8 @@
 
 namespace platform::markup::compiled {
 
-// A namespace scope of generated code: the declarations of one element in front of the scope around it.
-inline NamespaceTable namespaces(
-    std::initializer_list<std::pair<const std::string, std::string>> declarations,
-    NamespaceTable around = nullptr) {
-  return std::make_shared<const NamespaceScope>(
-      NamespaceDeclarations(declarations.begin(), declarations.end()), std::move(around));
-}
-
 // The page's root type check: the page class must be a kind of the markup's root element.
-inline const rtti::Type& root_type(const rtti::Type& page_type, const TypeRef& root,
+inline const rtti::Type& root_type(const rtti::Type& page_type, const TypeText* root,
                                    SourcePosition position) {
   const rtti::Type& markup_root = find_type(root, position);
   if (!page_type.is_registered()) {

@@ -12,11 +12,16 @@
 
 namespace platform::markup {
 
-const rtti::Type* try_find_type(const TypeRef& type) {
+namespace {
+
+// The first registered candidate full name; null when none is registered.
+template <class Candidates>
+const rtti::Type* first_registered(const Candidates& candidates) {
   auto& registry = rtti::Registry::instance();
-  for (const auto& candidate : type.candidates) {
-    const rtti::Type* found = candidate.find(',') != std::string::npos ? registry.resolve_qualified(candidate)
-                                                                       : registry.find_type(candidate);
+  for (const auto& candidate : candidates) {
+    const std::string_view name = candidate;
+    const rtti::Type* found = name.find(',') != std::string_view::npos ? registry.resolve_qualified(name)
+                                                                       : registry.find_type(name);
     if (found != nullptr) {
       return found;
     }
@@ -24,15 +29,39 @@ const rtti::Type* try_find_type(const TypeRef& type) {
   return nullptr;
 }
 
+template <class Candidates>
+[[noreturn]] void unknown_type(std::string_view written, const Candidates& candidates,
+                               SourcePosition position) {
+  std::string tried;
+  for (const auto& candidate : candidates) {
+    if (!tried.empty()) {
+      tried += ", ";
+    }
+    tried += candidate;
+  }
+  throw MarkupError("unknown type '" + std::string(written) + "' (looked for " + tried + ")", position);
+}
+
+}  // namespace
+
+const rtti::Type* try_find_type(const TypeRef& type) {
+  return first_registered(type.candidates);
+}
+
 const rtti::Type& find_type(const TypeRef& type, SourcePosition position) {
-  if (const rtti::Type* found = try_find_type(type)) {
+  if (const rtti::Type* found = first_registered(type.candidates)) {
     return *found;
   }
-  std::string tried;
-  for (const auto& candidate : type.candidates) {
-    tried += (tried.empty() ? "" : ", ") + candidate;
+  unknown_type(type.written, type.candidates, position);
+}
+
+const rtti::Type& find_type(const compiled::TypeText* type, SourcePosition position) {
+  const compiled::TypeText none;
+  const compiled::TypeText& named = type != nullptr ? *type : none;
+  if (const rtti::Type* found = first_registered(named.candidates)) {
+    return *found;
   }
-  throw MarkupError("unknown type '" + type.written + "' (looked for " + tried + ")", position);
+  unknown_type(named.written, named.candidates, position);
 }
 
 bool markup_can_create(const rtti::Type& type) {

@@ -1,6 +1,7 @@
 #pragma once
 // Finding the types markup names among the registered types: only a registered type can be created.
 
+#include "platform/markup/compiled_texts.h"
 #include "platform/markup/syntax/markup_plan.h"
 #include "platform/rtti/rtti.h"
 
@@ -10,6 +11,16 @@ namespace platform::markup {
 const rtti::Type* try_find_type(const TypeRef& type);
 // MarkupError at `position` when no candidate is registered.
 const rtti::Type& find_type(const TypeRef& type, SourcePosition position);
+// The same for a type of a compiled page's tables; null names no type.
+const rtti::Type& find_type(const compiled::TypeText* type, SourcePosition position);
+
+// The type as the markup writes it.
+inline std::string_view written_name(const TypeRef& type) {
+  return type.written;
+}
+inline std::string_view written_name(const compiled::TypeText* type) {
+  return type != nullptr ? type->written : std::string_view();
+}
 
 // Whether markup may create objects of `type`: what a page is made of, that is elements and other
 // bindable objects, the format's own building blocks (styles, setters, resource dictionaries, data

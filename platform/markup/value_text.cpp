@@ -108,17 +108,13 @@ bool is_shareable(const rtti::Value& value) {
   return type != nullptr && type->is_value_type();
 }
 
-TextValue::TextValue(std::string text, const rtti::Type& target, const TextContext& context)
-    : text_(std::move(text)),
-      target_(&target),
-      element_type_(context.element_type),
-      member_name_(context.member_name),
-      namespaces_(context.namespaces),
-      position_(context.position) {
-  shared_ = convert_text(text_, target, context);
-  per_build_ = !is_shareable(shared_);
-  if (per_build_) {
+TextValue::TextValue(std::string_view text, const rtti::Type& target, const TextContext& context) {
+  shared_ = convert_text(text, target, context);
+  if (!is_shareable(shared_)) {
     shared_ = {};
+    per_build_ = std::make_shared<const PerBuild>(PerBuild{std::string(text), &target, context.element_type,
+                                                           std::string(context.member_name),
+                                                           context.namespaces, context.position});
   }
 }
 
@@ -126,7 +122,9 @@ rtti::Value TextValue::get() const {
   if (!per_build_) {
     return shared_;
   }
-  return convert_text(text_, *target_, {element_type_, member_name_, namespaces_, position_});
+  const PerBuild& again = *per_build_;
+  return convert_text(again.text, *again.target,
+                      {again.element_type, again.member_name, again.namespaces, again.position});
 }
 
 }  // namespace platform::markup

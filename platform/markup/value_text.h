@@ -30,22 +30,28 @@ rtti::Value convert_text(std::string_view text, const rtti::Type& target, const 
 // change after they are set, so every build converts their texts again.
 bool is_shareable(const rtti::Value& value);
 
-// A text converted once when the result is shareable, else converted again for each build.
+// A text converted once when the result is shareable, else converted again for each build. Only a
+// text converted again keeps what converting it needs. A default one gives none.
 class TextValue {
  public:
   TextValue() = default;
-  TextValue(std::string text, const rtti::Type& target, const TextContext& context);
+  TextValue(std::string_view text, const rtti::Type& target, const TextContext& context);
+  // A value known already (a type, a constant), handed out as it is.
+  explicit TextValue(rtti::Value constant) : shared_(std::move(constant)) {}
   rtti::Value get() const;
 
  private:
-  std::string text_;
-  const rtti::Type* target_ = nullptr;
-  const rtti::Type* element_type_ = nullptr;
-  std::string member_name_;
-  NamespaceScopePtr namespaces_;
-  SourcePosition position_;
+  struct PerBuild {
+    std::string text;
+    const rtti::Type* target = nullptr;
+    const rtti::Type* element_type = nullptr;
+    std::string member_name;
+    NamespaceScopePtr namespaces;
+    SourcePosition position;
+  };
+
   rtti::Value shared_;
-  bool per_build_ = false;
+  std::shared_ptr<const PerBuild> per_build_;
 };
 
 }  // namespace platform::markup

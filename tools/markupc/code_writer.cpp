@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <map>
 #include <sstream>
+#include <string>
+#include <vector>
 
 namespace markupc {
 namespace {
@@ -51,25 +53,6 @@ std::string numbered(const char* stem, std::integral auto number) {
   return out;
 }
 
-std::string position(SourcePosition at) {
-  std::ostringstream out;
-  out << "{" << at.line << ", " << at.column << "}";
-  return out.str();
-}
-
-std::string type_ref(const TypeRef& type) {
-  if (type.candidates.empty()) {
-    return "{}";
-  }
-  std::ostringstream out;
-  out << "{" << quoted(type.written) << ", {";
-  for (std::size_t i = 0; i < type.candidates.size(); ++i) {
-    out << (i ? ", " : "") << quoted(type.candidates[i]);
-  }
-  out << "}}";
-  return out.str();
-}
-
 // The enumerators of the plan as the generated code names them, in declaration order.
 constexpr const char* kCreateKinds[] = {"Instance", "Binding", "TypedTemplate"};
 constexpr const char* kMemberKinds[] = {"Property", "Attached", "Content", "SetterProperty", "SetterValue"};
@@ -87,43 +70,6 @@ std::string member_kind(MemberKind kind) {
 }
 std::string value_kind(ValueKind kind) {
   return std::string("mk::ValueKind::") + kValueKinds[static_cast<int>(kind)];
-}
-
-// The aggregates are written whole, member by member in declaration order.
-std::string create_step(const CreateStep& step) {
-  std::ostringstream out;
-  out << "{" << step.object << ", " << create_kind(step.kind) << ", " << type_ref(step.type) << ", {";
-  for (std::size_t i = 0; i < step.arguments.size(); ++i) {
-    const auto& argument = step.arguments[i];
-    out << (i ? ", " : "") << "{" << quoted(argument.name) << ", " << quoted(argument.text) << ", "
-        << position(argument.position) << "}";
-  }
-  out << "}, " << quoted(step.text) << ", " << quoted(step.path) << ", " << quoted(step.mode) << ", "
-      << quoted(step.string_format) << ", " << step.namespaces << ", " << position(step.position) << "}";
-  return out.str();
-}
-
-std::string assign_step(const AssignStep& step) {
-  const MemberRef& member = step.member;
-  const ValueRef& value = step.value;
-  std::ostringstream out;
-  out << "{" << step.target << ", {" << member_kind(member.kind) << ", " << quoted(member.name) << ", "
-      << type_ref(member.owner) << ", " << quoted(member.key) << "}, {" << value_kind(value.kind) << ", "
-      << quoted(value.text) << ", " << value.object << ", " << type_ref(value.type) << ", " << value.unit
-      << "}, " << step.namespaces << ", " << position(step.position) << ", "
-      << (step.early ? "true" : "false") << ", " << (step.clear_first ? "true" : "false") << "}";
-  return out.str();
-}
-
-// "static const std::vector<int> objects{-1, 0, 1};": each object's markup parent.
-std::string objects_of(const PlanUnit& unit) {
-  std::ostringstream out;
-  out << "  static const std::vector<int> objects{";
-  for (std::size_t i = 0; i < unit.parents.size(); ++i) {
-    out << (i ? ", " : "") << unit.parents[i];
-  }
-  out << "};\n";
-  return out.str();
 }
 
 // A one-line account of an assignment for the comment above it: "Label.Text = {Binding Title}".
@@ -180,30 +126,75 @@ std::string describe_assignment(const AssignStep& step, const std::map<int, std:
   return out;
 }
 
+// "{.object = 1, .type = &kTypes[3]}": an aggregate of the compiled tables, written by the members that
+// differ from their defaults, in declaration order.
+class Designated {
+ public:
+  Designated& add(const char* member, const std::string& value) {
+    out_ += out_.empty() ? "." : ", .";
+    out_ += member;
+    out_ += " = ";
+    out_ += value;
+    return *this;
+  }
+  Designated& text(const char* member, const std::string& value) {
+    return value.empty() ? *this : add(member, view(value));
+  }
+  Designated& number(const char* member, long value, long fallback) {
+    return value == fallback ? *this : add(member, std::to_string(value));
+  }
+  Designated& flag(const char* member, bool value) { return value ? add(member, "true") : *this; }
+  // Code as it is ("&kTypes[3]"), left out when empty.
+  Designated& code(const char* member, const std::string& code) {
+    return code.empty() ? *this : add(member, code);
+  }
+  // A nested aggregate, left out when all its members have their defaults.
+  Designated& part(const char* member, const Designated& nested) {
+    return nested.out_.empty() ? *this : add(member, nested.str());
+  }
+  Designated& at(SourcePosition position) { return add("position", place(position)); }
+
+  std::string str() const {
+    std::string out(1, '{');
+    out += out_;
+    out += '}';
+    return out;
+  }
+
+  // A text constant: the whole text, also past a NUL.
+  static std::string view(const std::string& text) { return quoted(text) + "sv"; }
+  static std::string place(SourcePosition at) {
+    std::string out(1, '{');
+    out += std::to_string(at.line);
+    out += ", ";
+    out += std::to_string(at.column);
+    out += '}';
+    return out;
+  }
+
+ private:
+  std::string out_;
+};
+
 class Writer {
  public:
   Writer(const Plan& plan, const PageOptions& options) : plan_(plan), options_(options) {}
 
   std::string write() {
+    collect_types();
     out_ << "// Generated by markupc from " << options_.source_name << "; do not edit.\n"
          << "#include " << quoted(options_.header) << "\n\n"
+         << "#include <string_view>\n\n"
          << "#include \"platform/markup/compiled_page.h\"\n\n"
          << "namespace {\n\n"
-         << "namespace mk = ::platform::markup;\n\n";
-    for (std::size_t i = 0; i < plan_.namespaces.size(); ++i) {
-      const ScopeLink& link = plan_.namespaces[i];
-      out_ << "const mk::NamespaceTable& namespaces" << i << "() {\n"
-           << "  static const mk::NamespaceTable table = mk::compiled::namespaces({";
-      bool first = true;
-      for (const auto& [prefix, name] : link.declarations) {
-        out_ << (first ? "" : ", ") << "{" << quoted(prefix) << ", " << quoted(name) << "}";
-        first = false;
-      }
-      out_ << "}";
-      if (link.parent >= 0) {
-        out_ << ", " << namespaces_of(link.parent);
-      }
-      out_ << ");\n  return table;\n}\n\n";
+         << "namespace mk = ::platform::markup;\n"
+         << "namespace mc = ::platform::markup::compiled;\n"
+         << "using namespace std::string_view_literals;\n\n";
+    write_types();
+    write_scopes();
+    out_ << "constexpr mc::PageText kPage{" << (plan_.namespaces.empty() ? "{}" : "kScopes") << "};\n\n";
+    for (std::size_t u = 0; u < plan_.units.size(); ++u) {
+      write_unit(u);
     }
     for (std::size_t u = 1; u < plan_.units.size(); ++u) {
       if (plan_.units[u].template_class.empty()) {
@@ -232,6 +223,214 @@ class Writer {
   }
 
  private:
+  // --- The types the markup names, each once ---
+
+  static std::string type_key(const TypeRef& type) {
+    std::string key = type.written;
+    for (const auto& candidate : type.candidates) {
+      key += '\0';
+      key += candidate;
+    }
+    return key;
+  }
+
+  void note_type(const TypeRef& type) {
+    if (!type.candidates.empty() && type_indices_.emplace(type_key(type), type_names_.size()).second) {
+      type_names_.push_back(&type);
+    }
+  }
+
+  void collect_types() {
+    note_type(plan_.units.front().root_type);
+    for (const PlanUnit& unit : plan_.units) {
+      for (const auto& step : unit.creations) {
+        note_type(step.type);
+      }
+      for (const auto& step : unit.assigns) {
+        note_type(step.member.owner);
+        note_type(step.value.type);
+      }
+    }
+  }
+
+  // The entry of a type in kTypes ("&kTypes[3]"); empty for none.
+  std::string type_entry(const TypeRef& type) const {
+    if (type.candidates.empty()) {
+      return {};
+    }
+    return "&kTypes[" + std::to_string(type_indices_.at(type_key(type))) + "]";
+  }
+
+  void write_types() {
+    if (type_names_.empty()) {
+      return;
+    }
+    out_ << "// The types the markup names, each once: as written, and the full names it may have.\n";
+    for (std::size_t i = 0; i < type_names_.size(); ++i) {
+      out_ << "constexpr std::string_view kCandidates" << i << "[] = {";
+      const auto& candidates = type_names_[i]->candidates;
+      for (std::size_t c = 0; c < candidates.size(); ++c) {
+        out_ << (c ? ", " : "") << Designated::view(candidates[c]);
+      }
+      out_ << "};\n";
+    }
+    out_ << "constexpr mc::TypeText kTypes[] = {\n";
+    for (std::size_t i = 0; i < type_names_.size(); ++i) {
+      out_ << "    {" << Designated::view(type_names_[i]->written) << ", kCandidates" << i << "},\n";
+    }
+    out_ << "};\n\n";
+  }
+
+  void write_scopes() {
+    if (plan_.namespaces.empty()) {
+      return;
+    }
+    out_ << "// The namespace scopes of the steps.\n";
+    for (std::size_t i = 0; i < plan_.namespaces.size(); ++i) {
+      const ScopeLink& link = plan_.namespaces[i];
+      if (link.declarations.empty()) {
+        continue;
+      }
+      out_ << "constexpr mc::Declaration kDeclarations" << i << "[] = {";
+      bool first = true;
+      for (const auto& [prefix, name] : link.declarations) {
+        out_ << (first ? "" : ", ") << "{" << Designated::view(prefix) << ", " << Designated::view(name)
+             << "}";
+        first = false;
+      }
+      out_ << "};\n";
+    }
+    out_ << "constexpr mc::ScopeText kScopes[] = {\n";
+    for (std::size_t i = 0; i < plan_.namespaces.size(); ++i) {
+      const ScopeLink& link = plan_.namespaces[i];
+      Designated scope;
+      scope.number("parent", link.parent, -1);
+      if (!link.declarations.empty()) {
+        scope.add("declarations", numbered("kDeclarations", i));
+      }
+      out_ << "    " << scope.str() << ",\n";
+    }
+    out_ << "};\n\n";
+  }
+
+  // --- The steps of one unit ---
+
+  static std::string unit_name(const char* stem, std::size_t unit) { return numbered(stem, unit); }
+
+  void write_unit(std::size_t u) {
+    const PlanUnit& unit = plan_.units[u];
+    std::map<int, std::string> kinds{{0, unit.root_type.written}};
+    for (const auto& step : unit.creations) {
+      kinds[step.object] =
+          step.kind == CreateKind::Binding ? std::string("{Binding ") + step.path + "}" : step.type.written;
+    }
+    if (u == 0) {
+      out_ << "// The page.\n";
+    } else {
+      out_ << "// The cells of the data template at line " << unit.root_position.line << ".\n";
+    }
+    out_ << "constexpr int " << unit_name("kParents", u) << "[] = {";
+    for (std::size_t i = 0; i < unit.parents.size(); ++i) {
+      out_ << (i ? ", " : "") << unit.parents[i];
+    }
+    out_ << "};\n";
+    for (std::size_t i = 0; i < unit.creations.size(); ++i) {
+      const auto& arguments = unit.creations[i].arguments;
+      if (arguments.empty()) {
+        continue;
+      }
+      out_ << "constexpr mc::ArgumentText " << unit_name("kArguments", u) << "_" << i << "[] = {";
+      for (std::size_t a = 0; a < arguments.size(); ++a) {
+        out_ << (a ? ", " : "") << "{" << Designated::view(arguments[a].name) << ", "
+             << Designated::view(arguments[a].text) << ", " << Designated::place(arguments[a].position)
+             << "}";
+      }
+      out_ << "};\n";
+    }
+    if (!unit.creations.empty()) {
+      out_ << "constexpr mc::CreationText " << unit_name("kCreations", u) << "[] = {\n";
+      for (std::size_t i = 0; i < unit.creations.size(); ++i) {
+        const CreateStep& step = unit.creations[i];
+        Designated creation;
+        creation.number("object", step.object, 0);
+        if (step.kind != CreateKind::Instance) {
+          creation.add("kind", create_kind(step.kind));
+        }
+        creation.code("type", type_entry(step.type));
+        if (!step.arguments.empty()) {
+          creation.add("arguments", unit_name("kArguments", u) + "_" + std::to_string(i));
+        }
+        creation.text("text", step.text)
+            .text("path", step.path)
+            .text("mode", step.mode)
+            .text("string_format", step.string_format)
+            .number("namespaces", step.namespaces, 0)
+            .at(step.position);
+        out_ << "    // " << kinds[step.object] << " (line " << step.position.line << ")\n"
+             << "    " << creation.str() << ",\n";
+      }
+      out_ << "};\n";
+    }
+    if (!unit.names.empty()) {
+      out_ << "constexpr mc::NameText " << unit_name("kNames", u) << "[] = {\n";
+      for (const auto& step : unit.names) {
+        Designated name;
+        name.number("object", step.object, 0).text("name", step.name).at(step.position);
+        out_ << "    " << name.str() << ",\n";
+      }
+      out_ << "};\n";
+    }
+    if (!unit.assigns.empty()) {
+      out_ << "constexpr mc::AssignmentText " << unit_name("kAssignments", u) << "[] = {\n";
+      for (const auto& step : unit.assigns) {
+        const MemberRef& member = step.member;
+        const ValueRef& value = step.value;
+        Designated member_text;
+        if (member.kind != MemberKind::Property) {
+          member_text.add("kind", member_kind(member.kind));
+        }
+        member_text.text("name", member.name).code("owner", type_entry(member.owner)).text("key", member.key);
+        Designated value_text;
+        if (value.kind != ValueKind::Text) {
+          value_text.add("kind", value_kind(value.kind));
+        }
+        value_text.text("text", value.text)
+            .number("object", value.object, -1)
+            .code("type", type_entry(value.type))
+            .number("unit", value.unit, -1);
+        Designated assignment;
+        assignment.number("target", step.target, 0)
+            .part("member", member_text)
+            .part("value", value_text)
+            .number("namespaces", step.namespaces, 0)
+            .at(step.position)
+            .flag("early", step.early)
+            .flag("clear_first", step.clear_first);
+        out_ << "    // " << describe_assignment(step, kinds) << " (line " << step.position.line << ")\n"
+             << "    " << assignment.str() << ",\n";
+      }
+      out_ << "};\n";
+    }
+    Designated text;
+    text.add("parents", unit_name("kParents", u));
+    if (u == 0) {
+      text.code("root_type", type_entry(unit.root_type))
+          .add("root_position", Designated::place(unit.root_position));
+    }
+    if (!unit.creations.empty()) {
+      text.add("creations", unit_name("kCreations", u));
+    }
+    if (!unit.names.empty()) {
+      text.add("names", unit_name("kNames", u));
+    }
+    if (!unit.assigns.empty()) {
+      text.add("assigns", unit_name("kAssignments", u));
+    }
+    out_ << "constexpr mc::UnitText " << unit_name("kUnit", u) << text.str() << ";\n\n";
+  }
+
+  // --- The functions ---
+
   std::string cell_class(std::size_t unit) const {
     const auto& name = plan_.units[unit].template_class;
     return name.empty() ? numbered("CellTemplate", unit) : options_.class_name + "::" + name;
@@ -241,18 +440,39 @@ class Writer {
     return std::string("::platform::rtti::type_of<") + options_.class_name + ">()";
   }
 
+  // The makers of the cell templates that the unit's data templates build, by unit ("kCells"), or "{}".
+  std::string write_cells(const PlanUnit& unit) {
+    std::map<int, std::string> cells;
+    for (const auto& step : unit.assigns) {
+      if (step.value.kind == ValueKind::TemplateBody) {
+        cells[step.value.unit] = cell_class(static_cast<std::size_t>(step.value.unit));
+      }
+    }
+    if (cells.empty()) {
+      return "{}";
+    }
+    out_ << "  static constexpr mk::compiled::CellFactoryMaker kCells[] = {";
+    for (int u = 0; u <= cells.rbegin()->first; ++u) {
+      auto found = cells.find(u);
+      out_ << (u ? ", " : "")
+           << (found == cells.end() ? std::string("nullptr")
+                                    : "&mk::cell_template_factory<" + found->second + ">");
+    }
+    out_ << "};\n";
+    return "kCells";
+  }
+
   void write_build_layout() {
     const PlanUnit& unit = plan_.units.front();
     out_ << "void " << options_.class_name << "::BuildLayout() {\n"
          << "  namespace mk = ::platform::markup;\n"
          << "  if (mk::MarkupLoader::provides_markup(" << quoted(options_.module) << ", "
          << quoted(options_.resource_path) << ", *this)) {\n"
-         << "    LoadLayoutAtRunTime();\n    return;\n  }\n"
-         << "  static const ::platform::rtti::Type& page_type = mk::compiled::root_type(" << page_type()
-         << ", " << type_ref(unit.root_type) << ", " << position(unit.root_position) << ");\n"
-         << objects_of(unit) << "  mk::Build b = mk::Build::for_page(*this, objects);\n";
-    write_steps(unit, true);
-    out_ << "}\n\n";
+         << "    LoadLayoutAtRunTime();\n    return;\n  }\n";
+    std::string cells = write_cells(unit);
+    out_ << "  static mk::compiled::UnitSteps steps(::kPage, ::kUnit0, " << cells << ", true);\n"
+         << "  mk::Build b = mk::Build::for_page(*this, ::kParents0);\n"
+         << "  steps.run(b, " << page_type() << ");\n}\n\n";
   }
 
   void write_load_layout() {
@@ -264,7 +484,7 @@ class Writer {
       out_ << "  static const mk::NamedFields fields = mk::NamedFields::resolve(" << page_type() << ", {";
       for (std::size_t i = 0; i < unit.names.size(); ++i) {
         out_ << (i ? ", " : "") << "{" << unit.names[i].object << ", " << quoted(unit.names[i].name) << ", "
-             << position(unit.names[i].position) << "}";
+             << Designated::place(unit.names[i].position) << "}";
       }
       out_ << "});\n  fields.rebind(*this);\n";
     }
@@ -274,72 +494,19 @@ class Writer {
   void write_build_cell(std::size_t u) {
     const PlanUnit& unit = plan_.units[u];
     out_ << "::platform::rtti::ObjectPtr " << cell_class(u) << "::BuildCell() const {\n"
-         << "  namespace mk = ::platform::markup;\n"
-         << "  static const ::platform::rtti::Type& page_type = " << page_type() << ";\n"
-         << objects_of(unit) << "  mk::Build b = begin_cell(objects);\n";
-    write_steps(unit, false);
-    out_ << "  return b.root();\n}\n\n";
-  }
-
-  std::string namespaces_of(int index) const { return numbered("namespaces", index) + "()"; }
-
-  std::string target_type(int target, bool page) const {
-    return page && target == 0 ? std::string("page_type") : numbered("c", target) + ".type()";
-  }
-
-  void write_steps(const PlanUnit& unit, bool page) {
-    std::map<int, std::string> kinds{{0, unit.root_type.written}};
-    for (const auto& step : unit.creations) {
-      kinds[step.object] =
-          step.kind == CreateKind::Binding ? std::string("{Binding ") + step.path + "}" : step.type.written;
-    }
-    out_ << "  // Objects.\n";
-    for (const auto& step : unit.creations) {
-      std::string name = numbered("c", step.object);
-      out_ << "  // " << kinds[step.object] << " (line " << step.position.line << ")\n";
-      out_ << "  static const mk::Creation " << name << " = mk::Creation::resolve(" << create_step(step)
-           << ", " << namespaces_of(step.namespaces) << ");\n"
-           << "  " << name << ".apply(b);\n";
-    }
-    out_ << "  // Names.\n  b.attach_name_scope();\n";
-    for (std::size_t i = 0; i < unit.names.size(); ++i) {
-      const auto& step = unit.names[i];
-      out_ << "  static const mk::Naming n" << i << " = mk::Naming::resolve({" << step.object << ", "
-           << quoted(step.name) << ", " << position(step.position) << "});\n"
-           << "  n" << i << ".apply(b);\n";
-    }
-    if (page) {
-      for (std::size_t i = 0; i < unit.names.size(); ++i) {
-        const auto& step = unit.names[i];
-        out_ << "  static const mk::FieldStore f" << i << " = mk::FieldStore::resolve(page_type, {"
-             << step.object << ", " << quoted(step.name) << ", " << position(step.position) << "}, "
-             << target_type(step.object, page) << ");\n"
-             << "  f" << i << ".apply(b);\n";
-      }
-    }
-    out_ << "  // Values.\n";
-    for (std::size_t i = 0; i < unit.assigns.size(); ++i) {
-      const auto& step = unit.assigns[i];
-      std::string name = numbered("a", i);
-      out_ << "  // " << describe_assignment(step, kinds) << " (line " << step.position.line << ")\n";
-      out_ << "  static const mk::Assignment " << name << " = mk::Assignment::resolve(" << assign_step(step)
-           << ", " << target_type(step.target, page) << ", page_type, " << namespaces_of(step.namespaces);
-      if (step.value.object >= 0) {
-        out_ << ", &" << target_type(step.value.object, page);
-      }
-      out_ << ");\n";
-      if (step.value.kind == ValueKind::TemplateBody) {
-        out_ << "  " << name << ".apply_template(b, mk::cell_template_factory<"
-             << cell_class(static_cast<std::size_t>(step.value.unit)) << ">());\n";
-      } else {
-        out_ << "  " << name << ".apply(b);\n";
-      }
-    }
+         << "  namespace mk = ::platform::markup;\n";
+    std::string cells = write_cells(unit);
+    out_ << "  static mk::compiled::UnitSteps steps(::kPage, ::" << unit_name("kUnit", u) << ", " << cells
+         << ", false);\n"
+         << "  mk::Build b = begin_cell(::" << unit_name("kParents", u) << ");\n"
+         << "  steps.run(b, " << page_type() << ");\n  return b.root();\n}\n\n";
   }
 
   const Plan& plan_;
   const PageOptions& options_;
   std::ostringstream out_;
+  std::vector<const TypeRef*> type_names_;
+  std::map<std::string, std::size_t> type_indices_;
 };
 
 }  // namespace

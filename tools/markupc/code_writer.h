@@ -1,7 +1,8 @@
 #pragma once
-// Writes the C++ of a compiled page from its construction plan: BuildLayout (one resolved-once step per
-// plan step), LoadLayoutAtRunTime, one cell-template class per data template with its BuildCell, and
-// the module-level attribute that maps the page's markup resource path to the page's type.
+// Writes the C++ of a compiled page from its construction plan: the plan as constant tables (each type
+// name once), BuildLayout (which resolves the page's table once and runs it), LoadLayoutAtRunTime, one
+// cell-template class per data template with its BuildCell, and the module-level attribute that maps
+// the page's markup resource path to the page's type.
 
 #include <string>
 
