@@ -23,6 +23,9 @@ namespace {
 constexpr platform::ui::Size kScreen{375, 667};
 // Matches one title in eight, in capitals in the titles.
 constexpr const char* kQuery = "washer";
+// The searches and their baseline each run untimed for as long first, so that each is measured with the
+// heap and the caches in the state its own repeated work leaves them, whatever ran before it.
+constexpr double kSearchWarmUp = 0.2;
 
 // The same records (the same objects, at the same addresses) for a benchmark and its baseline.
 const ItemListPtr& shared_records(std::int64_t count) {
@@ -45,7 +48,11 @@ void bm_search_filter(benchmark::State& state) {
   }
   state.counters["matches"] = static_cast<double>(found);
 }
-BENCHMARK(bm_search_filter)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_search_filter)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinWarmUpTime(kSearchWarmUp)
+    ->Unit(benchmark::kMicrosecond);
 
 // The search alone: the matching records, without the collection the list shows.
 void bm_title_search(benchmark::State& state) {
@@ -55,7 +62,11 @@ void bm_title_search(benchmark::State& state) {
     benchmark::DoNotOptimize(matches);
   }
 }
-BENCHMARK(bm_title_search)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_title_search)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinWarmUpTime(kSearchWarmUp)
+    ->Unit(benchmark::kMicrosecond);
 
 // Baseline: a bare loop that lower-cases each title (ASCII, into one buffer) and searches it.
 void bm_search_filter_baseline(benchmark::State& state) {
@@ -82,7 +93,11 @@ void bm_search_filter_baseline(benchmark::State& state) {
   }
   state.counters["matches"] = static_cast<double>(found);
 }
-BENCHMARK(bm_search_filter_baseline)->Arg(10000)->Arg(100000)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_search_filter_baseline)
+    ->Arg(10000)
+    ->Arg(100000)
+    ->MinWarmUpTime(kSearchWarmUp)
+    ->Unit(benchmark::kMicrosecond);
 
 std::shared_ptr<ItemsPage> page_over(const ItemListPtr& records) {
   BenchApp::get();
@@ -153,8 +168,16 @@ BENCHMARK(bm_items_page_append_records)->Arg(100)->Arg(10000)->Arg(100000)->Unit
 // `name`/`size` against `baseline`/`base_size` by median CPU time.
 void print_ratio(const MedianReporter& reporter, const std::string& what, const std::string& name,
                  const std::string& baseline, double goal) {
-  auto ours = reporter.cpu_times.find(name);
-  auto base = reporter.cpu_times.find(baseline);
+  // A run's name carries its settings after the arguments (".../min_warmup_time:0.200").
+  auto find = [&](const std::string& wanted) {
+    auto found = reporter.cpu_times.lower_bound(wanted);
+    return found != reporter.cpu_times.end() &&
+                   (found->first == wanted || found->first.starts_with(wanted + "/"))
+               ? found
+               : reporter.cpu_times.end();
+  };
+  auto ours = find(name);
+  auto base = find(baseline);
   if (ours != reporter.cpu_times.end() && base != reporter.cpu_times.end()) {
     std::printf("%-44s %10.1f vs %10.1f  ratio %.2f (goal <= %.1f)\n", what.c_str(), ours->second,
                 base->second, ours->second / base->second, goal);

@@ -3,7 +3,9 @@
 #include <locale.h>  // newlocale
 #include <wctype.h>  // towlower_l
 
+#include <cstdint>
 #include <utility>
+#include <vector>
 
 namespace varrowick {
 namespace {
@@ -119,17 +121,26 @@ std::string lower_case(std::string_view text) {
 
 ItemList records_with_title_containing(const ItemList& records, std::string_view text) {
   const std::string needle = lower_case(text);
-  ItemList matches;
+  // Positions first, then the records in one allocation of the right size: growing a list of records
+  // match by match would ask for, copy and give back a chain of ever larger blocks, which for a large
+  // list come fresh from the system (and are returned to it) on every search.
+  std::vector<std::uint32_t> positions;
   std::string title;
-  for (const auto& record : records) {
+  for (std::size_t i = 0; i < records.size(); ++i) {
+    const auto& record = records[i];
     if (!record || !record->Title) {
       continue;
     }
     title.clear();
     append_lower_case(*record->Title, title);
     if (title.find(needle) != std::string::npos) {
-      matches.push_back(record);
+      positions.push_back(static_cast<std::uint32_t>(i));
     }
+  }
+  ItemList matches;
+  matches.reserve(positions.size());
+  for (std::uint32_t position : positions) {
+    matches.push_back(records[position]);
   }
   return matches;
 }

@@ -25,6 +25,7 @@
 // Registration may happen in any order: a base type named before its own registration runs is filled in
 // when it does. Module-level attributes: PLATFORM_RTTI_ASSEMBLY_ATTRIBUTE at the end of this file.
 
+#include <functional>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -253,6 +254,22 @@ class TypeBuilder {
     };
     info->setter = [member](const Value& target, const Value& value) {
       (*detail::target_of<T>(target)).*member = value.as<M>();
+    };
+    type_.fields_.push_back(std::move(info));
+    return *this;
+  }
+
+  // A read-only field whose value a function of the object gives: state kept in another form than the
+  // one run-time readers expect. getter: a callable taking const T&.
+  template <class Getter>
+  TypeBuilder& field_view(std::string name, Getter getter, Visibility visibility = Visibility::Public) {
+    using R = decltype(std::invoke(getter, std::declval<const T&>()));
+    auto info = std::make_shared<FieldInfo>();
+    init(*info, std::move(name), visibility, false);
+    info->field_type = &type_of<detail::Plain<R>>();
+    info->is_read_only = true;
+    info->getter = [getter](const Value& target) -> Value {
+      return Value(std::invoke(getter, *detail::target_of<T>(target)));
     };
     type_.fields_.push_back(std::move(info));
     return *this;

@@ -4,12 +4,12 @@
 // here inherits virtually), so the first cast of a type asks dynamic_cast and every later one is a
 // table look-up: dynamic_cast across shared libraries compares type names as texts at every step.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <type_traits>
 #include <typeinfo>
-#include <vector>
 
 namespace platform::rtti {
 
@@ -18,73 +18,69 @@ class Object;
 namespace detail {
 
 // The offsets learnt for one target type: from an object's Object part to its target part, by dynamic
-// type. An open-addressing table keyed by the type's identity; one per thread, so it needs no lock.
+// type. A fixed open-addressing table keyed by the type's identity, shared by all threads without a lock:
+// a slot is claimed, its offset written, and only then its type published, so a reader that sees the
+// type sees the offset. A full table learns nothing more (the casts it misses ask dynamic_cast).
 class CastOffsets {
  public:
   static constexpr std::ptrdiff_t kNoTarget = PTRDIFF_MIN;
 
-  // The offset for `dynamic`, or null when it was not learnt yet.
-  const std::ptrdiff_t* find(const std::type_info* dynamic) const {
-    if (slots_.empty()) {
-      return nullptr;
-    }
-    std::size_t mask = slots_.size() - 1;
-    for (std::size_t i = hash(dynamic) & mask;; i = (i + 1) & mask) {
-      const Slot& slot = slots_[i];
-      if (slot.type == dynamic) {
-        return &slot.offset;
+  constexpr CastOffsets() = default;
+
+  // Whether the offset for `dynamic` was learnt; it is then in `offset`.
+  bool find(const std::type_info* dynamic, std::ptrdiff_t& offset) const {
+    std::size_t i = hash(dynamic);
+    for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) & (kSlots - 1)) {
+      const std::type_info* type = slots_[i].type.load(std::memory_order_acquire);
+      if (type == dynamic) {
+        offset = slots_[i].offset.load(std::memory_order_relaxed);
+        return true;
       }
-      if (slot.type == nullptr) {
-        return nullptr;
+      if (type == nullptr) {
+        return false;
       }
     }
+    return false;
   }
 
   void learn(const std::type_info* dynamic, std::ptrdiff_t offset) {
-    if ((used_ + 1) * 2 > slots_.size()) {
-      grow();
-    }
-    place(dynamic, offset);
-    ++used_;
-  }
-
- private:
-  struct Slot {
-    const std::type_info* type = nullptr;
-    std::ptrdiff_t offset = 0;
-  };
-
-  static std::size_t hash(const std::type_info* type) {
-    auto bits = reinterpret_cast<std::uintptr_t>(type);
-    return static_cast<std::size_t>((bits >> 3) ^ (bits >> 11));
-  }
-
-  void place(const std::type_info* dynamic, std::ptrdiff_t offset) {
-    std::size_t mask = slots_.size() - 1;
-    std::size_t i = hash(dynamic) & mask;
-    while (slots_[i].type != nullptr) {
-      i = (i + 1) & mask;
-    }
-    slots_[i] = Slot{dynamic, offset};
-  }
-
-  void grow() {
-    std::vector<Slot> old = std::move(slots_);
-    slots_.assign(old.empty() ? 16 : old.size() * 2, Slot{});
-    for (const Slot& slot : old) {
-      if (slot.type != nullptr) {
-        place(slot.type, slot.offset);
+    std::size_t i = hash(dynamic);
+    for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) & (kSlots - 1)) {
+      const std::type_info* type = slots_[i].type.load(std::memory_order_acquire);
+      if (type == dynamic) {
+        return;  // another thread learnt it
+      }
+      if (type == nullptr &&
+          slots_[i].type.compare_exchange_strong(type, claimed(), std::memory_order_acquire)) {
+        slots_[i].offset.store(offset, std::memory_order_relaxed);
+        slots_[i].type.store(dynamic, std::memory_order_release);
+        return;
       }
     }
   }
 
-  std::vector<Slot> slots_;
-  std::size_t used_ = 0;
+ private:
+  static constexpr std::size_t kSlots = 256;  // a power of two
+
+  struct Slot {
+    std::atomic<const std::type_info*> type{nullptr};
+    std::atomic<std::ptrdiff_t> offset{0};
+  };
+
+  // Marks a slot taken while its offset is written: no object's dynamic type.
+  static const std::type_info* claimed() { return &typeid(CastOffsets); }
+
+  static std::size_t hash(const std::type_info* type) {
+    auto bits = reinterpret_cast<std::uintptr_t>(type);
+    return static_cast<std::size_t>((bits >> 3) ^ (bits >> 11)) & (kSlots - 1);
+  }
+
+  Slot slots_[kSlots];
 };
 
 template <class T>
 CastOffsets& cast_offsets() {
-  thread_local CastOffsets offsets;
+  static constinit CastOffsets offsets;
   return offsets;
 }
 
@@ -102,18 +98,18 @@ T* object_cast(From* object) {
   Source* base = object;
   const std::type_info* dynamic = &typeid(*base);
   auto& offsets = detail::cast_offsets<std::remove_const_t<T>>();
-  const std::ptrdiff_t* known = offsets.find(dynamic);
-  if (known == nullptr) {
+  std::ptrdiff_t known = 0;
+  if (!offsets.find(dynamic, known)) {
     T* cast = dynamic_cast<T*>(base);
     offsets.learn(dynamic, cast != nullptr
                                ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(base)
                                : detail::CastOffsets::kNoTarget);
     return cast;
   }
-  if (*known == detail::CastOffsets::kNoTarget) {
+  if (known == detail::CastOffsets::kNoTarget) {
     return nullptr;
   }
-  return reinterpret_cast<T*>(reinterpret_cast<Byte*>(base) + *known);
+  return reinterpret_cast<T*>(reinterpret_cast<Byte*>(base) + known);
 }
 
 // The same for shared ownership: the result shares ownership with `object`.

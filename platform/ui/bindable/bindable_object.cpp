@@ -13,9 +13,9 @@ const std::shared_ptr<BindableProperty> BindableObject::BindingContextProperty =
     "BindingContext", rtti::type_of<rtti::Object>(), rtti::type_of<BindableObject>(), rtti::Value());
 
 BindableObject::~BindableObject() {
-  for (auto& context : properties_) {
-    if (context->binding) {
-      context->binding->detach();
+  for (auto& entry : entries_) {
+    if (entry.binding) {
+      entry.binding->detach();
     }
   }
 }
@@ -28,27 +28,34 @@ template <class Index>
 auto position_in(Index& index, const BindableProperty& property) {
   return std::lower_bound(index.begin(), index.end(), &property,
                           [](const auto& entry, const BindableProperty* key) {
-                            return std::less<const BindableProperty*>()(entry.property, key);
+                            return std::less<const BindableProperty*>()(entry.key, key);
                           });
 }
 
 }  // namespace
 
-BindablePropertyContext* BindableObject::find_context(const BindableProperty& property) const {
-  auto found = position_in(index_, property);
-  return found != index_.end() && found->property == &property ? found->context : nullptr;
+const BindableObject::StoreEntry* BindableObject::find_context(const BindableProperty& property) const {
+  auto found = position_in(entries_, property);
+  return found != entries_.end() && found->key == &property ? &*found : nullptr;
 }
 
-BindablePropertyContext& BindableObject::context_for(const std::shared_ptr<BindableProperty>& property) {
-  if (auto* found = find_context(*property)) {
-    return *found;
+BindableObject::StoreEntry* BindableObject::find_context(const BindableProperty& property) {
+  auto found = position_in(entries_, property);
+  return found != entries_.end() && found->key == &property ? &*found : nullptr;
+}
+
+BindableObject::StoreEntry& BindableObject::context_for(const std::shared_ptr<BindableProperty>& property) {
+  auto position = position_in(entries_, *property);
+  if (position != entries_.end() && position->key == property.get()) {
+    return *position;
   }
-  auto context = std::make_shared<BindablePropertyContext>();
-  context->property = property;
-  context->value = fallback_value(*property);
-  index_.insert(position_in(index_, *property), IndexEntry{property.get(), context.get()});
-  properties_.push_back(context);
-  return *context;
+  if (entries_.empty()) {
+    entries_.reserve(kFirstEntries);
+    position = entries_.begin();
+  }
+  position = entries_.insert(position, StoreEntry{property.get(), property, {}, {}, {}, next_order_++});
+  move_inline_into(*position);
+  return *position;
 }
 
 rtti::Value BindableObject::fallback_value(const BindableProperty& property) const {
@@ -76,7 +83,7 @@ rtti::Value BindableObject::inherited_context() const {
   return inherited_plain_;
 }
 
-rtti::Value BindableObject::effective_value(const BindablePropertyContext& context) const {
+rtti::Value BindableObject::effective_value(const StoreEntry& context) const {
   if (context.local) {
     if (context_is_self_ && context.property == BindingContextProperty) {
       return unowned(*this);
@@ -90,19 +97,124 @@ void BindableObject::set_binding_context_to_self() {
   set_value(BindingContextProperty, unowned(*this));
 }
 
+int BindableObject::inline_slot_of(const BindableProperty& property) const {
+  const int slot = property.inline_slot();
+  if (slot < 0 || inline_properties_ == nullptr || static_cast<std::size_t>(slot) >= kInlineSlots ||
+      (*inline_properties_)[static_cast<std::size_t>(slot)]->get() != &property) {
+    return -1;
+  }
+  return slot;
+}
+
+void BindableObject::move_inline_into(StoreEntry& context) {
+  const int slot = inline_slot_of(*context.property);
+  if (slot >= 0 && holds_inline(slot)) {
+    context.local = rtti::Value(inline_values_[static_cast<std::size_t>(slot)]);
+    inline_held_ = static_cast<std::uint8_t>(inline_held_ & ~(1U << slot));
+  }
+}
+
+void BindableObject::store_inline(const BindableProperty& property, int slot, std::optional<double> value) {
+  auto& held = inline_values_[static_cast<std::size_t>(slot)];
+  rtti::Value old_value = holds_inline(slot) ? rtti::Value(held) : fallback_value(property);
+  if (value) {
+    held = *value;
+    inline_held_ = static_cast<std::uint8_t>(inline_held_ | (1U << slot));
+  } else {
+    inline_held_ = static_cast<std::uint8_t>(inline_held_ & ~(1U << slot));
+  }
+  rtti::Value new_value = value ? rtti::Value(*value) : fallback_value(property);
+  if (!values_equal(old_value, new_value)) {
+    // The property is known to the caller, who holds it for the call.
+    after_change(*(*inline_properties_)[static_cast<std::size_t>(slot)], old_value, new_value, nullptr);
+  }
+}
+
+void BindableObject::set_inline_value(const BindablePropertyPtr& property, double value) {
+  const int slot = inline_slot_of(*property);
+  if (slot < 0 || find_context(*property) != nullptr || !property->accepts(*this, rtti::Value(value))) {
+    set_value_core(property, value, false, true);
+    return;
+  }
+  if (holds_inline(slot) && inline_values_[static_cast<std::size_t>(slot)] == value) {
+    return;  // no change
+  }
+  store_inline(*property, slot, value);
+}
+
+std::vector<std::shared_ptr<BindablePropertyContext>> BindableObject::store_view() const {
+  std::vector<const StoreEntry*> ordered;
+  ordered.reserve(entries_.size());
+  for (const auto& entry : entries_) {
+    ordered.push_back(&entry);
+  }
+  std::sort(ordered.begin(), ordered.end(),
+            [](const StoreEntry* a, const StoreEntry* b) { return a->order < b->order; });
+  std::vector<std::shared_ptr<BindablePropertyContext>> out;
+  out.reserve(ordered.size() + kInlineSlots);
+  for (const StoreEntry* entry : ordered) {
+    auto context = std::make_shared<BindablePropertyContext>();
+    context->property = entry->property;
+    // An object that is its own context is not held by its store (see effective_value).
+    context->value = context_is_self_ && entry->property == BindingContextProperty ? rtti::Value()
+                                                                                   : effective_value(*entry);
+    context->local = entry->local;
+    context->from_style = entry->from_style;
+    context->binding = entry->binding;
+    out.push_back(std::move(context));
+  }
+  for (std::size_t slot = 0; slot < kInlineSlots; ++slot) {
+    if (holds_inline(static_cast<int>(slot))) {
+      auto context = std::make_shared<BindablePropertyContext>();
+      context->property = *(*inline_properties_)[slot];
+      context->local = rtti::Value(inline_values_[slot]);
+      context->value = *context->local;
+      out.push_back(std::move(context));
+    }
+  }
+  return out;
+}
+
 rtti::Value BindableObject::get_value(const BindableProperty& property) const {
+  if (const int slot = inline_slot_of(property); slot >= 0 && holds_inline(slot)) {
+    return inline_values_[static_cast<std::size_t>(slot)];
+  }
   if (auto* context = find_context(property)) {
     return effective_value(*context);
   }
   return fallback_value(property);
 }
 
+const rtti::Value* BindableObject::stored_value(const BindableProperty& property) const {
+  if (property.inline_slot() >= 0 && inline_slot_of(property) >= 0) {
+    return nullptr;
+  }
+  if (const StoreEntry* context = find_context(property)) {
+    if (context->local) {
+      return context_is_self_ && context->property == BindingContextProperty ? nullptr : &*context->local;
+    }
+    if (context->from_style) {
+      return &*context->from_style;
+    }
+  }
+  if (&property == BindingContextProperty.get() || property.has_default_creator()) {
+    return nullptr;
+  }
+  return &property.default_value();
+}
+
 bool BindableObject::is_set(const BindableProperty& property) const {
+  if (const int slot = inline_slot_of(property); slot >= 0 && holds_inline(slot)) {
+    return true;
+  }
   return find_context(property) != nullptr;
 }
 
 std::optional<rtti::Value> BindableObject::local_value(const BindableProperty& property) const {
-  const BindablePropertyContext* context = find_context(property);
+  if (const int slot = inline_slot_of(property); slot >= 0 && holds_inline(slot)) {
+    return rtti::Value(inline_values_[static_cast<std::size_t>(slot)]);
+  }
+  const StoreEntry* context = find_context(property);
   if (context == nullptr || !context->local) {
     return std::nullopt;
   }
@@ -111,7 +223,7 @@ std::optional<rtti::Value> BindableObject::local_value(const BindableProperty& p
 
 std::vector<std::shared_ptr<BindableProperty>> BindableObject::set_properties() const {
   std::vector<std::shared_ptr<BindableProperty>> out;
-  for (const auto& context : properties_) {
+  for (const auto& context : store_view()) {
     out.push_back(context->property);
   }
   return out;
@@ -152,7 +264,7 @@ void BindableObject::clear_value(const std::shared_ptr<BindableProperty>& proper
   if (!property) {
     throw ArgumentNullError("property");
   }
-  if (find_context(*property) != nullptr) {
+  if (is_set(*property)) {
     store(property, Slot::Local, std::nullopt, false, false);
   }
 }
@@ -170,28 +282,32 @@ void BindableObject::clear_style_value(const std::shared_ptr<BindableProperty>& 
 
 void BindableObject::store(const std::shared_ptr<BindableProperty>& property, Slot slot,
                            std::optional<rtti::Value> value, bool from_binding, bool remove_one_way_binding) {
-  // One search of the index serves the whole change: the old value, the entry, and dropping it.
-  auto position = position_in(index_, *property);
-  BindablePropertyContext* context =
-      position != index_.end() && position->property == property.get() ? position->context : nullptr;
-  rtti::Value old_value = context != nullptr ? effective_value(*context) : fallback_value(*property);
+  // One search of the store serves the whole change: the old value, the entry, and dropping it. Nothing
+  // below adds to or drops from the store before the change is told, so the entry stays where it is.
+  auto position = position_in(entries_, *property);
+  StoreEntry* context = position != entries_.end() && position->key == property.get() ? &*position : nullptr;
+  const int inline_slot = context == nullptr ? inline_slot_of(*property) : -1;
+  if (inline_slot >= 0 && slot == Slot::Local) {
+    store_inline(*property, inline_slot, value ? std::optional<double>(value->as<double>()) : std::nullopt);
+    return;
+  }
+  rtti::Value old_value = context != nullptr ? effective_value(*context)
+                          : inline_slot >= 0 && holds_inline(inline_slot)
+                              ? rtti::Value(inline_values_[static_cast<std::size_t>(inline_slot)])
+                              : fallback_value(*property);
   if (context == nullptr) {
     if (!value) {
       return;  // nothing to forget
     }
-    if (index_.empty()) {
-      // Most objects come to hold several properties (an element at least its bounds): room for them at
-      // once rather than growing one entry at a time.
-      index_.reserve(kFirstEntries);
-      properties_.reserve(kFirstEntries);
-      position = index_.begin();
+    if (entries_.empty()) {
+      // Most objects come to hold several properties: room for them at once rather than growing one
+      // entry at a time.
+      entries_.reserve(kFirstEntries);
+      position = entries_.begin();
     }
-    auto made = std::make_shared<BindablePropertyContext>();
-    made->property = property;
-    made->value = old_value;
-    context = made.get();
-    position = index_.insert(position, IndexEntry{property.get(), context});
-    properties_.push_back(std::move(made));
+    position = entries_.insert(position, StoreEntry{property.get(), property, {}, {}, {}, next_order_++});
+    context = &*position;
+    move_inline_into(*context);
   }
   auto keep_alive = context->binding;  // a handler below may remove the binding
   if (remove_one_way_binding && context->binding) {
@@ -209,12 +325,9 @@ void BindableObject::store(const std::shared_ptr<BindableProperty>& property, Sl
   }
   (slot == Slot::Local ? context->local : context->from_style) = std::move(value);
   rtti::Value new_value = effective_value(*context);
-  context->value = context_is_self_ && property == BindingContextProperty ? rtti::Value() : new_value;
   BindingExpression* binding = from_binding ? nullptr : context->binding.get();
   if (!context->local && !context->from_style && !context->binding) {
-    index_.erase(position);
-    properties_.erase(std::find_if(properties_.begin(), properties_.end(),
-                                   [&](const auto& entry) { return entry.get() == context; }));
+    entries_.erase(position);
   }
   if (!values_equal(old_value, new_value)) {
     after_change(property, old_value, new_value, binding);
@@ -222,17 +335,14 @@ void BindableObject::store(const std::shared_ptr<BindableProperty>& property, Sl
 }
 
 void BindableObject::drop_if_unused(const BindableProperty& property) {
-  auto found = position_in(index_, property);
-  if (found == index_.end() || found->property != &property) {
+  auto found = position_in(entries_, property);
+  if (found == entries_.end() || found->key != &property) {
     return;
   }
-  const BindablePropertyContext* context = found->context;
-  if (context->local || context->from_style || context->binding) {
+  if (found->local || found->from_style || found->binding) {
     return;
   }
-  index_.erase(found);
-  properties_.erase(std::find_if(properties_.begin(), properties_.end(),
-                                 [&](const auto& entry) { return entry.get() == context; }));
+  entries_.erase(found);
 }
 
 void BindableObject::after_change(const std::shared_ptr<BindableProperty>& property,
@@ -254,9 +364,9 @@ void BindableObject::binding_context_changed() {
   // Copy first: applying a binding may change the store. A binding of the context itself resolves
   // against the inherited context, which did not change here.
   std::vector<std::shared_ptr<BindingExpression>> bindings;
-  for (const auto& entry : properties_) {
-    if (entry->binding && entry->property != BindingContextProperty) {
-      bindings.push_back(entry->binding);
+  for (const auto& entry : entries_) {
+    if (entry.binding && entry.property != BindingContextProperty) {
+      bindings.push_back(entry.binding);
     }
   }
   for (const auto& binding : bindings) {
@@ -324,7 +434,7 @@ void BindableObject::on_property_changed(const std::string& property_name) {
 
 // Registration reaches the private store through this friend.
 struct BindableObjectAccess {
-  static auto store() { return &BindableObject::properties_; }
+  static auto store(const BindableObject& self) { return self.store_view(); }
   static void set_value_core(BindableObject& self, const std::shared_ptr<BindableProperty>& property,
                              const rtti::Value& value, bool from_binding, bool keep_binding) {
     self.set_value_core(property, value, from_binding, keep_binding);
@@ -340,7 +450,7 @@ PLATFORM_UI_REGISTER(BindablePropertyContext) {
 PLATFORM_UI_REGISTER(BindableObject) {
   type.implements<INotifyPropertyChanged>()
       .constructor()
-      .field("properties_", BindableObjectAccess::store(), rtti::Visibility::Private, true)
+      .field_view("properties_", &BindableObjectAccess::store, rtti::Visibility::Private)
       .static_field("BindingContextProperty", &BindableObject::BindingContextProperty)
       .property("BindingContext", &BindableObject::binding_context, &BindableObject::set_binding_context)
       .method("SetValueCore", &BindableObjectAccess::set_value_core, rtti::Visibility::Private)

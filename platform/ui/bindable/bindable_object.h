@@ -4,6 +4,8 @@
 // from its style, the property's default. Changes raise the property-changed hook and notification.
 // Bindable objects are used on the main thread.
 
+#include <array>
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -35,6 +37,9 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   PLATFORM_RTTI_OBJECT(BindableObject)
  public:
   static const std::shared_ptr<BindableProperty> BindingContextProperty;
+  // The properties an object kind keeps inline, by slot (see keep_inline).
+  static constexpr std::size_t kInlineSlots = 4;
+  using InlineProperties = std::array<const BindablePropertyPtr*, kInlineSlots>;
 
   BindableObject() = default;
   ~BindableObject() override;
@@ -59,6 +64,10 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
                       bool from_binding, bool keep_binding);
   // Forgets the object's own value; the style's value or the default takes over. Bindings stay.
   void clear_value(const std::shared_ptr<BindableProperty>& property);
+  // The value in force where it is held as it is (an own or a style value, a default shared by all
+  // objects), for reading without a copy; null where get_value makes it (inline values, defaults made
+  // per object, the binding context). Valid until the object's store next changes.
+  const rtti::Value* stored_value(const BindableProperty& property) const;
   // Whether the property has a value in the store (own, from a style, or a binding).
   bool is_set(const BindableProperty& property) const;
   // The object's own value of the property (set by code, markup or a binding), when it has one.
@@ -104,12 +113,33 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   // Whether `object` is above this object in its tree (elements: on the parent chain).
   virtual bool has_ancestor(const rtti::Object* /*object*/) const { return false; }
 
+  // Properties with an inline slot (BindablePropertyOptions::inline_slot) that this kind of object keeps
+  // in plain members rather than in store entries while nothing but its own value is set: a binding or a
+  // style value moves the value into an entry. Run-time readers of the store see them as entries.
+  void keep_inline(const InlineProperties& properties) { inline_properties_ = &properties; }
+  // set_value_core(property, value, false, true) for a number, without the conversions.
+  void set_inline_value(const BindablePropertyPtr& property, double value);
+
  private:
   friend struct BindableObjectAccess;
   enum class Slot { Local, Style };
 
-  BindablePropertyContext* find_context(const BindableProperty& property) const;
-  BindablePropertyContext& context_for(const std::shared_ptr<BindableProperty>& property);
+  // One entry of the store, kept in place: the property, the object's own value, its style's value and
+  // its binding. Run-time readers see each as a BindablePropertyContext.
+  struct StoreEntry {
+    const BindableProperty* key;
+    std::shared_ptr<BindableProperty> property;
+    std::optional<rtti::Value> local;
+    std::optional<rtti::Value> from_style;
+    std::shared_ptr<BindingExpression> binding;
+    // When the entry was made: run-time readers see the entries in that order.
+    std::uint32_t order;
+  };
+
+  const StoreEntry* find_context(const BindableProperty& property) const;
+  StoreEntry* find_context(const BindableProperty& property);
+  // The property's entry, made when there is none. The reference holds until the store next changes.
+  StoreEntry& context_for(const std::shared_ptr<BindableProperty>& property);
   rtti::Value fallback_value(const BindableProperty& property) const;
   void store(const std::shared_ptr<BindableProperty>& property, Slot slot, std::optional<rtti::Value> value,
              bool from_binding, bool remove_one_way_binding);
@@ -119,16 +149,23 @@ class BindableObject : public rtti::Object, public INotifyPropertyChanged {
   void binding_context_changed();
   void drop_if_unused(const BindableProperty& property);
   rtti::Value prepare(const BindableProperty& property, const rtti::Value& value);
-  rtti::Value effective_value(const BindablePropertyContext& context) const;
+  rtti::Value effective_value(const StoreEntry& context) const;
   rtti::Value inherited_context() const;
+  // The property's inline slot on this object, or -1 when the store keeps it.
+  int inline_slot_of(const BindableProperty& property) const;
+  bool holds_inline(int slot) const { return (inline_held_ & (1U << slot)) != 0; }
+  void store_inline(const BindableProperty& property, int slot, std::optional<double> value);
+  // Moves an inline value into the new store entry of its property.
+  void move_inline_into(StoreEntry& context);
+  // The store as run-time readers see it: the entries, then the inline values as entries.
+  std::vector<std::shared_ptr<BindablePropertyContext>> store_view() const;
 
-  std::vector<std::shared_ptr<BindablePropertyContext>> properties_;
-  // The same entries ordered by property, so a look-up is a binary search, not a scan of the store.
-  struct IndexEntry {
-    const BindableProperty* property;
-    BindablePropertyContext* context;
-  };
-  std::vector<IndexEntry> index_;
+  // Ordered by property, so a look-up is a binary search, not a scan of the store.
+  std::vector<StoreEntry> entries_;
+  std::uint32_t next_order_ = 0;
+  const InlineProperties* inline_properties_ = nullptr;
+  std::array<double, kInlineSlots> inline_values_{};
+  std::uint8_t inline_held_ = 0;  // a bit a slot: the slot holds the object's own value
   // A context that is the object itself, or an element above it, is not held: holding it would make a
   // reference cycle through the tree. It is found again through the parent chain while it is there.
   rtti::Value inherited_plain_;
@@ -148,6 +185,9 @@ T value_as(const rtti::Value& value) {
 
 template <class T>
 T BindableObject::get(const BindableProperty& property) const {
+  if (const rtti::Value* stored = stored_value(property)) {
+    return value_as<T>(*stored);
+  }
   return value_as<T>(get_value(property));
 }
 

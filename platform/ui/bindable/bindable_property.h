@@ -28,6 +28,9 @@ struct BindablePropertyOptions {
   std::function<bool(BindableObject& bindable, const rtti::Value& value)> validate;
   // Gives the default for one object, when it differs by object kind (a frame's padding).
   std::function<rtti::Value(const BindableObject& bindable)> default_creator;
+  // For a number that changes very often (the bounds a layout pass gives): the slot in which an object
+  // that keeps such values in plain members holds its own value; -1 keeps it in the store as usual.
+  int inline_slot = -1;
 
   BindablePropertyOptions& with_mode(BindingMode mode) {
     default_binding_mode = mode;
@@ -43,6 +46,10 @@ struct BindablePropertyOptions {
   }
   BindablePropertyOptions& with_validate(std::function<bool(BindableObject&, const rtti::Value&)> test) {
     validate = std::move(test);
+    return *this;
+  }
+  BindablePropertyOptions& with_inline_slot(int slot) {
+    inline_slot = slot;
     return *this;
   }
   BindablePropertyOptions& with_default_creator(std::function<rtti::Value(const BindableObject&)> creator) {
@@ -90,8 +97,10 @@ class BindableProperty final : public rtti::Object {
   }
   BindingMode default_binding_mode() const { return options_.default_binding_mode; }
   const Changed& changed() const { return options_.changed; }
+  bool has_default_creator() const { return static_cast<bool>(options_.default_creator); }
   bool is_attached() const { return options_.attached; }
   bool is_read_only() const { return options_.read_only; }
+  int inline_slot() const { return options_.inline_slot; }
   bool accepts(BindableObject& bindable, const rtti::Value& value) const {
     return !options_.validate || options_.validate(bindable, value);
   }

@@ -23,6 +23,11 @@ BindableProperty::Options read_only() {
   return BindablePropertyOptions().with_read_only(true);
 }
 
+// The bounds change on every layout pass: kept in plain members, not in store entries.
+BindableProperty::Options bound(int slot) {
+  return read_only().with_inline_slot(slot);
+}
+
 }  // namespace
 
 double linear_easing(double progress) {
@@ -41,14 +46,23 @@ const BindablePropertyPtr VisualElement::OpacityProperty =
     bindable<Declaring, double>("Opacity", 1.0, BindablePropertyOptions().with_validate(&is_fraction));
 const BindablePropertyPtr VisualElement::IsFocusedProperty =
     bindable<Declaring, bool>("IsFocused", false, read_only());
-const BindablePropertyPtr VisualElement::XProperty = bindable<Declaring, double>("X", -1.0, read_only());
-const BindablePropertyPtr VisualElement::YProperty = bindable<Declaring, double>("Y", -1.0, read_only());
-const BindablePropertyPtr VisualElement::WidthProperty =
-    bindable<Declaring, double>("Width", -1.0, read_only());
+const BindablePropertyPtr VisualElement::XProperty = bindable<Declaring, double>("X", -1.0, bound(0));
+const BindablePropertyPtr VisualElement::YProperty = bindable<Declaring, double>("Y", -1.0, bound(1));
+const BindablePropertyPtr VisualElement::WidthProperty = bindable<Declaring, double>("Width", -1.0, bound(2));
 const BindablePropertyPtr VisualElement::HeightProperty =
-    bindable<Declaring, double>("Height", -1.0, read_only());
+    bindable<Declaring, double>("Height", -1.0, bound(3));
 
-VisualElement::VisualElement() = default;
+namespace {
+
+const BindableObject::InlineProperties kBounds = {&VisualElement::XProperty, &VisualElement::YProperty,
+                                                  &VisualElement::WidthProperty,
+                                                  &VisualElement::HeightProperty};
+
+}  // namespace
+
+VisualElement::VisualElement() {
+  keep_inline(kBounds);
+}
 VisualElement::~VisualElement() = default;
 
 std::shared_ptr<ResourceDictionary> VisualElement::resources() {
@@ -154,10 +168,10 @@ void VisualElement::on_property_changed(const std::string& property_name) {
 }
 
 void VisualElement::layout(const Rect& bounds) {
-  set_value_core(XProperty, bounds.x, false, true);
-  set_value_core(YProperty, bounds.y, false, true);
-  set_value_core(WidthProperty, bounds.width, false, true);
-  set_value_core(HeightProperty, bounds.height, false, true);
+  set_inline_value(XProperty, bounds.x);
+  set_inline_value(YProperty, bounds.y);
+  set_inline_value(WidthProperty, bounds.width);
+  set_inline_value(HeightProperty, bounds.height);
   arrange_content({0.0, 0.0, bounds.width, bounds.height});
 }
 

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/ui/core/toolkit_module.h"
+#include "platform/ui/views/text_measurer.h"
 
 namespace platform::ui {
 namespace {
@@ -153,21 +154,32 @@ void Grid::add(std::shared_ptr<View> view, std::int32_t left, std::int32_t right
   children().add(std::move(view));
 }
 
-Grid::Tracks Grid::compute_tracks(double width, double height) {
+Grid::Definitions Grid::definitions() const {
+  Definitions out;
+  out.columns.reserve(column_definitions_->items().size());
+  for (const auto& item : column_definitions_->items()) {
+    if (auto* definition = rtti::object_cast<ColumnDefinition>(item.object_ptr())) {
+      out.columns.push_back(definition->width());
+    }
+  }
+  out.rows.reserve(row_definitions_->items().size());
+  for (const auto& item : row_definitions_->items()) {
+    if (auto* definition = rtti::object_cast<RowDefinition>(item.object_ptr())) {
+      out.rows.push_back(definition->height());
+    }
+  }
+  return out;
+}
+
+Grid::Tracks Grid::compute_tracks(const Definitions& definitions, double width, double height) {
   Tracks tracks;
   for (View* child : visible_children()) {
     tracks.children.push_back(
         {child, static_cast<std::size_t>(row(*child)), static_cast<std::size_t>(column(*child)),
          static_cast<std::size_t>(row_span(*child)), static_cast<std::size_t>(column_span(*child))});
   }
-  std::vector<GridLength> columns;
-  for (const auto& definition : column_definitions_->to_vector()) {
-    columns.push_back(definition->width());
-  }
-  std::vector<GridLength> rows;
-  for (const auto& definition : row_definitions_->to_vector()) {
-    rows.push_back(definition->height());
-  }
+  std::vector<GridLength> columns = definitions.columns;
+  std::vector<GridLength> rows = definitions.rows;
   for (const auto& child : tracks.children) {
     while (columns.size() < std::max<std::size_t>(child.column + child.column_span, 1)) {
       columns.push_back(GridLength::Star);
@@ -203,17 +215,37 @@ Grid::Tracks Grid::compute_tracks(double width, double height) {
 
 Size Grid::measure_content(double width_constraint, double height_constraint) {
   auto pad = padding();
-  auto tracks = compute_tracks(std::max(0.0, width_constraint - pad.horizontal()),
-                               std::max(0.0, height_constraint - pad.vertical()));
-  return {total(tracks.columns, column_spacing()) + pad.horizontal(),
-          total(tracks.rows, row_spacing()) + pad.vertical()};
+  const double width = std::max(0.0, width_constraint - pad.horizontal());
+  const double height = std::max(0.0, height_constraint - pad.vertical());
+  auto current = definitions();
+  auto tracks = compute_tracks(current, width, height);
+  Size size{total(tracks.columns, column_spacing()) + pad.horizontal(),
+            total(tracks.rows, row_spacing()) + pad.vertical()};
+  measured_tracks_ =
+      MeasuredTracks{width, height, text_measurer_generation(), std::move(current), std::move(tracks)};
+  return size;
+}
+
+void Grid::invalidate_measure(Element& from) {
+  measured_tracks_.reset();
+  Layout::invalidate_measure(from);
 }
 
 void Grid::arrange_content(const Rect& bounds) {
   auto pad = padding();
   Rect inner{bounds.x + pad.left, bounds.y + pad.top, std::max(0.0, bounds.width - pad.horizontal()),
              std::max(0.0, bounds.height - pad.vertical())};
-  auto tracks = compute_tracks(inner.width, inner.height);
+  auto current = definitions();
+  Tracks tracks;
+  if (measured_tracks_ && measured_tracks_->width == inner.width &&
+      measured_tracks_->height == inner.height &&
+      measured_tracks_->generation == text_measurer_generation() &&
+      measured_tracks_->definitions == current) {
+    tracks = std::move(measured_tracks_->tracks);
+  } else {
+    tracks = compute_tracks(current, inner.width, inner.height);
+  }
+  measured_tracks_.reset();
   double column_gap = column_spacing();
   double row_gap = row_spacing();
   for (const auto& child : tracks.children) {

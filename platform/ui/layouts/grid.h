@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "platform/ui/bindable/bindable_declaration.h"
 #include "platform/ui/bindable/bindable_object.h"
@@ -68,6 +70,9 @@ class Grid : public Layout {
   Size measure_content(double width_constraint, double height_constraint) override;
   void arrange_content(const Rect& bounds) override;
 
+ public:
+  void invalidate_measure(Element& from) override;
+
  private:
   // Where a visible child goes, its attached values read once a pass.
   struct Placement {
@@ -82,7 +87,25 @@ class Grid : public Layout {
     std::vector<double> rows;
     std::vector<Placement> children;
   };
-  Tracks compute_tracks(double width, double height);
+  // The lengths the row and column definitions give now.
+  struct Definitions {
+    std::vector<GridLength> columns;
+    std::vector<GridLength> rows;
+    friend bool operator==(const Definitions&, const Definitions&) = default;
+  };
+  Definitions definitions() const;
+  Tracks compute_tracks(const Definitions& definitions, double width, double height);
+  // The tracks of the last measuring, kept for the arrange that follows it within the same space (a
+  // layout measures a child in its slot and then places it there), until something changes a size or
+  // the definitions differ.
+  struct MeasuredTracks {
+    double width;
+    double height;
+    std::uint64_t generation;
+    Definitions definitions;
+    Tracks tracks;
+  };
+  std::optional<MeasuredTracks> measured_tracks_;
 
   std::shared_ptr<ObservableCollection<RowDefinition>> row_definitions_;
   std::shared_ptr<ObservableCollection<ColumnDefinition>> column_definitions_;

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/ui/binding/binding.h"
 #include "platform/ui/elements/visual_element.h"
 #include "platform/ui/layouts/grid.h"
 #include "platform/ui/views/text_views.h"
@@ -54,6 +55,47 @@ TEST(BindableTest, ValuesFallBackToTheDefaultAndNotifyOnlyOnChange) {
   EXPECT_EQ(view->width_request(), -1.0);
   EXPECT_FALSE(view->is_set(*VisualElement::WidthRequestProperty));
   EXPECT_EQ(view->changed_names.size(), 2u);
+}
+
+// The bounds a layout gives are values of the store like any other: read, notified once per change, seen
+// by run-time readers of the store after the values set before them, taken over by a binding, cleared.
+TEST(BindableTest, LaidOutBoundsAreStoredValues) {
+  auto view = std::make_shared<HookedView>();
+  view->set_width_request(5);
+  view->layout({1, 2, 30, 40});
+  view->layout({1, 2, 30, 40});
+  view->layout({1, 2, 35, 40});
+  EXPECT_EQ(view->bounds(), (Rect{1, 2, 35, 40}));
+  EXPECT_EQ(view->changed_names,
+            (std::vector<std::string>{"WidthRequest", "X", "Y", "Width", "Height", "Width"}));
+  EXPECT_TRUE(view->is_set(*VisualElement::HeightProperty));
+  EXPECT_EQ(view->local_value(*VisualElement::HeightProperty)->as<double>(), 40.0);
+  EXPECT_EQ(view->get_value(*VisualElement::YProperty).as<double>(), 2.0);
+  EXPECT_EQ(view->set_properties(),
+            (std::vector<BindablePropertyPtr>{VisualElement::WidthRequestProperty, VisualElement::XProperty,
+                                              VisualElement::YProperty, VisualElement::WidthProperty,
+                                              VisualElement::HeightProperty}));
+  auto entries = declared_field(rtti::type_of<BindableObject>(), "properties_")
+                     ->get(view)
+                     .as<std::vector<std::shared_ptr<rtti::Object>>>();
+  ASSERT_EQ(entries.size(), 5u);
+  const rtti::Type& context_type = entries[3]->runtime_type();
+  EXPECT_EQ(declared_field(context_type, "Property")->get(entries[3]).as<BindablePropertyPtr>(),
+            VisualElement::WidthProperty);
+  EXPECT_EQ(declared_field(context_type, "Value")->get(entries[3]).as<double>(), 35.0);
+
+  // A binding's entry takes the value over; later layouts still set it and the binding stays.
+  view->set_binding(VisualElement::WidthProperty, Binding::create("Size"));
+  EXPECT_EQ(view->width(), 35.0);
+  view->layout({0, 0, 50, 60});
+  EXPECT_EQ(view->width(), 50.0);
+  EXPECT_NE(view->get_binding(*VisualElement::WidthProperty), nullptr);
+  EXPECT_EQ(view->set_properties().size(), 5u);
+
+  view->clear_value(VisualElement::HeightProperty);
+  EXPECT_EQ(view->height(), -1.0);
+  EXPECT_FALSE(view->is_set(*VisualElement::HeightProperty));
+  EXPECT_EQ(view->changed_names.back(), "Height");
 }
 
 TEST(BindableTest, AttachedPropertiesRunTheirChangeCallbackOncePerChange) {

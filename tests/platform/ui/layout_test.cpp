@@ -90,6 +90,29 @@ TEST(LayoutTest, GridRowsAndColumnsShareTheSpace) {
   EXPECT_EQ(Grid::column_span(*title), 2);
 }
 
+// A grid arranges with what holds when it places its children, also right after measuring in the same
+// space: a child moved to another row and a row definition given another height are both seen.
+TEST(LayoutTest, AGridPlacesItsChildrenByWhatHoldsWhenItArranges) {
+  auto grid = std::make_shared<Grid>();
+  grid->set_row_spacing(0);
+  grid->add_row(GridLength(40)).add_row(GridLength::Star);
+  auto box = sized<BoxView>(-1, -1);
+  grid->add(box, 0, 0);
+  grid->measure(100, 200);
+  grid->layout({0, 0, 100, 200});
+  EXPECT_EQ(box->bounds(), (Rect{0, 0, 100, 40}));
+
+  grid->measure(100, 200);
+  Grid::set_row(*box, 1);
+  grid->layout({0, 0, 100, 200});
+  EXPECT_EQ(box->bounds(), (Rect{0, 40, 100, 160}));
+
+  grid->measure(100, 200);
+  grid->row_definitions().to_vector()[0]->set_height(GridLength(60));
+  grid->layout({0, 0, 100, 200});
+  EXPECT_EQ(box->bounds(), (Rect{0, 60, 100, 140}));
+}
+
 TEST(LayoutTest, FramesPadAndNavigationPagesLeaveRoomForTheBar) {
   auto frame = std::make_shared<Frame>();
   EXPECT_EQ(frame->padding(), Thickness(20));
