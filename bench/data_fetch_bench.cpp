@@ -275,8 +275,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* count : {"10000", "100000"}) {
     reporter.print_time_ratio(std::string("fetch of ") + count + " records, ms",
-                              std::string("BM_RemoteDataServiceFetch/") + count + "/real_time",
-                              std::string("BM_BareCurlAndRead/") + count + "/real_time",
+                              std::string("bm_remote_data_service_fetch/") + count + "/real_time",
+                              std::string("bm_bare_curl_and_read/") + count + "/real_time",
                               varrowick::bench::TimeKind::Real, "goal <= 1.5");
   }
   std::printf("peak memory of one fetch of %d records in a fresh process: service %.1f MiB, bare %.1f MiB\n",

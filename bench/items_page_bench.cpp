@@ -195,14 +195,14 @@ int main(int argc, char** argv) {
   std::printf("medians, CPU time in each benchmark's unit:\n");
   for (const char* size : {"10000", "100000"}) {
     std::string n = size;
-    print_ratio(reporter, "search filter (shown collection) " + n, "BM_SearchFilter/" + n,
-                "BM_SearchFilterBaseline/" + n, 1.5);
-    print_ratio(reporter, "title search alone " + n, "BM_TitleSearch/" + n, "BM_SearchFilterBaseline/" + n,
+    print_ratio(reporter, "search filter (shown collection) " + n, "bm_search_filter/" + n,
+                "bm_search_filter_baseline/" + n, 1.5);
+    print_ratio(reporter, "title search alone " + n, "bm_title_search/" + n, "bm_search_filter_baseline/" + n,
                 1.5);
-    print_ratio(reporter, "first layout " + n + " vs 100", "BM_ItemsPageFirstLayout/" + n,
-                "BM_ItemsPageFirstLayout/100", 1.5);
-    print_ratio(reporter, "one-screen scroll " + n + " vs 100", "BM_ItemsPageScrollOneScreen/" + n,
-                "BM_ItemsPageScrollOneScreen/100", 1.5);
+    print_ratio(reporter, "first layout " + n + " vs 100", "bm_items_page_first_layout/" + n,
+                "bm_items_page_first_layout/100", 1.5);
+    print_ratio(reporter, "one-screen scroll " + n + " vs 100", "bm_items_page_scroll_one_screen/" + n,
+                "bm_items_page_scroll_one_screen/100", 1.5);
   }
   benchmark::Shutdown();
   return 0;

@@ -119,9 +119,9 @@ int main(int argc, char** argv) {
   varrowick::bench::initialize_interleaved(argc, argv, 5);
   varrowick::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
-  for (const char* records : {"LargeRecords", "SmallRecords"}) {
-    const double loop = reporter.median(std::string("BM_Fletcher16Loop_") + records, TimeKind::Cpu);
-    const double parser = reporter.median(std::string("BM_ParserFeed_") + records, TimeKind::Cpu);
+  for (const char* records : {"large_records", "small_records"}) {
+    const double loop = reporter.median(std::string("bm_fletcher16_loop_") + records, TimeKind::Cpu);
+    const double parser = reporter.median(std::string("bm_parser_feed_") + records, TimeKind::Cpu);
     if (loop > 0 && parser > 0) {
       std::printf(
           "%s (median CPU time): parser %.3f ms, Fletcher-16 loop %.3f ms: parser at %.2fx the loop's "

@@ -93,7 +93,7 @@ double percentile(std::vector<double> values, double fraction) {
 // Every frame's latency in microseconds, over all repetitions.
 std::vector<double> latencies;
 
-void bm_link_latency_64_ki_b_frame(benchmark::State& state) {
+void bm_link_latency_64kib_frame(benchmark::State& state) {
   ConnectedLink link;
   // Alternate two names, so no frame repeats the one before it.
   const FrameBytes frames[] = {make_frame("Varrowick.Even", 65536, 1), make_frame("Varrowick.Odd", 65536, 2)};
@@ -131,7 +131,7 @@ void count_mi_b_frames(benchmark::State& state) {
   state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(bytes.size()));
 }
 
-void bm_parser_feed_mi_b_frames(benchmark::State& state) {
+void bm_parser_feed_mib_frames(benchmark::State& state) {
   const auto& bytes = mi_b_frames();
   PeerFrameParser parser;
   std::size_t frames = 0;
@@ -190,7 +190,7 @@ class SocketPair {
   int receiver_ = -1;
 };
 
-void bm_bare_socket_and_parser_mi_b_frames(benchmark::State& state) {
+void bm_bare_socket_and_parser_mib_frames(benchmark::State& state) {
   const auto& bytes = mi_b_frames();
   SocketPair sockets;
   PeerFrameParser parser;
@@ -215,7 +215,7 @@ void bm_bare_socket_and_parser_mi_b_frames(benchmark::State& state) {
   count_mi_b_frames(state);
 }
 
-void bm_link_delivery_mi_b_frames(benchmark::State& state) {
+void bm_link_delivery_mib_frames(benchmark::State& state) {
   const auto& bytes = mi_b_frames();
   ConnectedLink link;
   for (auto _ : state) {
@@ -230,13 +230,10 @@ void bm_link_delivery_mi_b_frames(benchmark::State& state) {
   count_mi_b_frames(state);
 }
 
-BENCHMARK(bm_link_latency_64_ki_b_frame)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
-BENCHMARK(bm_parser_feed_mi_b_frames)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_bare_socket_and_parser_mi_b_frames)
-    ->UseManualTime()
-    ->MinTime(1.0)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_link_delivery_mi_b_frames)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_link_latency_64kib_frame)->UseManualTime()->Iterations(500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(bm_parser_feed_mib_frames)->UseRealTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_bare_socket_and_parser_mib_frames)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_link_delivery_mib_frames)->UseManualTime()->MinTime(1.0)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
@@ -256,9 +253,9 @@ int main(int argc, char** argv) {
     return found != reporter.throughputs.end() && found->first.starts_with(name) ? found
                                                                                  : reporter.throughputs.end();
   };
-  auto parser = median_rate("BM_ParserFeed_MiBFrames/");
-  auto bare = median_rate("BM_BareSocketAndParser_MiBFrames/");
-  auto link = median_rate("BM_LinkDelivery_MiBFrames/");
+  auto parser = median_rate("bm_parser_feed_mib_frames/");
+  auto bare = median_rate("bm_bare_socket_and_parser_mib_frames/");
+  auto link = median_rate("bm_link_delivery_mib_frames/");
   const auto none = reporter.throughputs.end();
   if (parser != none && bare != none && link != none) {
     const double frame_mb = static_cast<double>(mi_b_frames().size()) / kMiBFrames / 1e6;

@@ -244,8 +244,8 @@ int main(int argc, char** argv) {
   MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   std::printf("medians over the repetitions of each run's median and 99th percentile:\n");
-  print_page(reporter, "item list, 20 rows", "BM_UpdateItemsPage", "BM_FreshItemsPage");
-  print_page(reporter, "item page", "BM_UpdateItemPage", "BM_FreshItemPage");
+  print_page(reporter, "item list, 20 rows", "bm_update_items_page", "bm_fresh_items_page");
+  print_page(reporter, "item page", "bm_update_item_page", "bm_fresh_item_page");
   benchmark::Shutdown();
   return 0;
 }

@@ -1,6 +1,6 @@
 // Constructing the markup tests' sample page (a list with a cell template, resources with styles,
 // bindings, handlers and named elements) by its compiled BuildLayout and by run-time loading of the same
-// markup, in one run. BM_CompiledAgainstLoaded builds one page each way per iteration and reports the
+// markup, in one run. bm_compiled_against_loaded builds one page each way per iteration and reports the
 // mean time of each and their ratio (loaded / compiled); the goal is a ratio of at least 5. The first
 // build of a process pays for what later builds find done (the compiled page resolves each step as it
 // runs it and keeps the resolved steps from its second build on), so it is timed too, each road in

@@ -126,11 +126,11 @@ int main(int argc, char** argv) {
       "1280x720",
       camera_sized(platform::scanner::load_grey_image(tests::scanner::readable_photograph().path)));
   for (const auto& [name, frame] : frames) {
-    benchmark::RegisterBenchmark(("BM_ReadBarcodeDirect/" + name).c_str(), direct, frame)
+    benchmark::RegisterBenchmark(("bm_read_barcode_direct/" + name).c_str(), direct, frame)
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
         ->UseRealTime();
-    benchmark::RegisterBenchmark(("BM_ThroughScannerPage/" + name).c_str(), through_page, frame)
+    benchmark::RegisterBenchmark(("bm_through_scanner_page/" + name).c_str(), through_page, frame)
         ->Unit(benchmark::kMillisecond)
         ->MeasureProcessCPUTime()
         ->UseRealTime();
@@ -147,8 +147,8 @@ int main(int argc, char** argv) {
   Figures direct_total;
   Figures page_total;
   for (const auto& [name, frame] : frames) {
-    auto direct = figures_of(reporter, "BM_ReadBarcodeDirect/" + name);
-    auto page = figures_of(reporter, "BM_ThroughScannerPage/" + name);
+    auto direct = figures_of(reporter, "bm_read_barcode_direct/" + name);
+    auto page = figures_of(reporter, "bm_through_scanner_page/" + name);
     if (!direct || !page) {
       continue;
     }

@@ -142,8 +142,8 @@ int main(int argc, char** argv) {
   varrowick::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   const std::string run = "/min_time:1.000/real_time/threads:" + std::to_string(kClients);
-  auto bare = reporter.throughputs.find("BM_BareHandlerList" + run);
-  auto ours = reporter.throughputs.find("BM_StockServerList" + run);
+  auto bare = reporter.throughputs.find("bm_bare_handler_list" + run);
+  auto ours = reporter.throughputs.find("bm_stock_server_list" + run);
   if (bare != reporter.throughputs.end() && ours != reporter.throughputs.end()) {
     std::printf(
         "list of %d items, %d clients (medians): stock server %.0f/s, bare handler %.0f/s, ratio %.2f "

@@ -115,10 +115,10 @@ int main(int argc, char** argv) {
   varrowick::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   using varrowick::bench::TimeKind;
-  reporter.print_time_ratio("await of a finished task, ns", "BM_AwaitFinishedTask", "BM_PlainCall",
+  reporter.print_time_ratio("await of a finished task, ns", "bm_await_finished_task", "bm_plain_call",
                             TimeKind::Cpu, "reported");
-  reporter.print_time_ratio("main-loop post and run, ns", "BM_MainLoopPostAndRun", "BM_LockedFunctionQueue",
-                            TimeKind::Cpu, "reported");
+  reporter.print_time_ratio("main-loop post and run, ns", "bm_main_loop_post_and_run",
+                            "bm_locked_function_queue", TimeKind::Cpu, "reported");
   benchmark::Shutdown();
   return 0;
 }

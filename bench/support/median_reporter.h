@@ -34,7 +34,7 @@ class MedianReporter : public benchmark::ConsoleReporter {
     ConsoleReporter::ReportRuns(runs);
   }
 
-  // The median time of the run of that name (e.g. "BM_Fetch/100000/real_time"), or a negative value when
+  // The median time of the run of that name (e.g. "bm_fetch/100000/real_time"), or a negative value when
   // it did not run. Real time where work spreads over threads; the calling thread's CPU time where it runs
   // on that thread alone (less disturbed by whatever else the machine runs).
   double median(const std::string& name, TimeKind kind) const {
