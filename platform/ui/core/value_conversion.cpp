@@ -1,13 +1,11 @@
 #include "platform/ui/core/value_conversion.h"
 
-#include <atomic>
 #include <cmath>
-#include <cstddef>
-#include <cstdint>
 #include <deque>
 #include <map>
 #include <mutex>
 
+#include "platform/rtti/published_table.h"
 #include "platform/ui/core/text.h"
 #include "platform/ui/values/color.h"
 #include "platform/ui/values/on_platform.h"
@@ -18,58 +16,9 @@ namespace {
 using Equality = std::function<bool(const rtti::Value&, const rtti::Value&)>;
 
 // The equalities found so far, by type, for look-ups without the lock: values are compared at every
-// property change. Only the registry writes it, under its lock; a slot's equality is written before its
-// type is published, so a reader that finds the type finds the equality with it.
-class EqualityCache {
- public:
-  // Whether the type was looked up before; `equal` is then its equality, or null when it has none.
-  bool find(const rtti::Type* type, const Equality*& equal) const {
-    std::size_t i = hash(type);
-    for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) & (kSlots - 1)) {
-      const rtti::Type* held = slots_[i].type.load(std::memory_order_acquire);
-      if (held == type) {
-        equal = slots_[i].equal.load(std::memory_order_acquire);
-        return true;
-      }
-      if (held == nullptr) {
-        return false;
-      }
-    }
-    return false;
-  }
-
-  // Under the registry's lock. A full cache remembers nothing more.
-  void remember(const rtti::Type* type, const Equality* equal) {
-    std::size_t i = hash(type);
-    for (std::size_t probe = 0; probe < kSlots; ++probe, i = (i + 1) & (kSlots - 1)) {
-      const rtti::Type* held = slots_[i].type.load(std::memory_order_relaxed);
-      if (held == type) {
-        slots_[i].equal.store(equal, std::memory_order_release);
-        return;
-      }
-      if (held == nullptr) {
-        slots_[i].equal.store(equal, std::memory_order_relaxed);
-        slots_[i].type.store(type, std::memory_order_release);
-        return;
-      }
-    }
-  }
-
- private:
-  static constexpr std::size_t kSlots = 512;  // a power of two
-
-  struct Slot {
-    std::atomic<const rtti::Type*> type{nullptr};
-    std::atomic<const Equality*> equal{nullptr};
-  };
-
-  static std::size_t hash(const rtti::Type* type) {
-    auto bits = reinterpret_cast<std::uintptr_t>(type);
-    return static_cast<std::size_t>((bits >> 4) ^ (bits >> 12)) & (kSlots - 1);
-  }
-
-  Slot slots_[kSlots];
-};
+// property change. Only the registry writes it, under its lock; a type without an equality is kept with
+// none.
+using EqualityCache = rtti::PublishedTable<rtti::Type, const Equality*, 512>;
 
 struct Semantics {
   std::mutex mutex;
@@ -127,7 +76,7 @@ void add_value_equality(const rtti::Type& type,
   std::lock_guard lock(registry.mutex);
   const Equality* kept = &registry.equalities.emplace_back(std::move(equal));
   registry.equality[&type] = kept;
-  registry.equality_cache.remember(&type, kept);
+  registry.equality_cache.put(&type, kept);
 }
 
 void add_text_converter(const rtti::Type& type, std::function<rtti::Value(std::string_view)> convert) {
@@ -154,7 +103,7 @@ bool values_equal(const rtti::Value& a, const rtti::Value& b) {
     std::lock_guard lock(registry.mutex);
     auto it = registry.equality.find(type);
     equal = it != registry.equality.end() ? it->second : nullptr;
-    registry.equality_cache.remember(type, equal);
+    registry.equality_cache.put(type, equal);
   }
   return equal != nullptr && (*equal)(a, b);
 }
