@@ -73,6 +73,19 @@ std::vector<double> track_sizes(const std::vector<GridLength>& definitions, doub
   return sizes;
 }
 
+// Whether a child's wanted length in one direction can size a track: only a one-track child in an auto
+// track, or in a star track when stars size to their content (no bound). Other children need no
+// measuring for the tracks; they are measured in their slots when placed.
+bool sizes_track(const std::vector<GridLength>& definitions, std::size_t start, std::size_t span,
+                 double available) {
+  if (span != 1) {
+    return false;
+  }
+  const auto& definition = definitions[start];
+  return definition.is_auto() ||
+         (definition.is_star() && definition.value > 0.0 && !std::isfinite(available));
+}
+
 double span_length(const std::vector<double>& sizes, std::size_t start, std::size_t span, double spacing) {
   double length = 0.0;
   for (std::size_t i = start; i < start + span && i < sizes.size(); ++i) {
@@ -198,16 +211,20 @@ Grid::Tracks Grid::compute_tracks(const Definitions& definitions, double width, 
   std::vector<Cell> column_cells;
   column_cells.reserve(tracks.children.size());
   for (const auto& child : tracks.children) {
-    Size size = measure_with_margin(*child.view, kUnbounded, kUnbounded);
-    column_cells.push_back({child.column, child.column_span, size.width});
+    if (sizes_track(columns, child.column, child.column_span, width)) {
+      Size size = measure_with_margin(*child.view, kUnbounded, kUnbounded);
+      column_cells.push_back({child.column, child.column_span, size.width});
+    }
   }
   tracks.columns = track_sizes(columns, width, column_gap, column_cells);
   std::vector<Cell> row_cells;
   row_cells.reserve(tracks.children.size());
   for (const auto& child : tracks.children) {
-    Size size = measure_with_margin(
-        *child.view, span_length(tracks.columns, child.column, child.column_span, column_gap), kUnbounded);
-    row_cells.push_back({child.row, child.row_span, size.height});
+    if (sizes_track(rows, child.row, child.row_span, height)) {
+      Size size = measure_with_margin(
+          *child.view, span_length(tracks.columns, child.column, child.column_span, column_gap), kUnbounded);
+      row_cells.push_back({child.row, child.row_span, size.height});
+    }
   }
   tracks.rows = track_sizes(rows, height, row_spacing(), row_cells);
   return tracks;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,28 @@ TEST(LayoutTest, GridRowsAndColumnsShareTheSpace) {
   EXPECT_EQ(left->bounds(), (Rect{0, 50, 100, 30}));
   EXPECT_EQ(right->bounds(), (Rect{110, 80, 200, 320}));
   EXPECT_EQ(Grid::column_span(*title), 2);
+}
+
+// Children size the tracks that size to content: an auto track always, star tracks when nothing bounds
+// them (keeping their proportions); a child spanning tracks sizes none of them.
+TEST(LayoutTest, AGridSizesContentTracksFromTheChildrenInThem) {
+  auto grid = std::make_shared<Grid>();
+  grid->set_row_spacing(0);
+  grid->set_column_spacing(0);
+  grid->add_column(GridLength::Auto).add_column(GridLength(2, GridUnitType::Star));
+  grid->add(sized<BoxView>(40, 10), 0, 0);
+  grid->add(sized<BoxView>(30, 25), 1, 0);
+  grid->add(sized<BoxView>(500, 5), 0, 2, 0, 1);
+  constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+  struct Case {
+    double width;
+    double height;
+    Size expected;
+  };
+  for (const Case& c : {Case{kUnbounded, kUnbounded, {70, 25}}, Case{200, kUnbounded, {200, 25}},
+                        Case{200, 100, {200, 100}}, Case{kUnbounded, 100, {70, 100}}}) {
+    EXPECT_EQ(grid->measure(c.width, c.height), c.expected) << c.width << " x " << c.height;
+  }
 }
 
 // A grid arranges with what holds when it places its children, also right after measuring in the same
