@@ -121,10 +121,15 @@ std::vector<int> Build::ancestors(int index) const {
 }
 
 std::vector<rtti::Object*> Build::chain(int index) const {
+  std::size_t depth = 0;
+  for (int at = index; at >= 0; at = parents_of_[static_cast<std::size_t>(at)]) {
+    ++depth;
+  }
   std::vector<rtti::Object*> out;
-  for (int at : ancestors(index)) {
-    if (auto held = object(at).object()) {
-      out.push_back(held.get());
+  out.reserve(depth + parents_.size());
+  for (int at = index; at >= 0; at = parents_of_[static_cast<std::size_t>(at)]) {
+    if (rtti::Object* held = object(at).object_ptr()) {
+      out.push_back(held);
     }
   }
   for (const auto& parent : parents_) {

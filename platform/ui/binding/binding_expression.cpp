@@ -7,11 +7,15 @@
 namespace platform::ui {
 namespace {
 
-// A binding path (it may come from markup from outside) reaches public instance properties only.
+// A binding path (it may come from markup from outside) reaches public instance properties only. The
+// type's own members first, then each base's, nearest first: the order Type::properties lists them in,
+// without making the list.
 const rtti::PropertyInfo* find_property(const rtti::Type& type, const std::string& name) {
-  for (const rtti::PropertyInfo* property : type.properties()) {
-    if (property->name == name && !property->is_static && property->is_public()) {
-      return property;
+  for (const rtti::Type* declaring = &type; declaring != nullptr; declaring = declaring->base_type()) {
+    for (const auto& property : declaring->declared_properties()) {
+      if (property->name == name && !property->is_static && property->is_public()) {
+        return property.get();
+      }
     }
   }
   return nullptr;
