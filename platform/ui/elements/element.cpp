@@ -139,21 +139,25 @@ std::optional<rtti::Value> Element::try_find_resource(const std::string& key) co
   return std::nullopt;
 }
 
-void Element::refresh_resources() {
-  resources_changed();
-  for (const auto& child : logical_children()) {
-    if (child && child->parent() == this) {
-      child->refresh_resources();
-    }
-  }
-}
-
-void Element::for_each_context_child(const std::function<void(Element&)>& visit) const {
+void Element::visit_logical_children(const std::function<void(Element&)>& visit) const {
   for (const auto& child : logical_children()) {
     if (child) {
       visit(*child);
     }
   }
+}
+
+void Element::refresh_resources() {
+  resources_changed();
+  visit_logical_children([this](Element& child) {
+    if (child.parent() == this) {
+      child.refresh_resources();
+    }
+  });
+}
+
+void Element::for_each_context_child(const std::function<void(Element&)>& visit) const {
+  visit_logical_children(visit);
 }
 
 bool Element::has_ancestor(const rtti::Object* object) const {

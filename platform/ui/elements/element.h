@@ -37,6 +37,9 @@ class Element : public BindableObject {
 
   // The children that markup gives this element, in order.
   virtual std::vector<std::shared_ptr<Element>> logical_children() const { return {}; }
+  // Visits each logical child in order. The children are taken before the first visit and held until the
+  // last, so a visit may change them.
+  virtual void visit_logical_children(const std::function<void(Element&)>& visit) const;
 
   const std::string& style_id() const { return style_id_; }
   void set_style_id(std::string id);

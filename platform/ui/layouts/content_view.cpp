@@ -68,6 +68,12 @@ std::vector<std::shared_ptr<Element>> ContentView::logical_children() const {
   return only(content());
 }
 
+void ContentView::visit_logical_children(const std::function<void(Element&)>& visit) const {
+  if (auto held = content()) {
+    visit(*held);
+  }
+}
+
 Size ContentView::measure_content(double width_constraint, double height_constraint) {
   return measure_padded(content().get(), padding(), width_constraint, height_constraint);
 }

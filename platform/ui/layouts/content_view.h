@@ -2,6 +2,7 @@
 // ContentView holds one view inside its padding; Frame adds a border, corner radius and shadow;
 // ScrollView holds one view that may be longer than the screen.
 
+#include <functional>
 #include <memory>
 
 #include "platform/ui/bindable/bindable_declaration.h"
@@ -17,6 +18,7 @@ class ContentView : public View {
   PLATFORM_UI_BINDABLE(Thickness, Padding, padding);
 
   std::vector<std::shared_ptr<Element>> logical_children() const override;
+  void visit_logical_children(const std::function<void(Element&)>& visit) const override;
 
  protected:
   Size measure_content(double width_constraint, double height_constraint) override;

@@ -1,5 +1,7 @@
 #include "platform/ui/layouts/layout.h"
 
+#include <array>
+
 #include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/content_property_attribute.h"
 
@@ -19,6 +21,27 @@ std::vector<std::shared_ptr<Element>> Layout::logical_children() const {
     out.push_back(item.as<std::shared_ptr<View>>());
   }
   return out;
+}
+
+void Layout::visit_logical_children(const std::function<void(Element&)>& visit) const {
+  // Walks of the tree (resources, binding contexts) visit every layout, most with a few children: those
+  // are held on the stack rather than in a list made for the walk.
+  constexpr std::size_t kHeldInPlace = 8;
+  const auto& items = children_->items();
+  if (items.size() > kHeldInPlace) {
+    View::visit_logical_children(visit);
+    return;
+  }
+  std::array<std::shared_ptr<Element>, kHeldInPlace> held;
+  std::size_t count = 0;
+  for (const auto& item : items) {
+    held[count++] = item.as<std::shared_ptr<View>>();
+  }
+  for (std::size_t i = 0; i < count; ++i) {
+    if (held[i]) {
+      visit(*held[i]);
+    }
+  }
 }
 
 std::vector<View*> Layout::visible_children() const {

@@ -1,6 +1,7 @@
 #pragma once
 // Layout: a view that arranges child views inside its padding ("Children" is its content property).
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -21,6 +22,7 @@ class Layout : public View {
   const ElementCollection<View>& children() const { return *children_; }
   const std::shared_ptr<ElementCollection<View>>& children_ptr() const { return children_; }
   std::vector<std::shared_ptr<Element>> logical_children() const override;
+  void visit_logical_children(const std::function<void(Element&)>& visit) const override;
 
  protected:
   // The visible children, in order; the layout holds them for as long as a pass runs.

@@ -38,6 +38,12 @@ std::vector<std::shared_ptr<Element>> ViewCell::logical_children() const {
   return {view_};
 }
 
+void ViewCell::visit_logical_children(const std::function<void(Element&)>& visit) const {
+  if (auto held = view_) {
+    visit(*held);
+  }
+}
+
 DataTemplate::DataTemplate(const rtti::Type& type)
     : loader_([&type]() { return type.create_instance().object(); }) {}
 

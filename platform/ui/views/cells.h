@@ -34,6 +34,7 @@ class ViewCell final : public Cell {
   std::shared_ptr<View> view() const { return view_; }
   void set_view(std::shared_ptr<View> view);
   std::vector<std::shared_ptr<Element>> logical_children() const override;
+  void visit_logical_children(const std::function<void(Element&)>& visit) const override;
 
  private:
   std::shared_ptr<View> view_;
