@@ -362,14 +362,19 @@ void BindableObject::after_change(const std::shared_ptr<BindableProperty>& prope
 
 void BindableObject::binding_context_changed() {
   // Copy first: applying a binding may change the store. A binding of the context itself resolves
-  // against the inherited context, which did not change here.
-  std::vector<std::shared_ptr<BindingExpression>> bindings;
+  // against the inherited context, which did not change here. Most objects have one binding at most:
+  // the first is held apart from the list, which is made only for more.
+  std::shared_ptr<BindingExpression> first;
+  std::vector<std::shared_ptr<BindingExpression>> more;
   for (const auto& entry : entries_) {
     if (entry.binding && entry.property != BindingContextProperty) {
-      bindings.push_back(entry.binding);
+      (first ? more.emplace_back() : first) = entry.binding;
     }
   }
-  for (const auto& binding : bindings) {
+  if (first) {
+    first->apply();
+  }
+  for (const auto& binding : more) {
     binding->apply();
   }
   on_binding_context_changed();
@@ -378,7 +383,7 @@ void BindableObject::binding_context_changed() {
 
 void BindableObject::set_inherited_binding_context(const rtti::Value& context) {
   rtti::Value old_value = inherited_context();
-  const rtti::Object* object = context.object().get();
+  const rtti::Object* object = context.object_ptr();
   inherited_ancestor_ = object != nullptr && has_ancestor(object) ? object : nullptr;
   inherited_plain_ = inherited_ancestor_ != nullptr ? rtti::Value() : context;
   if (auto* own = find_context(*BindingContextProperty)) {

@@ -60,10 +60,15 @@ std::vector<BindingExpression::Step>& BindingExpression::steps() {
   parsed_ = true;
   parsed_path_ = path;
   steps_.clear();
-  auto trimmed = text::trim(path);
-  if (!trimmed.empty() && trimmed != ".") {
-    for (auto part : text::split(trimmed, '.')) {
-      steps_.push_back(Step{std::string(part)});
+  auto rest = text::trim(path);
+  if (!rest.empty() && rest != ".") {
+    while (true) {
+      auto end = rest.find('.');
+      steps_.push_back(Step{std::string(text::trim(rest.substr(0, end)))});
+      if (end == std::string_view::npos) {
+        break;
+      }
+      rest.remove_prefix(end + 1);
     }
   }
   return steps_;

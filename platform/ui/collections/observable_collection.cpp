@@ -37,7 +37,11 @@ void ObservableCollectionBase::insert_value(std::int32_t index, rtti::Value item
   item = checked(std::move(item));
   items_.insert(items_.begin() + index, item);
   on_inserted(item);
-  notify(NotifyCollectionChangedEventArgs(NotifyCollectionChangedAction::Add, {item}, index, {}, -1));
+  // Most collections (a layout's children while markup builds it) have nobody listening: the change's
+  // description is made only for someone.
+  if (!collection_changed.empty()) {
+    notify(NotifyCollectionChangedEventArgs(NotifyCollectionChangedAction::Add, {item}, index, {}, -1));
+  }
 }
 
 void ObservableCollectionBase::set_value_at(std::int32_t index, rtti::Value item) {

@@ -14,7 +14,15 @@ const BindablePropertyPtr NavigableElement::StyleProperty =
               return !style || style->target_type().is_assignable_from(bindable.runtime_type());
             }));
 
-NavigableElement::NavigableElement() : navigation_(std::make_shared<Navigation>(*this)) {}
+NavigableElement::NavigableElement() = default;
+
+const std::shared_ptr<Navigation>& NavigableElement::navigation_ptr() const {
+  if (!navigation_) {
+    // The element is never const itself: only this accessor is.
+    navigation_ = std::make_shared<Navigation>(const_cast<NavigableElement&>(*this));
+  }
+  return navigation_;
+}
 
 void NavigableElement::style_changed(BindableObject& bindable, const rtti::Value& old_value,
                                      const rtti::Value& new_value) {

@@ -16,8 +16,9 @@ class NavigableElement : public Element {
  public:
   NavigableElement();
 
-  Navigation& navigation() const { return *navigation_; }
-  const std::shared_ptr<Navigation>& navigation_ptr() const { return navigation_; }
+  Navigation& navigation() const { return *navigation_ptr(); }
+  // Made when first asked for: most elements never navigate.
+  const std::shared_ptr<Navigation>& navigation_ptr() const;
 
   PLATFORM_UI_BINDABLE(std::shared_ptr<Style>, Style, style);
   // InvalidOperationError (std::invalid_argument) when the element is not of the style's target type.
@@ -32,7 +33,7 @@ class NavigableElement : public Element {
                             const rtti::Value& new_value);
   void switch_style(const std::shared_ptr<Style>& from, const std::shared_ptr<Style>& to);
 
-  std::shared_ptr<Navigation> navigation_;
+  mutable std::shared_ptr<Navigation> navigation_;
   std::shared_ptr<Style> implicit_style_;
 };
 

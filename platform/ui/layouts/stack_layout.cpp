@@ -42,20 +42,25 @@ void StackLayout::arrange_content(const Rect& bounds) {
   bool vertical = orientation() == StackOrientation::Vertical;
   Rect inner{bounds.x + pad.left, bounds.y + pad.top, std::max(0.0, bounds.width - pad.horizontal()),
              std::max(0.0, bounds.height - pad.vertical())};
+  // What each visible child wants along the stack, in one list made for the pass.
+  struct Wanted {
+    View* child;
+    double length;
+    bool expands;
+  };
   auto children = visible_children();
-  std::vector<double> lengths;
-  std::vector<bool> expands;
-  lengths.reserve(children.size());
-  expands.reserve(children.size());
+  std::vector<Wanted> wanted;
+  wanted.reserve(children.size());
   double used = 0.0;
   int expanding = 0;
   for (auto* child : children) {
     Size size = vertical ? measure_with_margin(*child, inner.width, kUnbounded)
                          : measure_with_margin(*child, kUnbounded, inner.height);
-    lengths.push_back(vertical ? size.height : size.width);
-    used += lengths.back();
-    expands.push_back((vertical ? child->vertical_options() : child->horizontal_options()).expands);
-    expanding += expands.back() ? 1 : 0;
+    const double length = vertical ? size.height : size.width;
+    const bool expands = (vertical ? child->vertical_options() : child->horizontal_options()).expands;
+    wanted.push_back({child, length, expands});
+    used += length;
+    expanding += expands ? 1 : 0;
   }
   if (children.size() > 1) {
     used += spacing() * static_cast<double>(children.size() - 1);
@@ -63,11 +68,11 @@ void StackLayout::arrange_content(const Rect& bounds) {
   double spare = std::max(0.0, (vertical ? inner.height : inner.width) - used);
   double position = vertical ? inner.y : inner.x;
   double gap = spacing();
-  for (std::size_t i = 0; i < children.size(); ++i) {
-    double length = lengths[i] + (expands[i] && expanding > 0 ? spare / expanding : 0.0);
+  for (const Wanted& next : wanted) {
+    double length = next.length + (next.expands && expanding > 0 ? spare / expanding : 0.0);
     Rect slot = vertical ? Rect{inner.x, position, inner.width, length}
                          : Rect{position, inner.y, length, inner.height};
-    place_in_slot(*children[i], slot);
+    place_in_slot(*next.child, slot);
     position += length + gap;
   }
 }

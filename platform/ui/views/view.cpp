@@ -38,11 +38,22 @@ const BindablePropertyPtr View::HorizontalOptionsProperty =
 const BindablePropertyPtr View::VerticalOptionsProperty =
     bindable<View, LayoutOptions>("VerticalOptions", LayoutOptions::Fill, layout_options_default());
 
-View::View() : gesture_recognizers_(std::make_shared<ElementCollection<GestureRecognizer>>(*this)) {}
+View::View() = default;
 View::~View() = default;
+
+const std::shared_ptr<ElementCollection<GestureRecognizer>>& View::gesture_recognizers_ptr() const {
+  if (!gesture_recognizers_) {
+    // The view is never const itself: only this accessor is, and the collection belongs to the view.
+    gesture_recognizers_ = std::make_shared<ElementCollection<GestureRecognizer>>(const_cast<View&>(*this));
+  }
+  return gesture_recognizers_;
+}
 
 void View::for_each_context_child(const std::function<void(Element&)>& visit) const {
   VisualElement::for_each_context_child(visit);
+  if (!gesture_recognizers_ || gesture_recognizers_->empty()) {
+    return;
+  }
   for (const auto& gesture : gesture_recognizers_->to_vector()) {
     if (gesture) {
       visit(*gesture);

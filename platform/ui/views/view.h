@@ -25,16 +25,15 @@ class View : public VisualElement {
   // The layout options in both directions until set: fill, unless the kind of view says otherwise.
   virtual LayoutOptions default_layout_options() const { return LayoutOptions::Fill; }
 
-  ElementCollection<GestureRecognizer>& gesture_recognizers() { return *gesture_recognizers_; }
-  const std::shared_ptr<ElementCollection<GestureRecognizer>>& gesture_recognizers_ptr() const {
-    return gesture_recognizers_;
-  }
+  ElementCollection<GestureRecognizer>& gesture_recognizers() { return *gesture_recognizers_ptr(); }
+  // Made when first asked for: most views never get a gesture.
+  const std::shared_ptr<ElementCollection<GestureRecognizer>>& gesture_recognizers_ptr() const;
 
  protected:
   void for_each_context_child(const std::function<void(Element&)>& visit) const override;
 
  private:
-  std::shared_ptr<ElementCollection<GestureRecognizer>> gesture_recognizers_;
+  mutable std::shared_ptr<ElementCollection<GestureRecognizer>> gesture_recognizers_;
 };
 
 // Places a view in a slot of its layout: the margin comes off the slot, and each direction follows the
