@@ -116,6 +116,20 @@ void BindableObject::move_inline_into(StoreEntry& context) {
 
 void BindableObject::store_inline(const BindableProperty& property, int slot, std::optional<double> value) {
   auto& held = inline_values_[static_cast<std::size_t>(slot)];
+  // The common case, a number in place of a number (the object's own, or a default that all objects
+  // share), compares the numbers and boxes them only to tell of a change.
+  const double* shared_default =
+      property.has_default_creator() ? nullptr : std::get_if<double>(&property.default_value().storage());
+  if (value && (holds_inline(slot) || shared_default != nullptr)) {
+    const double old_number = holds_inline(slot) ? held : *shared_default;
+    held = *value;
+    inline_held_ = static_cast<std::uint8_t>(inline_held_ | (1U << slot));
+    if (!(old_number == *value)) {
+      after_change(*(*inline_properties_)[static_cast<std::size_t>(slot)], rtti::Value(old_number),
+                   rtti::Value(*value), nullptr);
+    }
+    return;
+  }
   rtti::Value old_value = holds_inline(slot) ? rtti::Value(held) : fallback_value(property);
   if (value) {
     held = *value;

@@ -128,15 +128,16 @@ tasks::Task<bool> VisualElement::run_fade(std::weak_ptr<VisualElement> weak, std
 }
 
 Size VisualElement::measure(double width_constraint, double height_constraint) {
-  if (!is_visible()) {
-    return {};
-  }
+  // A remembered size is of a visible element: hiding it is a change of size, which forgets them.
   const auto generation = text_measurer_generation();
   for (const Measured& known : measured_) {
     if (known.valid && known.generation == generation && known.width_constraint == width_constraint &&
         known.height_constraint == height_constraint) {
       return known.size;
     }
+  }
+  if (!is_visible()) {
+    return {};
   }
   double width_wanted = width_request();
   double height_wanted = height_request();

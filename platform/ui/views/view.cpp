@@ -99,7 +99,11 @@ void place_in_slot(View& view, const Rect& slot) {
   auto vertical = view.vertical_options().alignment;
   Rect inner{slot.x + margin.left, slot.y + margin.top, std::max(0.0, slot.width - margin.horizontal()),
              std::max(0.0, slot.height - margin.vertical())};
-  Size wanted = view.measure(inner.width, inner.height);
+  // A view that fills its slot both ways takes the slot whatever size it wants: it is not measured here.
+  Size wanted;
+  if (horizontal != LayoutAlignment::Fill || vertical != LayoutAlignment::Fill) {
+    wanted = view.measure(inner.width, inner.height);
+  }
   auto [x, width] = fit(horizontal, inner.x, inner.width, wanted.width);
   auto [y, height] = fit(vertical, inner.y, inner.height, wanted.height);
   if (horizontal == LayoutAlignment::Fill) {
