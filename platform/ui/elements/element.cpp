@@ -8,6 +8,11 @@
 #include "platform/ui/pages/application.h"
 
 namespace platform::ui {
+namespace {
+
+constexpr std::size_t kFirstDependents = 4;
+
+}  // namespace
 
 Element::~Element() {
   for (const Dependent& dependent : dependents_) {
@@ -36,6 +41,10 @@ void Element::link(bool overriding, Element* parent) {
   unlink(overriding);
   parent_slot(overriding) = parent;
   if (parent != nullptr) {
+    if (parent->dependents_.empty()) {
+      // An element with children mostly has a few: room for them at once, not one at a time.
+      parent->dependents_.reserve(kFirstDependents);
+    }
     position_slot(overriding) = parent->dependents_.size();
     parent->dependents_.push_back(Dependent{this, overriding});
   }

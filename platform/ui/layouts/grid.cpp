@@ -186,7 +186,9 @@ Grid::Definitions Grid::definitions() const {
 
 Grid::Tracks Grid::compute_tracks(const Definitions& definitions, double width, double height) {
   Tracks tracks;
-  for (View* child : visible_children()) {
+  auto children = visible_children();
+  tracks.children.reserve(children.size());
+  for (View* child : children) {
     tracks.children.push_back(
         {child, static_cast<std::size_t>(row(*child)), static_cast<std::size_t>(column(*child)),
          static_cast<std::size_t>(row_span(*child)), static_cast<std::size_t>(column_span(*child))});
@@ -208,8 +210,8 @@ Grid::Tracks Grid::compute_tracks(const Definitions& definitions, double width, 
     rows.push_back(GridLength::Star);
   }
   double column_gap = column_spacing();
+  // Few children size a track: the lists hold only those, and are made only for them.
   std::vector<Cell> column_cells;
-  column_cells.reserve(tracks.children.size());
   for (const auto& child : tracks.children) {
     if (sizes_track(columns, child.column, child.column_span, width)) {
       Size size = measure_with_margin(*child.view, kUnbounded, kUnbounded);
@@ -218,7 +220,6 @@ Grid::Tracks Grid::compute_tracks(const Definitions& definitions, double width, 
   }
   tracks.columns = track_sizes(columns, width, column_gap, column_cells);
   std::vector<Cell> row_cells;
-  row_cells.reserve(tracks.children.size());
   for (const auto& child : tracks.children) {
     if (sizes_track(rows, child.row, child.row_span, height)) {
       Size size = measure_with_margin(
