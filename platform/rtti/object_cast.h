@@ -4,6 +4,7 @@
 // here inherits virtually), so the first cast of a type asks dynamic_cast and every later one is a
 // table look-up: dynamic_cast across shared libraries compares type names as texts at every step.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -18,16 +19,62 @@ class Object;
 
 namespace detail {
 
-// Where a cast to one target type lands: the offset from an object's Object part to its target part, by
-// the object's dynamic type, shared by all threads. A full table learns nothing more (the casts it misses
-// ask dynamic_cast).
-using CastOffsets = PublishedTable<std::type_info, std::ptrdiff_t, 256>;
 inline constexpr std::ptrdiff_t kNoTarget = PTRDIFF_MIN;
+
+// Where a cast to one target type lands: the offset from an object's Object part to its target part, by
+// the object's dynamic type, shared by all threads. Each target has a few slots of its own, enough for
+// the dynamic types most targets meet, and small, so that the tables of many targets share a page of
+// memory: a process's first casts would otherwise each touch a fresh page, which costs far more than
+// the dynamic_cast it saves. The casts of a target met by more dynamic types go to one table that all
+// targets share (shared_cast_offsets).
+struct CastOffsets {
+  PublishedTable<std::type_info, std::ptrdiff_t, 16> own;
+  std::atomic<bool> overflowed{false};  // some of this target's casts are in the shared table
+};
 
 template <class T>
 CastOffsets& cast_offsets() {
   static constinit CastOffsets offsets;
   return offsets;
+}
+
+// The casts that did not fit their target's own slots, by (dynamic type, target type), shared by all
+// threads without a lock like PublishedTable. A full table learns nothing more (the casts it misses ask
+// dynamic_cast).
+class SharedCastOffsets {
+ public:
+  constexpr SharedCastOffsets() = default;
+
+  // Whether the table holds the cast of `dynamic` to `target`; its offset is then in `offset`.
+  bool find(const std::type_info* dynamic, const std::type_info* target, std::ptrdiff_t& offset) const;
+  void put(const std::type_info* dynamic, const std::type_info* target, std::ptrdiff_t offset);
+
+ private:
+  static constexpr std::size_t kSlots = 4096;
+
+  struct Slot {
+    std::atomic<const std::type_info*> dynamic{nullptr};  // published last
+    std::atomic<const std::type_info*> target{nullptr};
+    std::atomic<std::ptrdiff_t> offset{0};
+  };
+
+  Slot slots_[kSlots];
+};
+
+SharedCastOffsets& shared_cast_offsets();
+
+// The offset of `object`'s part of type T from its Object part, or kNoTarget, found by dynamic_cast and
+// remembered.
+template <class T, class Source>
+std::ptrdiff_t learn_cast(Source* base, const std::type_info* dynamic, CastOffsets& offsets) {
+  T* cast = dynamic_cast<T*>(base);
+  const std::ptrdiff_t offset =
+      cast != nullptr ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(base) : kNoTarget;
+  if (!offsets.own.put(dynamic, offset)) {
+    offsets.overflowed.store(true, std::memory_order_release);
+    shared_cast_offsets().put(dynamic, &typeid(std::remove_const_t<T>), offset);
+  }
+  return offset;
 }
 
 }  // namespace detail
@@ -45,12 +92,10 @@ T* object_cast(From* object) {
   const std::type_info* dynamic = &typeid(*base);
   auto& offsets = detail::cast_offsets<std::remove_const_t<T>>();
   std::ptrdiff_t known = 0;
-  if (!offsets.find(dynamic, known)) {
-    T* cast = dynamic_cast<T*>(base);
-    offsets.put(dynamic, cast != nullptr
-                             ? reinterpret_cast<const char*>(cast) - reinterpret_cast<const char*>(base)
-                             : detail::kNoTarget);
-    return cast;
+  if (!offsets.own.find(dynamic, known) &&
+      !(offsets.overflowed.load(std::memory_order_acquire) &&
+        detail::shared_cast_offsets().find(dynamic, &typeid(std::remove_const_t<T>), known))) {
+    known = detail::learn_cast<T>(base, dynamic, offsets);
   }
   if (known == detail::kNoTarget) {
     return nullptr;

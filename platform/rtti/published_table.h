@@ -2,7 +2,8 @@
 // PublishedTable: a fixed open-addressing table from an identity (a pointer never dereferenced) to a small
 // value, read by every thread without a lock. A writer claims a slot, writes its value and only then
 // publishes its key, so a reader that finds a key finds the value written with it. A value put again for a
-// key already there replaces it. A full table takes nothing more: callers treat a miss as "not known".
+// key already there replaces it. A full table takes nothing more (put says so): callers treat a miss as
+// "not known" or keep the key elsewhere.
 
 #include <atomic>
 #include <cstddef>
@@ -33,21 +34,23 @@ class PublishedTable {
     return false;
   }
 
-  void put(const Key* key, Value value) {
+  // Whether the table holds `key` with `value` now (false: it is full).
+  bool put(const Key* key, Value value) {
     std::size_t i = hash(key);
     for (std::size_t probe = 0; probe < Slots; ++probe, i = (i + 1) & (Slots - 1)) {
       const Key* held = slots_[i].key.load(std::memory_order_acquire);
       if (held == key) {
         slots_[i].value.store(value, std::memory_order_release);
-        return;
+        return true;
       }
       if (held == nullptr &&
           slots_[i].key.compare_exchange_strong(held, claimed(), std::memory_order_acquire)) {
         slots_[i].value.store(value, std::memory_order_relaxed);
         slots_[i].key.store(key, std::memory_order_release);
-        return;
+        return true;
       }
     }
+    return false;
   }
 
  private:

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <memory>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "platform/rtti/rtti.h"
@@ -42,6 +44,50 @@ class BigCrate final : public Crate {
 };
 
 class Plain : public Object {};
+
+// One of many classes, each with the interface at an offset of its own (the padding differs).
+template <int N>
+class Stacked : public Object, public Counted, public Named {
+ public:
+  int code() const override { return N; }
+
+ private:
+  [[maybe_unused]] char padding_[static_cast<std::size_t>(N) + 1] = {};
+};
+
+template <int... N>
+std::vector<std::shared_ptr<Object>> stacked(std::integer_sequence<int, N...>) {
+  return {std::make_shared<Stacked<N>>()...};
+}
+
+// More dynamic types than a target keeps slots for: the rest are remembered elsewhere, every answer
+// stays right, also read by several threads at once while they are being learnt.
+TEST(ObjectCastTest, ATargetMetByManyDynamicTypesStillAnswersRight) {
+  const auto objects = stacked(std::make_integer_sequence<int, 48>());
+  auto check_all = [&objects] {
+    bool right = true;
+    for (int round = 0; round < 3; ++round) {
+      for (const auto& object : objects) {
+        Object* base = object.get();
+        right = right && object_cast<Named>(base) == dynamic_cast<Named*>(base) &&
+                object_cast<Counted>(base) == dynamic_cast<Counted*>(base) &&
+                object_cast<Crate>(base) == nullptr;
+      }
+    }
+    return right;
+  };
+  std::vector<std::thread> threads;
+  std::vector<char> results(4, 0);
+  for (auto& result : results) {
+    threads.emplace_back([&result, &check_all] { result = check_all() ? 1 : 0; });
+  }
+  for (auto& thread : threads) {
+    thread.join();
+  }
+  EXPECT_EQ(results, std::vector<char>(4, 1));
+  EXPECT_TRUE(check_all());
+  EXPECT_EQ(object_cast<Named>(objects[40].get())->code(), 40);
+}
 
 // Each object cast twice (the second answer comes from what the first learnt), against dynamic_cast.
 TEST(ObjectCastTest, AnswersAsDynamicCastDoesForEveryDynamicTypeAndTarget) {
