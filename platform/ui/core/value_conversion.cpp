@@ -112,12 +112,16 @@ rtti::Value convert_value(const rtti::Value& value, const rtti::Type& target) {
   if (value.is_null()) {
     return value;
   }
-  if (auto* per_platform = rtti::object_cast<const OnPlatformBase>(value.object_ptr())) {
-    if (!target.is_assignable_from(*value.type())) {
-      return convert_value(per_platform->value_for_running_platform(), target);
+  const rtti::Type& source = *value.type();
+  // A boxed value is never a per-platform value: only objects are asked (a cast target met by every
+  // value type would remember far more dynamic types than it has room for).
+  if (!source.is_value_type()) {
+    if (auto* per_platform = rtti::object_cast<const OnPlatformBase>(value.object_ptr())) {
+      if (!target.is_assignable_from(source)) {
+        return convert_value(per_platform->value_for_running_platform(), target);
+      }
     }
   }
-  const rtti::Type& source = *value.type();
   if (target.is_assignable_from(source)) {
     return value;
   }
