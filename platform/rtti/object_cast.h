@@ -28,7 +28,7 @@ inline constexpr std::ptrdiff_t kNoTarget = PTRDIFF_MIN;
 // the dynamic_cast it saves. The casts of a target met by more dynamic types go to one table that all
 // targets share (shared_cast_offsets).
 struct CastOffsets {
-  PublishedTable<std::type_info, std::ptrdiff_t, 16> own;
+  PublishedTable<std::type_info, std::ptrdiff_t, 32> own;
   std::atomic<bool> overflowed{false};  // some of this target's casts are in the shared table
 };
 
