@@ -113,17 +113,15 @@ rtti::Value convert_value(const rtti::Value& value, const rtti::Type& target) {
     return value;
   }
   const rtti::Type& source = *value.type();
-  // A boxed value is never a per-platform value: only objects are asked (a cast target met by every
-  // value type would remember far more dynamic types than it has room for).
-  if (!source.is_value_type()) {
-    if (auto* per_platform = rtti::object_cast<const OnPlatformBase>(value.object_ptr())) {
-      if (!target.is_assignable_from(source)) {
-        return convert_value(per_platform->value_for_running_platform(), target);
-      }
-    }
-  }
   if (target.is_assignable_from(source)) {
     return value;
+  }
+  // Only an object can be a per-platform value, so a boxed value is not asked: a cast target met by
+  // every type converted would remember far more dynamic types than it has room for.
+  if (!source.is_value_type()) {
+    if (auto* per_platform = rtti::object_cast<const OnPlatformBase>(value.object_ptr())) {
+      return convert_value(per_platform->value_for_running_platform(), target);
+    }
   }
   if (&target == &rtti::type_of<std::string>()) {
     return text_of(value);
