@@ -28,7 +28,9 @@ inline constexpr std::ptrdiff_t kNoTarget = PTRDIFF_MIN;
 // the dynamic_cast it saves. The casts of a target met by more dynamic types go to one table that all
 // targets share (shared_cast_offsets).
 struct CastOffsets {
-  PublishedTable<std::type_info, std::ptrdiff_t, 32> own;
+  // A look-up walks at most a few slots: a target met by many dynamic types keeps the ones that would
+  // sit far from home in the shared table instead of making every look-up of its own long.
+  PublishedTable<std::type_info, std::ptrdiff_t, 32, 4> own;
   std::atomic<bool> overflowed{false};  // some of this target's casts are in the shared table
 };
 
@@ -77,6 +79,20 @@ std::ptrdiff_t learn_cast(Source* base, const std::type_info* dynamic, CastOffse
   return offset;
 }
 
+// The offset of `base`'s part of type T when its target's own slots do not hold it: from the shared
+// table, else learnt. Kept out of line so that the look-up in the own slots, which answers nearly every
+// cast, stays small enough to be inlined where casts are made.
+template <class T, class Source>
+[[gnu::noinline]] std::ptrdiff_t find_elsewhere_or_learn_cast(Source* base, const std::type_info* dynamic,
+                                                              CastOffsets& offsets) {
+  std::ptrdiff_t known = 0;
+  if (offsets.overflowed.load(std::memory_order_acquire) &&
+      shared_cast_offsets().find(dynamic, &typeid(std::remove_const_t<T>), known)) {
+    return known;
+  }
+  return learn_cast<T>(base, dynamic, offsets);
+}
+
 }  // namespace detail
 
 // The object as a T (a class or an interface it implements), or null when it is none.
@@ -92,10 +108,8 @@ T* object_cast(From* object) {
   const std::type_info* dynamic = &typeid(*base);
   auto& offsets = detail::cast_offsets<std::remove_const_t<T>>();
   std::ptrdiff_t known = 0;
-  if (!offsets.own.find(dynamic, known) &&
-      !(offsets.overflowed.load(std::memory_order_acquire) &&
-        detail::shared_cast_offsets().find(dynamic, &typeid(std::remove_const_t<T>), known))) {
-    known = detail::learn_cast<T>(base, dynamic, offsets);
+  if (!offsets.own.find(dynamic, known)) {
+    known = detail::find_elsewhere_or_learn_cast<T>(base, dynamic, offsets);
   }
   if (known == detail::kNoTarget) {
     return nullptr;
