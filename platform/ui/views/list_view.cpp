@@ -98,59 +98,75 @@ void ListView::watch_source() {
 }
 
 void ListView::collection_changed(const NotifyCollectionChangedEventArgs& args) {
-  switch (args.action()) {
-    case NotifyCollectionChangedAction::Add: {
-      auto row = static_cast<std::size_t>(
-          std::clamp<std::int32_t>(args.new_starting_index(), 0, static_cast<std::int32_t>(items_.size())));
-      const auto& added = args.new_items();
-      items_.insert(items_.begin() + static_cast<std::ptrdiff_t>(row), added.begin(), added.end());
-      rows_inserted(row, added.size());
-      break;
-    }
-    case NotifyCollectionChangedAction::Remove: {
-      auto row = static_cast<std::size_t>(std::max(args.old_starting_index(), 0));
-      std::size_t count = std::min(args.old_items().size(), items_.size() - std::min(row, items_.size()));
-      items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(row),
-                   items_.begin() + static_cast<std::ptrdiff_t>(row + count));
-      rows_removed(row, count);
-      break;
-    }
-    case NotifyCollectionChangedAction::Replace: {
-      auto row = static_cast<std::size_t>(std::max(args.new_starting_index(), 0));
-      if (row < items_.size() && !args.new_items().empty()) {
-        items_[row] = args.new_items().front();
-        measured_[row] = false;
-        offsets_.set_height(row, estimated_row_height());
-        if (auto cell = cell_for_row(row)) {
-          cell->set_binding_context(items_[row]);
-        }
-        realize();
-      }
-      break;
-    }
-    case NotifyCollectionChangedAction::Move:
-    case NotifyCollectionChangedAction::Reset:
-      reload();
-      return;
+  // The collection changed before it reported the change: the rows already read the new items, and the
+  // list brings its row heights and cells along. A report that does not fit (a listener before this one
+  // changed the collection again, say) makes the list take all its rows again rather than guess.
+  if (!follow(args) || offsets_.size() != items().size()) {
+    reload();
+    return;
   }
   on_property_changed("Items");
 }
 
-void ListView::reload() {
-  auto source = items_source();
-  auto listed = source ? rtti::items_of(source) : std::optional<std::vector<rtti::Value>>();
-  if (source && !listed) {
-    log::warning("list view: the items source '" + source.type()->full_name() + "' is not a sequence");
+bool ListView::follow(const NotifyCollectionChangedEventArgs& args) {
+  const std::size_t rows = offsets_.size();
+  switch (args.action()) {
+    case NotifyCollectionChangedAction::Add: {
+      auto row = static_cast<std::size_t>(std::max(args.new_starting_index(), 0));
+      std::size_t count = args.new_items().size();
+      if (row > rows || rows + count != items().size()) {
+        return false;
+      }
+      rows_inserted(row, count);
+      return true;
+    }
+    case NotifyCollectionChangedAction::Remove: {
+      auto row = static_cast<std::size_t>(std::max(args.old_starting_index(), 0));
+      std::size_t count = args.old_items().size();
+      if (row + count > rows || rows - count != items().size()) {
+        return false;
+      }
+      rows_removed(row, count);
+      return true;
+    }
+    case NotifyCollectionChangedAction::Replace: {
+      auto row = static_cast<std::size_t>(std::max(args.new_starting_index(), 0));
+      if (row >= rows || args.new_items().size() != 1 || rows != items().size()) {
+        return false;
+      }
+      measured_[row] = false;
+      offsets_.set_height(row, estimated_row_height());
+      if (auto cell = cell_for_row(row)) {
+        cell->set_binding_context(items()[row]);
+      }
+      realize();
+      return true;
+    }
+    case NotifyCollectionChangedAction::Move:
+    case NotifyCollectionChangedAction::Reset:
+      return false;
   }
-  items_ = listed.value_or(std::vector<rtti::Value>{});
+  return false;
+}
+
+void ListView::reload() {
+  snapshot_.clear();
+  if (!watched_) {
+    auto source = items_source();
+    auto listed = source ? rtti::items_of(source) : std::optional<std::vector<rtti::Value>>();
+    if (source && !listed) {
+      log::warning("list view: the items source '" + source.type()->full_name() + "' is not a sequence");
+    }
+    snapshot_ = listed.value_or(std::vector<rtti::Value>{});
+  }
   release_all_cells();
   rows_changed();
   on_property_changed("Items");
 }
 
 void ListView::rows_changed() {
-  offsets_.reset(items_.size(), estimated_row_height());
-  measured_.assign(items_.size(), false);
+  offsets_.reset(items().size(), estimated_row_height());
+  measured_.assign(items().size(), false);
   realize();
 }
 
@@ -160,7 +176,7 @@ void ListView::rows_inserted(std::size_t row, std::size_t count) {
   // Rows added below the cells of a list that already has rows past its cells (a load appending its
   // records) change no cell and move none: nothing to make or place.
   std::size_t cells_end = first_row_ + cells_.size();
-  if (row >= cells_end && cells_end < items_.size() - count) {
+  if (row >= cells_end && cells_end < items().size() - count) {
     return;
   }
   std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>> held;
@@ -293,7 +309,7 @@ void ListView::realize(std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>
   if (!cells_wanted()) {
     return;  // no cell was made yet, so none is held
   }
-  std::size_t count = items_.size();
+  std::size_t count = row_count();
   // Rows measured for the first time may change what fits; a few rounds settle it.
   for (int round = 0; round < kRealizeRounds; ++round) {
     double view = arranged_ ? viewport_height_ : kInitialViewport;
@@ -305,6 +321,7 @@ void ListView::realize(std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>
       last = offsets_.row_at(scroll_y_ + view) + 1;
       first = first > kMarginRows ? first - kMarginRows : 0;
       last = std::min(count, last + kMarginRows);
+      first = std::min(first, last);
     }
     std::vector<std::shared_ptr<Cell>> next(last - first);
     for (auto& [row, cell] : held) {
@@ -316,7 +333,7 @@ void ListView::realize(std::vector<std::pair<std::size_t, std::shared_ptr<Cell>>
     }
     for (std::size_t row = first; row < last; ++row) {
       if (!next[row - first]) {
-        next[row - first] = cell_bound_to(items_[row]);
+        next[row - first] = cell_bound_to(items()[row]);
       }
     }
     cells_ = std::move(next);
@@ -400,8 +417,8 @@ std::int32_t ListView::selected_index() const {
   if (!selected) {
     return -1;
   }
-  for (std::size_t i = 0; i < items_.size(); ++i) {
-    if (items_[i] == selected) {
+  for (std::size_t i = 0; i < items().size(); ++i) {
+    if (items()[i] == selected) {
       return static_cast<std::int32_t>(i);
     }
   }
@@ -414,7 +431,7 @@ void ListView::scroll_to(double y) {
 }
 
 void ListView::scroll_to_row(std::size_t row) {
-  if (row >= items_.size()) {
+  if (row >= row_count()) {
     throw std::out_of_range("the list has no row " + std::to_string(row));
   }
   // Rows measured on the way may move the row: aim again until it stays in view.
@@ -433,7 +450,7 @@ void ListView::scroll_to_row(std::size_t row) {
 }
 
 std::pair<std::size_t, std::size_t> ListView::rows_in_view() const {
-  if (items_.empty()) {
+  if (row_count() == 0) {
     return {0, 0};
   }
   double end = scroll_y_ + (arranged_ ? viewport_height_ : kInitialViewport);
@@ -441,14 +458,15 @@ std::pair<std::size_t, std::size_t> ListView::rows_in_view() const {
   if (offsets_.top(last) < end) {
     ++last;
   }
-  return {offsets_.row_at(scroll_y_), std::min(last, items_.size())};
+  last = std::min(last, row_count());
+  return {std::min(offsets_.row_at(scroll_y_), last), last};
 }
 
 void ListView::select_row(std::int32_t index) {
-  if (index < 0 || static_cast<std::size_t>(index) >= items_.size()) {
+  if (index < 0 || static_cast<std::size_t>(index) >= items().size()) {
     throw std::out_of_range("the list has no row " + std::to_string(index));
   }
-  set_value_core(SelectedItemProperty, items_[static_cast<std::size_t>(index)], false, true);
+  set_value_core(SelectedItemProperty, items()[static_cast<std::size_t>(index)], false, true);
 }
 
 bool ListView::begin_refresh() {
@@ -475,8 +493,8 @@ void ListView::arrange_content(const Rect& bounds) {
   if (arranged_ && bounds.width != arranged_width_) {
     // Row heights depend on the width: measure again as rows come into view. (Before the first
     // layout nothing was measured, so the estimates stand.)
-    offsets_.reset(items_.size(), estimated_row_height());
-    measured_.assign(items_.size(), false);
+    offsets_.reset(items().size(), estimated_row_height());
+    measured_.assign(items().size(), false);
   }
   arranged_width_ = bounds.width;
   arranged_ = true;

@@ -4,6 +4,7 @@
 // ItemSelected; clearing the selection raises it again with no item. Pull-to-refresh sets the refreshing flag
 // and runs the refresh command.
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <utility>
@@ -42,8 +43,9 @@ class ListView final : public View {
   PLATFORM_UI_BINDABLE(ScrollBarVisibility, VerticalScrollBarVisibility, vertical_scroll_bar_visibility);
   PLATFORM_UI_BINDABLE(rtti::Value, Footer, footer);
 
-  // The rows: the items of the items source as last seen.
-  const std::vector<rtti::Value>& items() const { return items_; }
+  // The rows: the items of the items source. An observable collection is read where it keeps them, so
+  // a list over many records holds no copy of them; any other sequence is kept as it was when set.
+  const std::vector<rtti::Value>& items() const { return watched_ ? watched_->items() : snapshot_; }
   // The cells that exist: one for each row in view and a few rows either side, in row order; cells()[i]
   // shows row first_cell_row() + i. Scrolling hands cells that leave the view to rows that enter it
   // (with the recycling strategy; otherwise they are dropped and new ones made).
@@ -99,6 +101,8 @@ class ListView final : public View {
                                 const rtti::Value& new_value);
   void watch_source();
   void collection_changed(const NotifyCollectionChangedEventArgs& args);
+  // Follows one reported change; false when the report does not match the rows the list now reads.
+  bool follow(const NotifyCollectionChangedEventArgs& args);
   // Takes the rows from the items source again; every cell gives up its row.
   void reload();
   // Rows were inserted at or removed from `row`: the cells below move with their rows.
@@ -110,6 +114,9 @@ class ListView final : public View {
   std::shared_ptr<Cell> make_cell(const rtti::Value& item);
   std::shared_ptr<Cell> cell_bound_to(const rtti::Value& item);
   double estimated_row_height() const;
+  // The rows the list can show: between a collection's change and its report to this list (other
+  // listeners run first), the collection and the row heights may differ in length.
+  std::size_t row_count() const { return std::min(offsets_.size(), items().size()); }
   // Makes cells for the rows in view (and the margin), measures rows seen for the first time, and
   // places the cells once the list has bounds.
   void realize();
@@ -124,7 +131,7 @@ class ListView final : public View {
   void rows_changed();
 
   ListViewCachingStrategy caching_strategy_ = ListViewCachingStrategy::RetainElement;
-  std::vector<rtti::Value> items_;
+  std::vector<rtti::Value> snapshot_;
   detail::RowOffsets offsets_;
   std::vector<bool> measured_;
   double measured_width_ = -1.0;

@@ -70,6 +70,46 @@ TEST(ListViewTest, CellsFollowTheObservableItemsSource) {
   EXPECT_EQ(list->cells()[1]->context_actions().at(0)->command_parameter().object(), items->at(1));
 }
 
+// The list reads an observable collection where it keeps its items. Listeners that heard of a change
+// first may look at the list or change the collection again before the list hears of it: the list
+// stays whole and ends showing the collection as it is.
+TEST(ListViewTest, ReadsTheCollectionInPlaceAndSurvivesChangesBeforeItHearsOfThem) {
+  int built = 0;
+  auto items = std::make_shared<ObservableCollection<Person>>();
+  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
+  bool again = true;
+  ScopedSubscription<NotifyCollectionChangedEventArgs> earlier(
+      items->collection_changed, [&](rtti::Object&, const NotifyCollectionChangedEventArgs& args) {
+        auto shown = list->rows_in_view();
+        EXPECT_LE(shown.first, shown.second);
+        list->scroll_to(1000.0);
+        EXPECT_LE(list->first_cell_row() + list->cells().size(), items->items().size());
+        if (again && args.action() == NotifyCollectionChangedAction::Remove) {
+          again = false;
+          items->remove_at(0);
+        }
+      });
+  for (int i = 0; i < 20; ++i) {
+    items->add(person("P" + std::to_string(i)));
+  }
+  list->set_item_template(name_cells(built));
+  list->set_items_source(items);
+  EXPECT_EQ(&list->items(), &items->items());
+  lay_out(*list, {300, 200});
+  items->remove_at(items->count() - 1);
+  items->add(person("Last"));
+  items->set_value_at(0, rtti::Value(person("First")));
+  // P19 and, from the listener, P0 went; Last came; P1 became First.
+  ASSERT_EQ(list->items().size(), 19u);
+  list->scroll_to(0.0);
+  EXPECT_EQ(name_in(*list, 0), "First");
+  EXPECT_EQ(name_in(*list, 1), "P2");
+  list->scroll_to_row(18);
+  auto last = list->cell_for_row(18);
+  ASSERT_NE(last, nullptr);
+  EXPECT_EQ(std::static_pointer_cast<Label>(dynamic_cast<ViewCell&>(*last).view())->text(), "Last");
+}
+
 // A list makes no cell before it knows how many rows fit: its first layout makes the rows in view and
 // the margin, and no more; asked for its cells earlier, it makes them then.
 TEST(ListViewTest, CellsAreMadeAtTheFirstLayoutForTheRowsThatFit) {
