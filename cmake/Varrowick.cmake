@@ -38,8 +38,12 @@ add_link_options(-Wl,--no-as-needed)
 # one address per process (types' statics and the registries they fill stay shared).
 string(APPEND CMAKE_SHARED_LINKER_FLAGS " -Wl,-Bsymbolic-functions")
 
-# Shared test data (barcode photographs and their table) kept outside the repository.
-set(VARROWICK_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/../shared/testdata" CACHE PATH "Shared test data")
+# Test data the repository carries: barcode photographs and their table (tests/data/barcodes/README.md).
+set(VARROWICK_TESTDATA_DIR "${PROJECT_SOURCE_DIR}/tests/data")
+if(NOT EXISTS "${VARROWICK_TESTDATA_DIR}/barcodes/expected.tsv")
+  message(FATAL_ERROR "The barcode photographs are missing: ${VARROWICK_TESTDATA_DIR}/barcodes/expected.tsv "
+                      "does not exist. They are part of the repository; restore them with 'git checkout -- tests/data'.")
+endif()
 
 # The name a folder's target must have: below platform/ the folder's path with / as _ (platform/ui is
 # platform_ui), elsewhere the same after varrowick_ (core/data is varrowick_core_data); below tests/ the
