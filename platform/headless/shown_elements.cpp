@@ -188,8 +188,12 @@ std::vector<ShownElement> collect_shown() {
   }
   auto loading = dialogs::DialogService::instance().loading();
   if (loading.shown) {
-    walker.add(nullptr, 0, kAlertLayer,
-               "loading" + (loading.title ? " " + quote(*loading.title) : std::string()));
+    std::string line = "loading";
+    if (loading.title) {
+      line += ' ';
+      line += quote(*loading.title);
+    }
+    walker.add(nullptr, 0, kAlertLayer, std::move(line));
   }
   return walker.out;
 }
