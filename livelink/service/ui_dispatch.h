@@ -1,5 +1,6 @@
 #pragma once
-// Hands work to the main thread: posted actions run there later, in posting order.
+// Hands work to the main thread: posted actions run there later, in posting order, and never anywhere
+// else.
 
 #include <functional>
 
@@ -7,7 +8,8 @@ namespace varrowick::livelink {
 
 class UiDispatch {
  public:
-  // Returns at once; without a main loop the action runs at once instead.
+  // Returns at once. With no live main loop (before the first, or once the last has ended) the action is
+  // dropped unrun; the first drop is logged.
   static void RunOnUiThread(std::function<void()> action);
 };
 

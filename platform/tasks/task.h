@@ -7,6 +7,11 @@
 // suspends on the main thread resumes on the main thread, whichever thread finished the awaited work;
 // one that suspends elsewhere resumes on the thread that finished it. `co_await std::move(task)` on the
 // last Task of an operation moves its value out; while other Tasks of it remain, each await copies.
+//
+// Teardown: a coroutine suspended on the main thread belongs to the live main loop until it resumes; a
+// loop that ends first destroys it, and its task ends as cancelled. A completion source whose last copy
+// goes away unfinished ends its task with BrokenPromiseError. Either way the task's waiting callbacks run
+// once with that failure and are released, so nothing waits on work that can no longer finish.
 
 #include <atomic>
 #include <cassert>
@@ -30,18 +35,31 @@ class TaskCanceledError : public std::runtime_error {
   TaskCanceledError() : std::runtime_error("the operation was cancelled") {}
 };
 
-namespace detail {
-
-// Where a suspended coroutine continues: the main loop, or wherever the awaited work finishes.
-struct ResumeContext {
-  bool main = false;
+// The failure of an operation whose producer went away without finishing it.
+class BrokenPromiseError : public std::runtime_error {
+ public:
+  BrokenPromiseError() : std::runtime_error("the operation was abandoned before it finished") {}
 };
 
-// The context of the calling thread.
-ResumeContext current_context() noexcept;
+namespace detail {
 
-// Resumes `handle` in `context`: at once when the caller is already there, else by a post to the main loop.
-void resume_in(ResumeContext context, std::coroutine_handle<> handle);
+struct MainSuspension;
+
+// How a coroutine suspending on the calling thread continues. On the main thread the live loop keeps
+// the coroutine until it resumes there (and destroys it if the loop ends first); elsewhere it resumes on
+// the thread that finishes the awaited work.
+class Resumption {
+ public:
+  explicit Resumption(std::coroutine_handle<> handle);
+  // The callback to queue on the awaited operation.
+  std::function<void()> continuation() const;
+  // The coroutine did not suspend after all: the loop no longer keeps it.
+  void withdraw();
+
+ private:
+  std::coroutine_handle<> handle_;
+  std::shared_ptr<MainSuspension> main_;
+};
 
 template <class T>
 using Stored = std::conditional_t<std::is_void_v<T>, std::monostate, T>;
@@ -65,6 +83,15 @@ class TaskState {
     }
     continuations_.push_back(std::move(continuation));
     return true;
+  }
+
+  // The producers (TaskCompletionSource copies): when the last one goes away unfinished, the task ends
+  // with BrokenPromiseError.
+  void add_producer() noexcept { producers_.fetch_add(1, std::memory_order_relaxed); }
+  void release_producer() {
+    if (producers_.fetch_sub(1, std::memory_order_acq_rel) == 1 && !done()) {
+      try_set_error(std::make_exception_ptr(BrokenPromiseError()));
+    }
   }
 
   bool try_set_value(Value value) {
@@ -123,6 +150,7 @@ class TaskState {
   // The Task handles (and the awaiters that took one over) that can still read the value. The producer's
   // own references do not count: it never reads the value, so the last reader may take it.
   std::atomic<long> readers_{0};
+  std::atomic<long> producers_{0};
 };
 
 // A reference to an operation's state that counts as one of its readers while it lives.
@@ -153,6 +181,36 @@ class Reader {
   std::shared_ptr<TaskState<T>> shared() const noexcept { return state_; }
   // True when no other reader is left, so the value may move out.
   bool sole() const noexcept { return state_->readers_.load(std::memory_order_acquire) == 1; }
+
+ private:
+  std::shared_ptr<TaskState<T>> state_;
+};
+
+// A reference to an operation's state that counts as one of its producers while it lives.
+template <class T>
+class Producer {
+ public:
+  explicit Producer(std::shared_ptr<TaskState<T>> state) : state_(std::move(state)) {
+    state_->add_producer();
+  }
+  Producer(const Producer& other) : state_(other.state_) {
+    if (state_) {
+      state_->add_producer();
+    }
+  }
+  Producer(Producer&& other) noexcept = default;
+  Producer& operator=(Producer other) noexcept {
+    state_.swap(other.state_);
+    return *this;
+  }
+  ~Producer() {
+    if (state_) {
+      state_->release_producer();
+    }
+  }
+
+  TaskState<T>* operator->() const noexcept { return state_.get(); }
+  const std::shared_ptr<TaskState<T>>& shared() const noexcept { return state_; }
 
  private:
   std::shared_ptr<TaskState<T>> state_;
@@ -217,8 +275,12 @@ class [[nodiscard]] Task {
       // The awaiter lives in the suspended frame, which may resume (and end) on another thread before
       // add_continuation returns: touch nothing of `this` after the call.
       auto keep = state.shared();
-      auto context = detail::current_context();
-      return keep->add_continuation([context, handle] { detail::resume_in(context, handle); });
+      detail::Resumption resumption(handle);
+      if (keep->add_continuation(resumption.continuation())) {
+        return true;
+      }
+      resumption.withdraw();
+      return false;
     }
     T await_resume() {
       // The value moves out only when no other Task can still read it.
@@ -244,6 +306,17 @@ template <class T>
 struct PromiseBase {
   std::shared_ptr<TaskState<T>> state = std::make_shared<TaskState<T>>();
   std::variant<std::monostate, Stored<T>, std::exception_ptr> outcome;
+
+  PromiseBase() = default;
+  PromiseBase(const PromiseBase&) = delete;
+  PromiseBase& operator=(const PromiseBase&) = delete;
+  // A frame destroyed before it finished (its main loop ended while it waited) cancels its task. A frame
+  // that finished has handed its state on already.
+  ~PromiseBase() {
+    if (state) {
+      state->try_set_error(std::make_exception_ptr(TaskCanceledError()));
+    }
+  }
 
   Task<T> get_return_object() { return Task<T>(state); }
   std::suspend_never initial_suspend() noexcept { return {}; }
@@ -283,13 +356,15 @@ struct Promise<void> : PromiseBase<void> {
 
 }  // namespace detail
 
-// The producer side of a Task that is finished by a callback rather than by a coroutine.
+// The producer side of a Task that is finished by a callback rather than by a coroutine. Copies share
+// the operation; when the last copy goes away before it is finished, the task ends with
+// BrokenPromiseError.
 template <class T = void>
 class TaskCompletionSource {
  public:
   TaskCompletionSource() : state_(std::make_shared<detail::TaskState<T>>()) {}
 
-  Task<T> task() const { return Task<T>(state_); }
+  Task<T> task() const { return Task<T>(state_.shared()); }
 
   template <class... U>
   bool try_set_result(U&&... value) {
@@ -304,7 +379,7 @@ class TaskCompletionSource {
   bool try_set_canceled() { return try_set_exception(std::make_exception_ptr(TaskCanceledError())); }
 
  private:
-  std::shared_ptr<detail::TaskState<T>> state_;
+  detail::Producer<T> state_;
 };
 
 template <class T>

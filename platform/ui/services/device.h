@@ -22,7 +22,7 @@ class Device final : public rtti::Object {
   static void set_runtime_platform(std::string name);
 
   // Queues `action` on the main thread (platform::tasks::post_to_main): posted actions run in posting
-  // order; without a main loop the action runs at once.
+  // order; with no live main loop the action is dropped unrun.
   static void begin_invoke_on_main_thread(std::function<void()> action);
 };
 

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "livelink/start/page_attached_property.h"
+#include "platform/log/log.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/pages/page.h"
 #include "platform/ui/services/device.h"
@@ -60,22 +61,30 @@ struct Applied {
   }
 };
 
+constexpr std::chrono::milliseconds kPause{300};
+
+// Options that record each applied frame in `applied`.
+PeerLinkOptions recording_options(std::uint16_t probe_port, std::uint16_t link_port,
+                                  const std::shared_ptr<Applied>& applied) {
+  return {.probe = {.port = probe_port, .connect = 5s, .answer = 5s},
+          .link_port = link_port,
+          .datagram_port = 0,
+          .reconnect_pause = kPause,
+          .apply_frame = [applied](PeerFrameRecords& records) {
+            std::lock_guard lock(applied->mutex);
+            applied->off_main_thread |= !MainLoop::on_main_thread();
+            if (applied->throw_first > 0) {
+              --applied->throw_first;
+              throw std::runtime_error("the page update failed");
+            }
+            applied->records.insert(applied->records.end(), records.begin(), records.end());
+          }};
+}
+
 class PeerLinkServiceTest : public ::testing::Test {
  protected:
   PeerLinkOptions options(std::uint16_t probe_port, std::uint16_t link_port) {
-    return {.probe = {.port = probe_port, .connect = 5s, .answer = 5s},
-            .link_port = link_port,
-            .datagram_port = 0,
-            .reconnect_pause = kPause,
-            .apply_frame = [applied = applied_](PeerFrameRecords& records) {
-              std::lock_guard lock(applied->mutex);
-              applied->off_main_thread |= !MainLoop::on_main_thread();
-              if (applied->throw_first > 0) {
-                --applied->throw_first;
-                throw std::runtime_error("the page update failed");
-              }
-              applied->records.insert(applied->records.end(), records.begin(), records.end());
-            }};
+    return recording_options(probe_port, link_port, applied_);
   }
 
   bool run_until_applied(std::size_t count) {
@@ -90,7 +99,6 @@ class PeerLinkServiceTest : public ::testing::Test {
     loop_.run_until([] { return false; }, time);
   }
 
-  static constexpr std::chrono::milliseconds kPause{300};
   MainLoop loop_;
   std::shared_ptr<Applied> applied_ = std::make_shared<Applied>();
 };
@@ -249,6 +257,55 @@ TEST_F(PeerLinkServiceTest, TheApplicationsStartReachesTheInstalledServiceOnce) 
   EXPECT_EQ(PeerLinkService::Instance(), service);
   PageAttachedProperty::forget_started_link();
   run_until_state(service, LinkState::ListeningForDatagrams);
+}
+
+// Frames keep arriving on worker threads while the main loop ends and after it has gone: each is applied
+// on the main thread while the loop lives, or dropped; none runs on a worker, and none reaches the loop
+// as it goes (ThreadSanitizer watches the hand-over).
+TEST(PeerLinkShutdownTest, FramesArrivingWhileTheMainLoopEndsAreAppliedThereOrDropped) {
+  ProbeListener probe(ProbeAnswer::Identity);
+  StreamListener stream;
+  auto applied = std::make_shared<Applied>();
+  std::vector<std::string> lines;
+  std::mutex lines_mutex;
+  platform::log::ScopedSink sink([&](platform::log::Level, std::string_view text) {
+    std::lock_guard lock(lines_mutex);
+    lines.emplace_back(text);
+  });
+  std::shared_ptr<PeerLinkService> service;
+  std::atomic<bool> sending{true};
+  std::atomic<int> sent{0};
+  std::thread sender;
+  std::size_t applied_while_live = 0;
+  {
+    MainLoop loop;
+    service = PeerLinkService::create("127.0.0.1", recording_options(probe.port(), stream.port(), applied));
+    ASSERT_TRUE(wait_for_connections(loop, stream, 0));
+    sender = std::thread([&] {
+      while (sending.load()) {
+        // Each frame differs from the one before: the parser drops a repeated frame.
+        stream.send(frame("Varrowick.Frame" + std::to_string(sent.fetch_add(1))));
+        std::this_thread::sleep_for(200us);
+      }
+    });
+    EXPECT_TRUE(loop.run_until([&] { return applied->names().size() >= 20; }, 10s));
+    applied_while_live = applied->names().size();
+    // The loop ends here with frames in flight: some queued on it, some being posted.
+  }
+  const int sent_at_end = sent.load();
+  while (sent.load() < sent_at_end + 50) {
+    std::this_thread::sleep_for(1ms);
+  }
+  sending.store(false);
+  sender.join();
+  service.reset();
+
+  EXPECT_FALSE(applied->off_main_thread) << "a frame was applied off the main thread";
+  EXPECT_EQ(applied->names().size(), applied_while_live) << "nothing is applied once the loop has gone";
+  std::lock_guard lock(lines_mutex);
+  EXPECT_EQ(std::count(lines.begin(), lines.end(),
+                       "no main loop is running: work posted to the main thread is dropped"),
+            1);
 }
 
 }  // namespace
