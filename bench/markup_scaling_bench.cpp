@@ -1,7 +1,8 @@
 // How the cost of loading and showing page markup grows with its size, for each family of shapes in
 // support/markup_shapes.h: each family is loaded by the run-time markup loader into a page, given a
 // view model and shown (laid out) on the headless screen, at the largest size inside the loader's limits
-// (4n) and at a quarter of it (n). The table gives both times (median of a few runs) and their ratio; the
+// (4n) and at a quarter of it (n). The table gives both times (median CPU time of a few runs: wall time on a
+// shared machine mostly measures the other processes) and their ratio; the
 // goal is a ratio of at most 5 (4 is linear) for every family, and a time at the largest size of at most
 // 20 times the baseline's. Baseline: plain_labels, a page of labels only, as long as the size limit lets
 // it be, through the same loader and the same screen.
@@ -9,8 +10,9 @@
 //   markup_scaling_bench [--family NAME] [--runs R] [--bytes B]     B: the largest size (default the limit)
 //   markup_scaling_bench --write_seeds DIR     writes a small page of each family into DIR (fuzz seeds)
 
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -75,11 +77,18 @@ std::shared_ptr<tests::markup::SampleViewModel> view_model() {
   return model;
 }
 
+// The CPU time of this process so far, in seconds.
+double process_cpu_seconds() {
+  timespec now{};
+  ::clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+  return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+}
+
 // Seconds to load the markup into a fresh page and show it; negative when the load failed.
 double load_and_show(const std::string& text, std::string& failure) {
   ui::headless::HeadlessScreen screen;
   auto page = std::make_shared<ui::ContentPage>();
-  const auto start = std::chrono::steady_clock::now();
+  const double start = process_cpu_seconds();
   try {
     mk::MarkupLoader::load(*page, text);
     page->set_binding_context(platform::rtti::ObjectPtr(view_model()));
@@ -88,7 +97,7 @@ double load_and_show(const std::string& text, std::string& failure) {
     failure = error.what();
     return -1;
   }
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  return process_cpu_seconds() - start;
 }
 
 double median_seconds(const std::string& text, int runs, std::string& failure) {
@@ -159,8 +168,8 @@ int main(int argc, char** argv) {
       plain = large_seconds;
     }
     std::printf("%-34s %8d %9zu %10.1f %8d %9zu %10.1f %7.2f %9.2f\n", shape.name, small, small_text.size(),
-                small_seconds * 1e3, large, large_text.size(), large_seconds * 1e3, large_seconds / small_seconds,
-                plain > 0 ? large_seconds / plain : 0.0);
+                small_seconds * 1e3, large, large_text.size(), large_seconds * 1e3,
+                large_seconds / small_seconds, plain > 0 ? large_seconds / plain : 0.0);
     std::fflush(stdout);
   }
   return 0;

@@ -17,10 +17,13 @@ struct MarkupShape {
 
 namespace shapes {
 
-inline std::string page(const std::string& declarations, const std::string& resources, const std::string& body) {
-  std::string out = R"(<ContentPage xmlns="urn:varrowick:ui" xmlns:x="urn:varrowick:markup")" + declarations + ">\n";
+inline std::string page(const std::string& declarations, const std::string& resources,
+                        const std::string& body) {
+  std::string out =
+      R"(<ContentPage xmlns="urn:varrowick:ui" xmlns:x="urn:varrowick:markup")" + declarations + ">\n";
   if (!resources.empty()) {
-    out += "<ContentPage.Resources><ResourceDictionary>\n" + resources + "</ResourceDictionary></ContentPage.Resources>\n";
+    out += "<ContentPage.Resources><ResourceDictionary>\n" + resources +
+           "</ResourceDictionary></ContentPage.Resources>\n";
   }
   out += "<StackLayout>\n" + body + "</StackLayout>\n</ContentPage>\n";
   return out;
@@ -48,18 +51,25 @@ inline std::string plain_labels(int n) {
 // resource that only the first holds.
 inline std::string merged_twice(int n) {
   constexpr int kDepth = 30;
-  std::string resources = "<ResourceDictionary x:Key=\"d0\"><Color x:Key=\"Accent\">#51A54D</Color></ResourceDictionary>\n";
+  std::string resources =
+      "<ResourceDictionary x:Key=\"d0\"><Color x:Key=\"Accent\">#51A54D</Color></ResourceDictionary>\n";
   for (int i = 1; i <= kDepth; ++i) {
-    const std::string below = "d" + std::to_string(i - 1);
-    resources += "<ResourceDictionary x:Key=\"d" + std::to_string(i) +
-                 "\"><ResourceDictionary.MergedDictionaries><StaticResourceExtension Key=\"" + below +
-                 "\" /><StaticResourceExtension Key=\"" + below +
-                 "\" /></ResourceDictionary.MergedDictionaries></ResourceDictionary>\n";
+    const std::string below = std::to_string(i - 1);
+    resources += "<ResourceDictionary x:Key=\"d";
+    resources += std::to_string(i);
+    resources += "\"><ResourceDictionary.MergedDictionaries><StaticResourceExtension Key=\"d";
+    resources += below;
+    resources += "\" /><StaticResourceExtension Key=\"d";
+    resources += below;
+    resources += "\" /></ResourceDictionary.MergedDictionaries></ResourceDictionary>\n";
   }
-  std::string body = "<StackLayout><StackLayout.Resources><ResourceDictionary><ResourceDictionary.MergedDictionaries>"
-                     "<StaticResourceExtension Key=\"d" +
-                     std::to_string(kDepth) + "\" /></ResourceDictionary.MergedDictionaries></ResourceDictionary></StackLayout.Resources>\n" +
-                     labels(n, " TextColor=\"{StaticResource Accent}\"") + "</StackLayout>\n";
+  std::string body =
+      "<StackLayout><StackLayout.Resources><ResourceDictionary><ResourceDictionary.MergedDictionaries>";
+  body += "<StaticResourceExtension Key=\"d";
+  body += std::to_string(kDepth);
+  body += "\" /></ResourceDictionary.MergedDictionaries></ResourceDictionary></StackLayout.Resources>\n";
+  body += labels(n, " TextColor=\"{StaticResource Accent}\"");
+  body += "</StackLayout>\n";
   return page("", resources, body);
 }
 
@@ -69,24 +79,27 @@ inline std::string many_merged(int n) {
   for (int i = 0; i < n; ++i) {
     merged += "<ResourceDictionary />\n";
   }
-  return page("", "",
-              "<StackLayout><StackLayout.Resources><ResourceDictionary><ResourceDictionary.MergedDictionaries>\n" +
-                  merged + "</ResourceDictionary.MergedDictionaries></ResourceDictionary></StackLayout.Resources>\n" +
-                  labels(n, "") + "</StackLayout>\n");
+  return page(
+      "", "",
+      "<StackLayout><StackLayout.Resources><ResourceDictionary><ResourceDictionary.MergedDictionaries>\n" +
+          merged + "</ResourceDictionary.MergedDictionaries></ResourceDictionary></StackLayout.Resources>\n" +
+          labels(n, "") + "</StackLayout>\n");
 }
 
 // n merged dictionaries each holding one colour, and n labels each asking for one of them.
 inline std::string merged_resources_times_look_ups(int n) {
   std::string merged;
   for (int i = 0; i < n; ++i) {
-    merged += "<ResourceDictionary><Color x:Key=\"c" + std::to_string(i) + "\">#51A54D</Color></ResourceDictionary>\n";
+    merged += "<ResourceDictionary><Color x:Key=\"c" + std::to_string(i) +
+              "\">#51A54D</Color></ResourceDictionary>\n";
   }
   std::string body;
   for (int i = 0; i < n; ++i) {
     body += "<Label TextColor=\"{StaticResource c" + std::to_string(i) + "}\" />\n";
   }
-  return page("", "<ResourceDictionary.MergedDictionaries>\n" + merged + "</ResourceDictionary.MergedDictionaries>\n",
-              body);
+  return page(
+      "", "<ResourceDictionary.MergedDictionaries>\n" + merged + "</ResourceDictionary.MergedDictionaries>\n",
+      body);
 }
 
 // Nested layouts each declaring many namespaces, then n labels whose prefix the root declares.
@@ -146,8 +159,8 @@ inline std::string resources_times_look_ups(int n) {
   }
   std::string body;
   for (int layer = 0; layer < kLayers; ++layer) {
-    body += "<StackLayout><StackLayout.Resources><ResourceDictionary><Color x:Key=\"layer" + std::to_string(layer) +
-            "\">Red</Color></ResourceDictionary></StackLayout.Resources>\n";
+    body += "<StackLayout><StackLayout.Resources><ResourceDictionary><Color x:Key=\"layer" +
+            std::to_string(layer) + "\">Red</Color></ResourceDictionary></StackLayout.Resources>\n";
   }
   for (int i = 0; i < n; ++i) {
     body += "<Label TextColor=\"{StaticResource c" + std::to_string(i) + "}\" />\n";
@@ -175,8 +188,9 @@ inline std::string long_binding_paths(int n) {
 inline std::string many_templates(int n) {
   std::string body;
   for (int i = 0; i < n; ++i) {
-    body += "<ListView ItemsSource=\"{Binding Items}\"><ListView.ItemTemplate><DataTemplate><ViewCell>"
-            "<Label Text=\"{Binding Title}\" /></ViewCell></DataTemplate></ListView.ItemTemplate></ListView>\n";
+    body +=
+        "<ListView ItemsSource=\"{Binding Items}\"><ListView.ItemTemplate><DataTemplate><ViewCell>"
+        "<Label Text=\"{Binding Title}\" /></ViewCell></DataTemplate></ListView.ItemTemplate></ListView>\n";
   }
   return page("", "", body);
 }
