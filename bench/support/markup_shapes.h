@@ -105,7 +105,7 @@ inline std::string merged_resources_times_look_ups(int n) {
 // Nested layouts each declaring many namespaces, then n labels whose prefix the root declares.
 inline std::string namespaces(int n) {
   constexpr int kPerLayout = 999;
-  const int levels = n / 100 + 1;  // n up to 12 500: at most 126 levels, inside the nesting limit
+  const int levels = n / 100 + 1;  // n up to 12 400: at most 125 levels, inside the nesting limit
   std::string open;
   std::string close;
   for (int level = 0; level < levels; ++level) {
@@ -212,7 +212,7 @@ inline const std::vector<MarkupShape>& markup_shapes() {
       {"merged_twice", shapes::merged_twice},
       {"many_merged", shapes::many_merged},
       {"merged_resources_times_look_ups", shapes::merged_resources_times_look_ups},
-      {"namespaces", shapes::namespaces, 12'500},
+      {"namespaces", shapes::namespaces, 12'400},
       {"implicit_style_setters", shapes::implicit_style_setters},
       {"deep_times_siblings", shapes::deep_times_siblings},
       {"resources_times_look_ups", shapes::resources_times_look_ups},
