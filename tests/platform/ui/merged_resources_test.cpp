@@ -29,7 +29,7 @@ std::optional<std::string> searched_everywhere(const ResourceDictionary& diction
   if (dictionary.contains_key(key)) {
     return dictionary.at(key).as<std::string>();
   }
-  if (auto instance = dictionary.merged_instance()) {
+  if (const auto& instance = dictionary.merged_instance()) {
     if (auto found = searched_everywhere(*instance, key)) {
       return found;
     }
@@ -183,7 +183,7 @@ TEST(MergedResourcesTest, LookUpsFollowTheMergeOrderThroughAnyChange) {
   for (int step = 0; step < 4000; ++step) {
     ResourceDictionary& target = *pool[static_cast<std::size_t>(pick(7))];
     auto& merged = *target.merged_dictionaries();
-    const std::string key = keys[static_cast<std::size_t>(pick(4))];
+    const std::string& key = keys[static_cast<std::size_t>(pick(4))];
     const Dictionary& other = pool[static_cast<std::size_t>(pick(7))];
     try {
       switch (pick(8)) {
