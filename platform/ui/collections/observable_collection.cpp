@@ -35,6 +35,7 @@ void ObservableCollectionBase::add_value(rtti::Value item) {
 void ObservableCollectionBase::insert_value(std::int32_t index, rtti::Value item) {
   check_index(index, items_.size() + 1);
   item = checked(std::move(item));
+  check_insert(item);
   items_.insert(items_.begin() + index, item);
   on_inserted(item);
   // Most collections (a layout's children while markup builds it) have nobody listening: the change's
@@ -47,6 +48,7 @@ void ObservableCollectionBase::insert_value(std::int32_t index, rtti::Value item
 void ObservableCollectionBase::set_value_at(std::int32_t index, rtti::Value item) {
   check_index(index, items_.size());
   item = checked(std::move(item));
+  check_insert(item);
   rtti::Value old = items_[static_cast<std::size_t>(index)];
   items_[static_cast<std::size_t>(index)] = item;
   on_removed(old);

@@ -77,7 +77,9 @@ class ObservableCollectionBase : public rtti::Object, public rtti::Enumerable {
  protected:
   // The first items of a new collection, already of the element type; no change is reported.
   void start_with(std::vector<rtti::Value> items) { items_ = std::move(items); }
-  // Hooks for collections that own their items (element collections set the parent).
+  // Hooks for collections that own their items (element collections set the parent). check_insert runs
+  // before an item goes in, and may refuse it with an exception that leaves the collection as it was.
+  virtual void check_insert(const rtti::Value&) const {}
   virtual void on_inserted(const rtti::Value&) {}
   virtual void on_removed(const rtti::Value&) {}
 

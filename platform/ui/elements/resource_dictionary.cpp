@@ -1,24 +1,13 @@
 #include "platform/ui/elements/resource_dictionary.h"
 
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 #include "platform/ui/core/toolkit_module.h"
 #include "platform/ui/elements/style.h"
 
 namespace platform::ui {
-
-ResourceDictionary::ResourceDictionary()
-    : merged_dictionaries_(std::make_shared<ObservableCollection<ResourceDictionary>>()) {
-  merged_collection_watch_ = ScopedSubscription<NotifyCollectionChangedEventArgs>(
-      merged_dictionaries_->collection_changed,
-      [this](rtti::Object&, const NotifyCollectionChangedEventArgs&) {
-        watch_merged();
-        changed();
-      });
-}
-
-ResourceDictionary::~ResourceDictionary() = default;
 
 std::vector<ResourceDictionary::Entry>::iterator ResourceDictionary::find(const std::string& key) {
   auto at = index_.find(key);
@@ -32,8 +21,11 @@ void ResourceDictionary::add(const std::string& key, rtti::Value value) {
   if (find(key) != entries_.end()) {
     throw InvalidOperationError("the resource key '" + key + "' is already in the dictionary");
   }
+  const Holding before = holding();
   index_.emplace(key, entries_.size());
   entries_.emplace_back(key, std::move(value));
+  own_key_added(key);
+  holding_changed(before);
   changed();
 }
 
@@ -58,11 +50,15 @@ bool ResourceDictionary::remove(const std::string& key) {
   if (it == entries_.end()) {
     return false;
   }
+  const Holding before = holding();
+  const std::string removed = it->first;
   index_.erase(it->first);
   it = entries_.erase(it);
   for (; it != entries_.end(); ++it) {
     --index_[it->first];
   }
+  own_key_removed(removed);
+  holding_changed(before);
   changed();
   return true;
 }
@@ -71,8 +67,14 @@ void ResourceDictionary::clear() {
   if (entries_.empty()) {
     return;
   }
+  const Holding before = holding();
+  auto removed = std::move(entries_);
   entries_.clear();
   index_.clear();
+  for (const auto& entry : removed) {
+    own_key_removed(entry.first);
+  }
+  holding_changed(before);
   changed();
 }
 
@@ -89,23 +91,61 @@ std::vector<std::string> ResourceDictionary::keys() const {
 }
 
 std::optional<rtti::Value> ResourceDictionary::try_get_value(const std::string& key) const {
-  if (auto at = index_.find(key); at != index_.end()) {
-    return entries_[at->second].second;
+  Searched searched;
+  const rtti::Value* found = find_value(key, searched);
+  searched_ += searched.count;
+  if (found != nullptr) {
+    return *found;
   }
-  if (merged_instance_) {
-    if (auto found = merged_instance_->try_get_value(key)) {
+  return std::nullopt;
+}
+
+bool ResourceDictionary::Searched::enter(const ResourceDictionary& dictionary) {
+  if (!entered) {
+    entered.emplace();
+  }
+  return entered->insert(&dictionary).second;
+}
+
+const rtti::Value* ResourceDictionary::find_value(const std::string& key, Searched& searched) const {
+  ++searched.count;
+  if (auto at = index_.find(key); at != index_.end()) {
+    return &entries_[at->second].second;
+  }
+  return find_merged(key, searched);
+}
+
+// The merged dictionaries in the order of a look-up: the merged instance, then the collection from the
+// highest rank down. Of those whose own entries hold the key, the index gives the highest ranked; only the
+// merging dictionaries ranked above it can come first, and those are searched in turn, each once.
+const rtti::Value* ResourceDictionary::find_merged(const std::string& key, Searched& searched) const {
+  if (merged_instance_ && merged_instance_.get() != this && searched.enter(*merged_instance_)) {
+    if (const rtti::Value* found = merged_instance_->find_value(key, searched)) {
       return found;
     }
   }
-  const auto& merged = merged_dictionaries_->items();
-  for (auto it = merged.rbegin(); it != merged.rend(); ++it) {
-    if (auto dictionary = it->as<std::shared_ptr<ResourceDictionary>>()) {
-      if (auto found = dictionary->try_get_value(key)) {
+  if (places_with_entries_ == 0) {
+    return nullptr;
+  }
+  Rank holder = 0;
+  if (auto at = merged_keys_.find(key); at != merged_keys_.end() && !at->second.empty()) {
+    holder = at->second.back();
+  }
+  for (auto it = merging_.rbegin(); it != merging_.rend() && it->first > holder; ++it) {
+    // Its own entries do not hold the key (it would be the holder, or rank below it).
+    if (searched.enter(*it->second)) {
+      ++searched.count;
+      if (const rtti::Value* found = it->second->find_merged(key, searched)) {
         return found;
       }
     }
   }
-  return std::nullopt;
+  if (holder == 0) {
+    return nullptr;
+  }
+  ++searched.count;
+  const ResourceDictionary& dictionary = *merged_.at(holder);
+  return &dictionary.entries_[dictionary.index_.at(key)].second;
 }
 
 rtti::Value ResourceDictionary::at(const std::string& key) const {
@@ -113,40 +153,6 @@ rtti::Value ResourceDictionary::at(const std::string& key) const {
     return *found;
   }
   throw KeyNotFoundError("no resource with the key '" + key + "'");
-}
-
-void ResourceDictionary::set_merged_with(const rtti::Type* type) {
-  std::shared_ptr<ResourceDictionary> instance;
-  if (type != nullptr) {
-    if (!rtti::type_of<ResourceDictionary>().is_assignable_from(*type) ||
-        type->parameterless_constructor() == nullptr) {
-      throw InvalidOperationError("'" + type->full_name() +
-                                  "' is not a resource dictionary with a parameterless constructor");
-    }
-    instance = type->create_instance().as<std::shared_ptr<ResourceDictionary>>();
-  }
-  merged_with_ = type;
-  merged_instance_ = std::move(instance);
-  watch_merged();
-  changed();
-}
-
-void ResourceDictionary::watch_merged() {
-  merged_watches_.clear();
-  auto watch = [this](const std::shared_ptr<ResourceDictionary>& dictionary) {
-    if (dictionary && dictionary.get() != this) {
-      merged_watches_.emplace_back(dictionary->values_changed,
-                                   [this](rtti::Object&, const EventArgs&) { changed(); });
-    }
-  };
-  watch(merged_instance_);
-  for (const auto& item : merged_dictionaries_->items()) {
-    watch(item.as<std::shared_ptr<ResourceDictionary>>());
-  }
-}
-
-void ResourceDictionary::changed() {
-  values_changed.raise(*this, EventArgs());
 }
 
 using ResourceDictionaryCollection = ObservableCollection<ResourceDictionary>;
