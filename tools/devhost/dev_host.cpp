@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "tools/devhost/markup_frame.h"
+#include "tools/devhost/spare_buffers.h"
 
 namespace varrowick::devhost {
 namespace {
@@ -82,6 +83,9 @@ struct DevHost::Impl {
       if (error) {
         return;
       }
+      // A frame goes out whole at once: Nagle's wait for an acknowledgement would hold back its tail.
+      boost::system::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
       auto connection = std::make_shared<Connection>(std::move(socket));
       connections.push_back(connection);
       connection_count = connections.size();
@@ -178,6 +182,8 @@ struct DevHost::Impl {
 
   DevHostOptions options;
   DevHost* owner = nullptr;
+  // The markup's and the frames' buffers, kept from one send to the next.
+  std::shared_ptr<SpareBuffers> buffers = SpareBuffers::create();
   asio::io_context io;
   tcp::acceptor probe{io};
   tcp::acceptor stream{io};
@@ -240,14 +246,24 @@ std::size_t DevHost::connection_count() const {
 }
 
 std::string DevHost::send() {
-  auto frame = std::make_shared<const livelink::FrameBytes>(
-      markup_frame(impl_->options.file, impl_->options.record_name, impl_->options.extra_text));
+  auto& options = impl_->options;
+  auto markup = impl_->buffers->take();
+  auto bytes = impl_->buffers->take();
+  try {
+    markup_frame(*bytes, *markup, options.file, options.record_name, options.extra_text);
+  } catch (...) {
+    impl_->buffers->give_back(std::move(markup));
+    impl_->buffers->give_back(std::move(bytes));
+    throw;
+  }
+  impl_->buffers->give_back(std::move(markup));
+  const Frame frame = impl_->buffers->share(std::move(bytes));
   const std::string what =
-      impl_->options.file.filename().string() + " (" + std::to_string(frame->size()) + " bytes)";
-  if (impl_->options.datagrams) {
+      options.file.filename().string() + " (" + std::to_string(frame->size()) + " bytes)";
+  if (options.datagrams) {
     const auto count = impl_->send_datagrams(*frame);
     return what + " as " + std::to_string(count) + " datagrams to port " +
-           std::to_string(impl_->options.datagram_port);
+           std::to_string(options.datagram_port);
   }
   asio::post(impl_->io, [impl = impl_.get(), frame] { impl->enqueue(frame); });
   return what + " to " + std::to_string(connection_count()) + " connections";

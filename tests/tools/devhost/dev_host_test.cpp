@@ -146,5 +146,15 @@ TEST_F(DevHostTest, AFileThatCannotBeAFrameIsRefusedWithAReason) {
   EXPECT_EQ(markup_class_name(kPage), "Varrowick.Sample.Page");
 }
 
+TEST_F(DevHostTest, AFrameBuiltInBuffersUsedBeforeEqualsOneBuiltInFreshOnes) {
+  livelink::FrameBytes frame;
+  livelink::FrameBytes markup;
+  for (const auto& page : {kPage + std::string(70000, ' '), kPage, kPage + "<!-- a little longer -->"}) {
+    Write(page);
+    markup_frame(frame, markup, file_, std::nullopt, "Title");
+    EXPECT_EQ(frame, markup_frame(file_, std::nullopt, "Title")) << page.size() << " bytes";
+  }
+}
+
 }  // namespace
 }  // namespace varrowick::devhost
