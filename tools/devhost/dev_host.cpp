@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/post.hpp>
@@ -10,6 +11,7 @@
 #include <boost/asio/write.hpp>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -201,8 +203,8 @@ struct DevHost::Impl {
 
 namespace {
 
-void listen(tcp::acceptor& acceptor, std::uint16_t port) {
-  const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
+void listen(tcp::acceptor& acceptor, const asio::ip::address& address, std::uint16_t port) {
+  const tcp::endpoint endpoint(address, port);
   acceptor.open(endpoint.protocol());
   acceptor.set_option(tcp::acceptor::reuse_address(true));
   acceptor.bind(endpoint);
@@ -211,13 +213,24 @@ void listen(tcp::acceptor& acceptor, std::uint16_t port) {
 
 }  // namespace
 
+bool is_ip_address(std::string_view address) {
+  boost::system::error_code error;
+  asio::ip::make_address(address, error);
+  return !error;
+}
+
 DevHost::DevHost(DevHostOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
   impl_->owner = this;
   if (impl_->options.datagrams) {
     impl_->datagram.open(udp::v4());
   } else {
-    listen(impl_->probe, impl_->options.probe_port);
-    listen(impl_->stream, impl_->options.stream_port);
+    boost::system::error_code error;
+    const auto address = asio::ip::make_address(impl_->options.listen_address, error);
+    if (error) {
+      throw std::invalid_argument("not an IP address: " + impl_->options.listen_address);
+    }
+    listen(impl_->probe, address, impl_->options.probe_port);
+    listen(impl_->stream, address, impl_->options.stream_port);
     impl_->probe_port = impl_->probe.local_endpoint().port();
     impl_->stream_port = impl_->stream.local_endpoint().port();
     impl_->accept_probe();
