@@ -2,7 +2,7 @@
 //
 // Latency: a frame with 64 KiB of data, from the host's send to the frame's application on the main
 // thread; every iteration is one frame, timed by hand; main prints the median and 99th percentile over
-// every frame of every repetition, side by side for three hosts (goal: median under 1 ms):
+// every frame of every repetition, side by side for three hosts (goal: median under 1 ms for each):
 // - the baseline, the link tests' stand-in host: one blocking write of the prebuilt frame from the
 //   benchmark's own thread, the least any host can do;
 // - the real devhost program, run as a child and told to send by a line on its standard input, so the
@@ -37,13 +37,13 @@
 #include <atomic>
 #include <charconv>
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <map>
-#include <optional>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -208,13 +208,31 @@ class DevHostProgram {
       close(output_);
       throw std::runtime_error("cannot start " + arguments[0]);
     }
-    read_ports();
+    try {
+      read_ports();
+    } catch (...) {
+      stop();
+      throw;
+    }
     reader_ = std::thread([this] { drain(); });
   }
   DevHostProgram(const DevHostProgram&) = delete;
   DevHostProgram& operator=(const DevHostProgram&) = delete;
-  ~DevHostProgram() {
-    command("quit\n");
+  ~DevHostProgram() { stop(); }
+
+  std::uint16_t probe_port() const { return probe_port_; }
+  std::uint16_t stream_port() const { return stream_port_; }
+  bool connected() const { return connected_.load(); }
+  // Tells the host to read its file and send it.
+  void send() { command("\n"); }
+
+ private:
+  // Asks the program to end and waits for it, killing it after five seconds.
+  void stop() {
+    constexpr std::string_view kQuit = "quit\n";
+    if (write(input_, kQuit.data(), kQuit.size()) < 0) {
+      // It has ended already; waitpid below collects it.
+    }
     close(input_);
     int status = 0;
     const auto deadline = Clock::now() + 5s;
@@ -232,13 +250,6 @@ class DevHostProgram {
     close(output_);
   }
 
-  std::uint16_t probe_port() const { return probe_port_; }
-  std::uint16_t stream_port() const { return stream_port_; }
-  bool connected() const { return connected_.load(); }
-  // Tells the host to read its file and send it.
-  void send() { command("\n"); }
-
- private:
   void command(std::string_view text) const {
     if (write(input_, text.data(), text.size()) != static_cast<ssize_t>(text.size())) {
       throw std::runtime_error("devhost does not take commands");
@@ -503,6 +514,8 @@ BENCHMARK(bm_link_delivery_mib_frames)->UseManualTime()->MinTime(1.0)->Unit(benc
 }  // namespace
 
 int main(int argc, char** argv) {
+  // A devhost program that has ended makes its command fail instead of ending the benchmark.
+  std::signal(SIGPIPE, SIG_IGN);
   varrowick::bench::initialize_interleaved(argc, argv, 7);
   varrowick::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
