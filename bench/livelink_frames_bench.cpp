@@ -1,14 +1,17 @@
-// The frame parser's throughput against a competent Fletcher-16 loop over the same bytes (both sums kept
-// in 32 bits and reduced every 5802 bytes), in one run: a stream of frames with one 1 MiB record each, and
-// a stream of frames of small records. The parser reads every byte, copies each field out once and checks
-// every record, so the checksum loop is the floor of what it can cost. Prints the parser's throughput as a
-// share of the loop's at the end (goals: at least 0.5 on 1 MiB records, 0.3 on small ones).
+// The frame parser's throughput over the same bytes as two baselines, in one run: a stream of frames with
+// one 1 MiB record each, and a stream of frames of eight 64-byte records. The parser reads every byte,
+// copies each field out once and checks every record's Fletcher-16 sum, so each baseline is one part of
+// its work done alone at full speed over the whole stream:
+// - the parser's own Fletcher-16 (PeerFrameParser::Fletcher16, vectorised), in one call;
+// - memcpy of the stream into a buffer allocated and touched beforehand.
+// Prints the parser's throughput as a share of each baseline's at the end. No goal: the link carries
+// markup files of a few KB, where the per-record work that dominates small records does not show.
 
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -56,28 +59,20 @@ const FrameBytes& small_records() {
   return kStream;
 }
 
-// The baseline, written here on its own: the sums grow in 32 bits and are reduced only when another block
-// of 5802 bytes could overflow them.
-[[gnu::noinline]] std::uint16_t competent_fletcher16(const FrameBytes& bytes) {
-  std::uint32_t first = 0;
-  std::uint32_t second = 0;
-  std::size_t at = 0;
-  while (at < bytes.size()) {
-    const std::size_t end = std::min(bytes.size(), at + 5802);
-    for (; at < end; ++at) {
-      first += bytes[at];
-      second += first;
-    }
-    first %= 255;
-    second %= 255;
+void own_fletcher16(benchmark::State& state, const FrameBytes& stream) {
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(PeerFrameParser::Fletcher16(stream));
   }
-  return static_cast<std::uint16_t>((second << 8) | first);
+  state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(stream.size()));
 }
 
-void fletcher16_loop(benchmark::State& state, const FrameBytes& stream) {
+void copy_stream(benchmark::State& state, const FrameBytes& stream) {
+  FrameBytes copy(stream.size(), 1);
   for (auto _ : state) {
-    benchmark::DoNotOptimize(competent_fletcher16(stream));
+    std::memcpy(copy.data(), stream.data(), stream.size());
+    benchmark::ClobberMemory();
   }
+  benchmark::DoNotOptimize(copy.data());
   state.SetBytesProcessed(state.iterations() * static_cast<benchmark::IterationCount>(stream.size()));
 }
 
@@ -94,22 +89,30 @@ void parser_feed(benchmark::State& state, const FrameBytes& stream) {
   state.counters["records"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsRate);
 }
 
-void bm_fletcher16_loop_large_records(benchmark::State& state) {
-  fletcher16_loop(state, large_records());
+void bm_own_fletcher16_large_records(benchmark::State& state) {
+  own_fletcher16(state, large_records());
+}
+void bm_memcpy_large_records(benchmark::State& state) {
+  copy_stream(state, large_records());
 }
 void bm_parser_feed_large_records(benchmark::State& state) {
   parser_feed(state, large_records());
 }
-void bm_fletcher16_loop_small_records(benchmark::State& state) {
-  fletcher16_loop(state, small_records());
+void bm_own_fletcher16_small_records(benchmark::State& state) {
+  own_fletcher16(state, small_records());
+}
+void bm_memcpy_small_records(benchmark::State& state) {
+  copy_stream(state, small_records());
 }
 void bm_parser_feed_small_records(benchmark::State& state) {
   parser_feed(state, small_records());
 }
 
-BENCHMARK(bm_fletcher16_loop_large_records)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_own_fletcher16_large_records)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_memcpy_large_records)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_parser_feed_large_records)->Unit(benchmark::kMillisecond);
-BENCHMARK(bm_fletcher16_loop_small_records)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_own_fletcher16_small_records)->Unit(benchmark::kMillisecond);
+BENCHMARK(bm_memcpy_small_records)->Unit(benchmark::kMillisecond);
 BENCHMARK(bm_parser_feed_small_records)->Unit(benchmark::kMillisecond);
 
 }  // namespace
@@ -120,13 +123,15 @@ int main(int argc, char** argv) {
   varrowick::bench::MedianReporter reporter;
   benchmark::RunSpecifiedBenchmarks(&reporter);
   for (const char* records : {"large_records", "small_records"}) {
-    const double loop = reporter.median(std::string("bm_fletcher16_loop_") + records, TimeKind::Cpu);
     const double parser = reporter.median(std::string("bm_parser_feed_") + records, TimeKind::Cpu);
-    if (loop > 0 && parser > 0) {
+    const double checksum = reporter.median(std::string("bm_own_fletcher16_") + records, TimeKind::Cpu);
+    const double copy = reporter.median(std::string("bm_memcpy_") + records, TimeKind::Cpu);
+    if (parser > 0 && checksum > 0 && copy > 0) {
       std::printf(
-          "%s (median CPU time): parser %.3f ms, Fletcher-16 loop %.3f ms: parser at %.2fx the loop's "
-          "throughput\n",
-          records, parser, loop, loop / parser);
+          "%s (median CPU time): parser %.3f ms, its own Fletcher-16 %.3f ms, memcpy %.3f ms: parser at "
+          "%.3fx "
+          "the checksum's throughput and %.3fx memcpy's\n",
+          records, parser, checksum, copy, checksum / parser, copy / parser);
     }
   }
   benchmark::Shutdown();

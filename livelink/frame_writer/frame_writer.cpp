@@ -29,6 +29,15 @@ void append_record(FrameBytes& out, const OutgoingRecord& record) {
 
 }  // namespace
 
+std::size_t encoded_size(const OutgoingFrame& frame) {
+  // Start markers and count, each record's fields, the end marker.
+  std::size_t size = 4;
+  for (const auto& record : frame.records) {
+    size += 4 + record.name.size() + 4 + record.data.size() + 2 + 2 + record.extra.size();
+  }
+  return size;
+}
+
 void append_frame(FrameBytes& out, const OutgoingFrame& frame) {
   out.push_back(0xBE);
   out.push_back(0xEF);
@@ -41,6 +50,8 @@ void append_frame(FrameBytes& out, const OutgoingFrame& frame) {
 
 FrameBytes encode_frame(const OutgoingFrame& frame) {
   FrameBytes out;
+  // Sized once, so a large record is copied once.
+  out.reserve(encoded_size(frame));
   append_frame(out, frame);
   return out;
 }

@@ -3,6 +3,7 @@
 // name, the data with its Fletcher-16 checksum and the extra text, then the end marker. Every field that
 // a faulty host could get wrong can be set to a wrong value, so tests can send what such a host would.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -28,6 +29,8 @@ struct OutgoingFrame {
   std::uint8_t end = 0xFF;
 };
 
+// The number of bytes the frame takes.
+std::size_t encoded_size(const OutgoingFrame& frame);
 // Appends the frame's bytes to `out`.
 void append_frame(FrameBytes& out, const OutgoingFrame& frame);
 FrameBytes encode_frame(const OutgoingFrame& frame);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/ip/udp.hpp>
 #include <boost/asio/post.hpp>
@@ -10,10 +11,12 @@
 #include <boost/asio/write.hpp>
 #include <deque>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
 #include "tools/devhost/markup_frame.h"
+#include "tools/devhost/spare_buffers.h"
 
 namespace varrowick::devhost {
 namespace {
@@ -82,6 +85,9 @@ struct DevHost::Impl {
       if (error) {
         return;
       }
+      // A frame goes out whole at once: Nagle's wait for an acknowledgement would hold back its tail.
+      boost::system::error_code ignored;
+      socket.set_option(tcp::no_delay(true), ignored);
       auto connection = std::make_shared<Connection>(std::move(socket));
       connections.push_back(connection);
       connection_count = connections.size();
@@ -178,6 +184,8 @@ struct DevHost::Impl {
 
   DevHostOptions options;
   DevHost* owner = nullptr;
+  // The markup's and the frames' buffers, kept from one send to the next.
+  std::shared_ptr<SpareBuffers> buffers = SpareBuffers::create();
   asio::io_context io;
   tcp::acceptor probe{io};
   tcp::acceptor stream{io};
@@ -195,8 +203,8 @@ struct DevHost::Impl {
 
 namespace {
 
-void listen(tcp::acceptor& acceptor, std::uint16_t port) {
-  const tcp::endpoint endpoint(asio::ip::address_v4::loopback(), port);
+void listen(tcp::acceptor& acceptor, const asio::ip::address& address, std::uint16_t port) {
+  const tcp::endpoint endpoint(address, port);
   acceptor.open(endpoint.protocol());
   acceptor.set_option(tcp::acceptor::reuse_address(true));
   acceptor.bind(endpoint);
@@ -205,13 +213,24 @@ void listen(tcp::acceptor& acceptor, std::uint16_t port) {
 
 }  // namespace
 
+bool is_ip_address(std::string_view address) {
+  boost::system::error_code error;
+  asio::ip::make_address(address, error);
+  return !error;
+}
+
 DevHost::DevHost(DevHostOptions options) : impl_(std::make_unique<Impl>(std::move(options))) {
   impl_->owner = this;
   if (impl_->options.datagrams) {
     impl_->datagram.open(udp::v4());
   } else {
-    listen(impl_->probe, impl_->options.probe_port);
-    listen(impl_->stream, impl_->options.stream_port);
+    boost::system::error_code error;
+    const auto address = asio::ip::make_address(impl_->options.listen_address, error);
+    if (error) {
+      throw std::invalid_argument("not an IP address: " + impl_->options.listen_address);
+    }
+    listen(impl_->probe, address, impl_->options.probe_port);
+    listen(impl_->stream, address, impl_->options.stream_port);
     impl_->probe_port = impl_->probe.local_endpoint().port();
     impl_->stream_port = impl_->stream.local_endpoint().port();
     impl_->accept_probe();
@@ -240,14 +259,24 @@ std::size_t DevHost::connection_count() const {
 }
 
 std::string DevHost::send() {
-  auto frame = std::make_shared<const livelink::FrameBytes>(
-      markup_frame(impl_->options.file, impl_->options.record_name, impl_->options.extra_text));
+  auto& options = impl_->options;
+  auto markup = impl_->buffers->take();
+  auto bytes = impl_->buffers->take();
+  try {
+    markup_frame(*bytes, *markup, options.file, options.record_name, options.extra_text);
+  } catch (...) {
+    impl_->buffers->give_back(std::move(markup));
+    impl_->buffers->give_back(std::move(bytes));
+    throw;
+  }
+  impl_->buffers->give_back(std::move(markup));
+  const Frame frame = impl_->buffers->share(std::move(bytes));
   const std::string what =
-      impl_->options.file.filename().string() + " (" + std::to_string(frame->size()) + " bytes)";
-  if (impl_->options.datagrams) {
+      options.file.filename().string() + " (" + std::to_string(frame->size()) + " bytes)";
+  if (options.datagrams) {
     const auto count = impl_->send_datagrams(*frame);
     return what + " as " + std::to_string(count) + " datagrams to port " +
-           std::to_string(impl_->options.datagram_port);
+           std::to_string(options.datagram_port);
   }
   asio::post(impl_->io, [impl = impl_.get(), frame] { impl->enqueue(frame); });
   return what + " to " + std::to_string(connection_count()) + " connections";

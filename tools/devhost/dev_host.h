@@ -1,9 +1,9 @@
 #pragma once
-// The development host: the other end of the live link, on the loopback address only. It answers every
-// connection on the probe port with the identity byte, keeps the stream connections the application
-// opens, and sends a markup file as one frame when asked (Send) and again whenever the file changes.
-// In datagram mode it neither answers the probe nor accepts connections, so the application falls back
-// to datagrams; it then sends each frame as datagrams to the datagram port.
+// The development host: the other end of the live link, on the loopback address unless told to listen
+// on another. It answers every connection on the probe port with the identity byte, keeps the stream
+// connections the application opens, and sends a markup file as one frame when asked (Send) and again
+// whenever the file changes. In datagram mode it neither answers the probe nor accepts connections, so the
+// application falls back to datagrams; it then sends each frame as datagrams to the datagram port.
 
 #include <chrono>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "livelink/sockets/wire_constants.h"
 
@@ -23,6 +24,8 @@ struct DevHostOptions {
   std::optional<std::string> record_name{};
   // The record's extra text: the properties the page update resets, separated by commas.
   std::string extra_text{};
+  // The address the probe and stream ports listen on: a numeric IPv4 or IPv6 address.
+  std::string listen_address = "127.0.0.1";
   // 0: a free port.
   std::uint16_t probe_port = livelink::ProbePort;
   std::uint16_t stream_port = livelink::LinkPort;
@@ -34,9 +37,13 @@ struct DevHostOptions {
   std::function<void(const std::string&)> report{};
 };
 
+// Whether `address` is a numeric IPv4 or IPv6 address, as the listen address must be.
+bool is_ip_address(std::string_view address);
+
 class DevHost {
  public:
-  // Binds its ports on 127.0.0.1 and starts serving; throws when a port cannot be bound.
+  // Binds its ports on the listen address and starts serving; throws std::invalid_argument when the
+  // listen address is not an IP address, and another exception when a port cannot be bound.
   explicit DevHost(DevHostOptions options);
   ~DevHost();
   DevHost(const DevHost&) = delete;

@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "livelink/sockets/link_hosts.h"
 #include "tools/devhost/dev_host.h"
 
 namespace {
@@ -23,15 +24,19 @@ using varrowick::devhost::DevHostOptions;
 
 constexpr std::string_view kUsage = R"(Usage: devhost [options] FILE
 
-The development host of Varrowick's live page-update link. It serves on 127.0.0.1 only and sends FILE
-(page markup) to the application as one frame: whenever you press Enter, and again each time FILE changes.
+The development host of Varrowick's live page-update link. It serves on 127.0.0.1 (or the address given
+with --listen) and sends FILE (page markup) to the application as one frame: whenever you press Enter,
+and again each time FILE changes.
 The application finds the host at start-up by the probe and then reads the stream connection; when no
 host answers, it listens for datagrams instead (run devhost with --datagrams for that).
 
 Options:
   --name NAME           the record name: the full name of the page class (default: the markup's x:Class)
   --reset PROPERTIES    the record's extra text: properties to reset, separated by commas
-  --datagrams           send as datagrams to the datagram port; do not answer the probe
+  --listen ADDRESS      serve on this numeric IPv4 or IPv6 address (default 127.0.0.1). An application
+                        on another machine (VARROWICK_DEVHOST) needs one it can reach; every machine
+                        that reaches it can then connect and receive FILE
+  --datagrams           send as datagrams to 127.0.0.1's datagram port; do not answer the probe
   --probe-port N        the probe port (default 53031)
   --stream-port N       the stream port (default 53032)
   --datagram-port N     the datagram port (default 53050)
@@ -64,6 +69,7 @@ std::uint16_t port(std::string_view text) {
 DevHostOptions parse_arguments(const std::vector<std::string_view>& args) {
   DevHostOptions options;
   bool have_file = false;
+  bool listen_given = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const auto arg = args[i];
     auto value = [&]() -> std::string_view {
@@ -79,6 +85,12 @@ DevHostOptions parse_arguments(const std::vector<std::string_view>& args) {
       options.record_name = std::string(value());
     } else if (arg == "--reset") {
       options.extra_text = std::string(value());
+    } else if (arg == "--listen") {
+      options.listen_address = std::string(value());
+      if (!varrowick::devhost::is_ip_address(options.listen_address)) {
+        fail("--listen takes a numeric IPv4 or IPv6 address, not: " + options.listen_address);
+      }
+      listen_given = true;
     } else if (arg == "--datagrams") {
       options.datagrams = true;
     } else if (arg == "--probe-port") {
@@ -96,6 +108,9 @@ DevHostOptions parse_arguments(const std::vector<std::string_view>& args) {
   }
   if (!have_file) {
     fail("name the markup file to send");
+  }
+  if (listen_given && options.datagrams) {
+    fail("--listen and --datagrams do not go together: datagrams go to 127.0.0.1 and nothing listens");
   }
   return options;
 }
@@ -120,11 +135,16 @@ int main(int argc, char** argv) {
   } catch (const std::exception& e) {
     fail(std::string("cannot start: ") + e.what());
   }
+  if (!options.datagrams && !varrowick::livelink::is_loopback_address(options.listen_address)) {
+    std::cerr << "devhost: warning: " << options.listen_address
+              << " is not a loopback address: every machine that reaches it can connect and receive "
+              << options.file.string() << "\n";
+  }
   if (options.datagrams) {
     say("sending " + options.file.string() + " as datagrams to 127.0.0.1 port " +
         std::to_string(options.datagram_port));
   } else {
-    say("serving " + options.file.string() + " on 127.0.0.1: probe port " +
+    say("serving " + options.file.string() + " on " + options.listen_address + ": probe port " +
         std::to_string(host->ProbePort()) + ", stream port " + std::to_string(host->stream_port()));
   }
   say("press Enter to send the file; it is sent again whenever it changes");

@@ -1,10 +1,14 @@
 // The development host against the real link service on loopback and free ports: the probe finds it,
 // the markup file arrives as a frame when asked and again when it changes, over the stream or as
-// datagrams.
+// datagrams; and it serves on the loopback address it is told to listen on.
 
 #include "tools/devhost/dev_host.h"
 
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -81,6 +85,43 @@ class DevHostTest : public ::testing::Test {
   std::shared_ptr<Received> received_ = std::make_shared<Received>();
 };
 
+// A plain TCP connection to ::1.
+class Ipv6LoopbackConnection {
+ public:
+  explicit Ipv6LoopbackConnection(std::uint16_t port) : descriptor_(socket(AF_INET6, SOCK_STREAM, 0)) {
+    sockaddr_in6 address{};
+    address.sin6_family = AF_INET6;
+    address.sin6_addr = in6addr_loopback;
+    address.sin6_port = htons(port);
+    if (descriptor_ < 0 || connect(descriptor_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+      throw std::runtime_error("cannot connect to [::1]:" + std::to_string(port));
+    }
+    const timeval patience{.tv_sec = 10, .tv_usec = 0};
+    setsockopt(descriptor_, SOL_SOCKET, SO_RCVTIMEO, &patience, sizeof patience);
+  }
+  Ipv6LoopbackConnection(const Ipv6LoopbackConnection&) = delete;
+  Ipv6LoopbackConnection& operator=(const Ipv6LoopbackConnection&) = delete;
+  ~Ipv6LoopbackConnection() { close(descriptor_); }
+
+  // Up to `count` bytes: fewer when the connection ends or stays silent for ten seconds.
+  livelink::FrameBytes read(std::size_t count) const {
+    livelink::FrameBytes bytes(count);
+    std::size_t filled = 0;
+    while (filled < count) {
+      const auto got = recv(descriptor_, bytes.data() + filled, count - filled, 0);
+      if (got <= 0) {
+        break;
+      }
+      filled += static_cast<std::size_t>(got);
+    }
+    bytes.resize(filled);
+    return bytes;
+  }
+
+ private:
+  int descriptor_;
+};
+
 const std::string kPage =
     R"(<ContentPage xmlns="urn:varrowick:ui" xmlns:x="urn:varrowick:markup" x:Class="Varrowick.Sample.Page"/>)";
 
@@ -104,6 +145,26 @@ TEST_F(DevHostTest, SendsTheFileWhenAskedAndAgainWhenItChanges) {
   records = run_until_received(2);
   ASSERT_EQ(records.size(), 2u);
   EXPECT_EQ(std::string(records[1].Data.begin(), records[1].Data.end()), changed);
+}
+
+TEST_F(DevHostTest, ServesOnTheAddressItIsToldToListenOn) {
+  Write(kPage);
+  DevHost host({.file = file_, .listen_address = "::1", .probe_port = 0, .stream_port = 0});
+  const Ipv6LoopbackConnection probe(host.ProbePort());
+  EXPECT_EQ(probe.read(1), livelink::FrameBytes{livelink::PeerIdentityByte});
+  const Ipv6LoopbackConnection stream(host.stream_port());
+  ASSERT_TRUE(loop_.run_until([&] { return host.connection_count() == 1; }, 10s));
+  host.send();
+  const auto frame = markup_frame(file_, std::nullopt, "");
+  EXPECT_EQ(stream.read(frame.size()), frame);
+
+  for (const char* garbage : {"", "localhost", "127.0.0.256", "127.0.0.1:53031", "::1::", " ::1"}) {
+    SCOPED_TRACE(garbage);
+    EXPECT_FALSE(is_ip_address(garbage));
+    EXPECT_THROW(DevHost({.file = file_, .listen_address = garbage, .probe_port = 0, .stream_port = 0}),
+                 std::invalid_argument);
+  }
+  EXPECT_TRUE(is_ip_address("127.0.0.1"));
 }
 
 TEST_F(DevHostTest, InDatagramModeTheLinkFallsBackAndReceivesAFrameOfManyDatagrams) {
@@ -144,6 +205,16 @@ TEST_F(DevHostTest, AFileThatCannotBeAFrameIsRefusedWithAReason) {
     EXPECT_THROW(markup_frame(file_, c.name, ""), std::runtime_error);
   }
   EXPECT_EQ(markup_class_name(kPage), "Varrowick.Sample.Page");
+}
+
+TEST_F(DevHostTest, AFrameBuiltInBuffersUsedBeforeEqualsOneBuiltInFreshOnes) {
+  livelink::FrameBytes frame;
+  livelink::FrameBytes markup;
+  for (const auto& page : {kPage + std::string(70000, ' '), kPage, kPage + "<!-- a little longer -->"}) {
+    Write(page);
+    markup_frame(frame, markup, file_, std::nullopt, "Title");
+    EXPECT_EQ(frame, markup_frame(file_, std::nullopt, "Title")) << page.size() << " bytes";
+  }
 }
 
 }  // namespace
