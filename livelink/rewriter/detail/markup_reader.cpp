@@ -75,12 +75,13 @@ void MarkupReader::on_error(void* self, xmlErrorPtr error) {
   if (error == nullptr || error->level < XML_ERR_ERROR || error->code == XML_WAR_NS_URI || reader.error_) {
     return;
   }
+  // libxml2's message quotes names from the markup, which may be long: it is quoted as an excerpt.
   std::string message = error->message ? error->message : "unknown error";
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
     message.pop_back();
   }
   reader.error_ = "markup is not well-formed (line " + std::to_string(error->line) + ", column " +
-                  std::to_string(error->int2) + "): " + message;
+                  std::to_string(error->int2) + "): " + ::platform::markup::excerpt(message);
 }
 
 bool MarkupReader::read() {

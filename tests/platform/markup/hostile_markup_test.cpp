@@ -230,6 +230,36 @@ TEST(HostileMarkupTest, AFailedLoadLeavesThePageAsItWas) {
   EXPECT_EQ(page->clicks, 3);
 }
 
+// A message about markup quotes at most the start of what it names, however long that is: a value of
+// 225 000 characters, a name of 40 000 (about the most libxml2 reads).
+TEST(HostileMarkupTest, MessagesQuoteOnlyTheStartOfLongTexts) {
+  const std::string value(225'000, 'v');
+  const std::string name(40'000, 'N');
+  const std::string bodies[] = {
+      "  <Label Text=\"{x:Null " + value + "\" />",
+      "  <Label FontSize=\"" + value + "\" />",
+      "  <Label Text=\"{StaticResource " + value + "}\" />",
+      "  <Button Clicked=\"" + value + "\" />",
+      "  <Label Text=\"{x:Static local:Shared." + value + "}\" />",
+      "  <StackLayout><Label x:Name=\"" + value + "\" /><Label x:Name=\"" + value + "\" /></StackLayout>",
+      "  <local:" + name + " />",
+      "  <Label " + name + "=\"1\" />",
+      "  <Label Text=\"{x:Static " + name + ":A.B}\" />",
+      "  <Label.Text" + name + " />",
+      "  <" + name + "></Label>",
+  };
+  for (const auto& body : bodies) {
+    try {
+      load(body);
+      ADD_FAILURE() << "no error for: " << body.substr(0, 60);
+    } catch (const std::exception& error) {
+      const std::string what = error.what();
+      EXPECT_LT(what.size(), 2 * mk::kMostQuotedCharacters + 200) << what.substr(0, 300);
+      EXPECT_NE(what.find("\u2026"), std::string::npos) << what.substr(0, 300);
+    }
+  }
+}
+
 // An implicit style that gives every content view one content view from the resources as content would
 // make that view its own content: the load fails, and the application's main page stays as it was and
 // can still be drawn.
