@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "platform/markup/cell_template.h"
+#include "platform/markup/detail/positioned_refusal.h"
 #include "platform/markup/detail/undo_log.h"
 #include "platform/markup/handlers.h"
 #include "platform/markup/markup_constants.h"
@@ -164,6 +165,7 @@ template <class Step>
 Creation Creation::resolve_step(const Step& step, const NamespaceTable& namespaces) {
   Creation creation;
   creation.object_ = step.object;
+  creation.position_ = step.position;
   creation.kind_ = step.kind;
   switch (step.kind) {
     case CreateKind::Binding: {
@@ -220,6 +222,14 @@ Creation Creation::resolve_step(const Step& step, const NamespaceTable& namespac
 }
 
 void Creation::apply(Build& build) const {
+  try {
+    run(build);
+  } catch (...) {
+    detail::rethrow_positioned(position_);
+  }
+}
+
+void Creation::run(Build& build) const {
   rtti::Value& slot = build.object(object_);
   switch (kind_) {
     case CreateKind::Binding:
@@ -243,6 +253,14 @@ void Creation::apply(Build& build) const {
 // --- Naming and fields ---
 
 void Naming::apply(Build& build) const {
+  try {
+    run(build);
+  } catch (...) {
+    detail::rethrow_positioned(position_);
+  }
+}
+
+void Naming::run(Build& build) const {
   auto object = build.object(object_).object();
   if (!object || build.scope() == nullptr) {
     throw MarkupError("only an object can have a name ('" + excerpt(name_) + "')", position_);
@@ -507,6 +525,14 @@ rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
 }
 
 void Assignment::apply(Build& build) const {
+  try {
+    run(build);
+  } catch (...) {
+    detail::rethrow_positioned(position_);
+  }
+}
+
+void Assignment::run(Build& build) const {
   if (slot_ == Slot::None) {
     return;
   }
@@ -542,6 +568,15 @@ void Assignment::apply(Build& build) const {
 }
 
 void Assignment::apply_template(Build& build, const CellTemplateFactory& factory) const {
+  try {
+    make_template(build, factory);
+  } catch (...) {
+    detail::rethrow_positioned(position_);
+  }
+  apply(build);
+}
+
+void Assignment::make_template(Build& build, const CellTemplateFactory& factory) const {
   auto data_template = rtti::object_pointer_cast<ui::DataTemplate>(build.object(value_object_).object());
   if (!data_template) {
     throw InvalidOperationError("markup object " + std::to_string(value_object_) + " is no data template");
@@ -553,7 +588,6 @@ void Assignment::apply_template(Build& build, const CellTemplateFactory& factory
   parents.insert(parents.end(), build.parents().begin(), build.parents().end());
   std::shared_ptr<CellTemplate> cells = factory(std::move(parents), build.handler_target());
   data_template->set_loader([cells]() { return cells->BuildCell(); });
-  apply(build);
 }
 
 void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& value) const {
