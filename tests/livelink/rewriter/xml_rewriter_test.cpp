@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varrowick::livelink {
@@ -142,17 +143,36 @@ TEST(XmlRewriterTest, KeepsNamesRecordedBeforeAnError) {
 }
 
 TEST(XmlRewriterTest, RefusesMarkupOverTheLoadersLimits) {
-  std::string markup = "<Page";
+  std::string attributes = "<Page";
   for (int i = 0; i < 80'000; ++i) {
-    markup += " a" + std::to_string(i) + "=\"\"";
+    attributes += " a" + std::to_string(i) + "=\"\"";
   }
-  markup += "/>";
-  std::vector<std::string> recorded;
-  try {
-    XmlRewriter::Rewrite(markup, recorded);
-    ADD_FAILURE() << "accepted";
-  } catch (const RewriteError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("more than 1000 attributes"));
+  attributes += "/>";
+  // 126 nested elements of 999 namespace declarations each: libxml2 would search them all for every
+  // element inside.
+  std::string namespaces;
+  for (int level = 0; level < 126; ++level) {
+    namespaces += "<P";
+    for (int i = 0; i < 999; ++i) {
+      namespaces += " xmlns:p" + std::to_string(i) + "=\"urn:p" + std::to_string(i) + "\"";
+    }
+    namespaces += ">";
+  }
+  for (int level = 0; level < 126; ++level) {
+    namespaces += "</P>";
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {attributes, "more than 1000 attributes"},
+      {namespaces, "more than 1000 namespace declarations are in force"},
+  };
+  for (const auto& [markup, says] : cases) {
+    std::vector<std::string> recorded;
+    try {
+      XmlRewriter::Rewrite(markup, recorded);
+      ADD_FAILURE() << "accepted: " << says;
+    } catch (const RewriteError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(says));
+    }
   }
 }
 
