@@ -117,6 +117,24 @@ TEST(ExtensionSyntaxTest, ExtensionsNestToTheLimitAndNoFurther) {
   }
 }
 
+// A message quotes at most 80 characters of markup, whole characters however many bytes they take.
+TEST(MarkupErrorTest, AnExcerptKeepsAtMostEightyWholeCharacters) {
+  auto repeated = [](std::string_view character, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+      text += character;
+    }
+    return text;
+  };
+  EXPECT_EQ(excerpt(""), "");
+  EXPECT_EQ(excerpt(repeated("a", kMostQuotedCharacters)), repeated("a", kMostQuotedCharacters));
+  EXPECT_EQ(excerpt(repeated("a", kMostQuotedCharacters + 1)),
+            repeated("a", kMostQuotedCharacters) + "\u2026");
+  EXPECT_EQ(excerpt(repeated("\u00e9", kMostQuotedCharacters)), repeated("\u00e9", kMostQuotedCharacters));
+  EXPECT_EQ(excerpt(repeated("\u263a", 3 * kMostQuotedCharacters)),
+            repeated("\u263a", kMostQuotedCharacters) + "\u2026");
+}
+
 TEST(MarkupLimitsTest, MarkupOverALimitIsRefusedWhereItGoesOver) {
   std::string elements = "<a>";
   for (int i = 0; i < kMostElements; ++i) {
