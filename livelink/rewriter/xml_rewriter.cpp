@@ -6,7 +6,6 @@
 
 namespace varrowick::livelink {
 
-using detail::DocumentTypeDeclaration;
 using detail::MarkupReader;
 using detail::MarkupWriter;
 
@@ -30,6 +29,13 @@ bool XmlRewriter::IsNamespaceDeclaration(const AttributeSnapshot& attribute) {
          attribute.prefix == names::kNamespaceDeclaration;
 }
 
+// What the reader gives as written is copied byte for byte: comments, CDATA sections, a processing
+// instruction's target and content, and the document type declaration (taken from the text, as the
+// reader gives its internal subset only as parsed declarations). What it gives only as parsed is
+// written anew as equivalent XML: references in text and attribute values come resolved and are
+// written as the writer escapes them, attribute values come normalized and are quoted with '"', the
+// white space inside tags and between a processing instruction's target and content is not reported
+// (one space is written before non-empty content), and the XML declaration is the writer's own.
 void XmlRewriter::CopyNode(MarkupReader& reader, MarkupWriter& writer, bool is_root,
                            std::vector<std::string>& recorded_values) {
   switch (reader.node_type()) {

@@ -3,6 +3,7 @@
 #include <typeinfo>
 
 #include "platform/markup/cell_template.h"
+#include "platform/markup/detail/positioned_refusal.h"
 #include "platform/markup/detail/undo_log.h"
 #include "platform/markup/handlers.h"
 #include "platform/markup/markup_constants.h"
@@ -164,6 +165,7 @@ template <class Step>
 Creation Creation::resolve_step(const Step& step, const NamespaceTable& namespaces) {
   Creation creation;
   creation.object_ = step.object;
+  creation.position_ = step.position;
   creation.kind_ = step.kind;
   switch (step.kind) {
     case CreateKind::Binding: {
@@ -181,7 +183,7 @@ Creation Creation::resolve_step(const Step& step, const NamespaceTable& namespac
       const rtti::Type& made = find_type(step.type, step.position);
       if (!rtti::type_of<ui::Element>().is_assignable_from(made) || !markup_can_create(made)) {
         throw MarkupError("a data template made from a type makes elements that markup can create; '" +
-                              std::string(written_name(step.type)) + "' is none",
+                              excerpt(written_name(step.type)) + "' is none",
                           step.position);
       }
       creation.type_ = &rtti::type_of<ui::DataTemplate>();
@@ -220,6 +222,14 @@ Creation Creation::resolve_step(const Step& step, const NamespaceTable& namespac
 }
 
 void Creation::apply(Build& build) const {
+  try {
+    run(build);
+  } catch (...) {
+    detail::rethrow_positioned(position_);
+  }
+}
+
+void Creation::run(Build& build) const {
   rtti::Value& slot = build.object(object_);
   switch (kind_) {
     case CreateKind::Binding:
@@ -243,9 +253,17 @@ void Creation::apply(Build& build) const {
 // --- Naming and fields ---
 
 void Naming::apply(Build& build) const {
+  try {
+    run(build);
+  } catch (...) {
+    detail::rethrow_positioned(position_);
+  }
+}
+
+void Naming::run(Build& build) const {
   auto object = build.object(object_).object();
   if (!object || build.scope() == nullptr) {
-    throw MarkupError("only an object can have a name ('" + name_ + "')", position_);
+    throw MarkupError("only an object can have a name ('" + excerpt(name_) + "')", position_);
   }
   build.scope()->register_name(name_, *object);
   if (auto* element = dynamic_cast<ui::Element*>(object.get()); element && element->style_id().empty()) {
@@ -267,13 +285,14 @@ FieldStore FieldStore::resolve(const rtti::Type& page_type, const NameStep& step
     }
   }
   if (store.field_ == nullptr) {
-    throw MarkupError("the page class '" + page_type.full_name() + "' has no field '" + step.name +
+    throw MarkupError("the page class '" + page_type.full_name() + "' has no field '" + excerpt(step.name) +
                           "' for the named element",
                       step.position);
   }
   if (!store.field_->field_type->is_assignable_from(object_type)) {
-    throw MarkupError("the field '" + step.name + "' holds a " + store.field_->field_type->full_name() +
-                          ", but the element named so is a " + object_type.full_name(),
+    throw MarkupError("the field '" + excerpt(step.name) + "' holds a " +
+                          store.field_->field_type->full_name() + ", but the element named so is a " +
+                          object_type.full_name(),
                       step.position);
   }
   return store;
@@ -350,11 +369,10 @@ bool Assignment::resolve_member(const Step& step, const rtti::Type& target_type)
       bindable_ = find_bindable_property(owner, member.name);
       if (!bindable_) {
         throw MarkupError(
-            "'" + owner.full_name() + "' declares no attached property '" + std::string(member.name) + "'",
-            at);
+            "'" + owner.full_name() + "' declares no attached property '" + excerpt(member.name) + "'", at);
       }
       if (!rtti::type_of<ui::BindableObject>().is_assignable_from(target_type)) {
-        throw MarkupError("the attached property '" + std::string(member.name) + "' cannot be set on a " +
+        throw MarkupError("the attached property '" + excerpt(member.name) + "' cannot be set on a " +
                               target_type.full_name(),
                           at);
       }
@@ -403,10 +421,11 @@ bool Assignment::resolve_value(const Step& step, const rtti::Type& target_type,
   extension_ =
       value.kind == ValueKind::Object && rtti::type_of<IMarkupExtension>().is_assignable_from(*value_type);
   if (slot_ == Slot::Event && value.kind != ValueKind::Text) {
-    throw MarkupError("the event '" + member_name_ + "' takes the name of a handler method", at);
+    throw MarkupError("the event '" + excerpt(member_name_) + "' takes the name of a handler method", at);
   }
   if (value.kind == ValueKind::Binding && slot_ != Slot::Bindable) {
-    throw MarkupError("'" + member_name_ + "' of '" + target_type.full_name() + "' is not bindable", at);
+    throw MarkupError("'" + excerpt(member_name_) + "' of '" + target_type.full_name() + "' is not bindable",
+                      at);
   }
   if (slot_ == Slot::SetterProperty && value.kind != ValueKind::Text) {
     throw MarkupError("a setter's Property is the name of a bindable property", at);
@@ -417,7 +436,8 @@ bool Assignment::resolve_value(const Step& step, const rtti::Type& target_type,
         if (construction_constructor(target_type, member_name_) != nullptr) {
           return false;  // given to the constructor
         }
-        throw MarkupError("'" + member_name_ + "' of '" + target_type.full_name() + "' is read-only", at);
+        throw MarkupError("'" + excerpt(member_name_) + "' of '" + target_type.full_name() + "' is read-only",
+                          at);
       }
       resolve_text(step, target_type, handler_type);
       return true;
@@ -426,7 +446,7 @@ bool Assignment::resolve_value(const Step& step, const rtti::Type& target_type,
       auto constant = find_constant(owner, value.text);
       if (!constant) {
         throw MarkupError(
-            "'" + owner.full_name() + "' has no constant '" + std::string(value.text) + "' for markup", at);
+            "'" + owner.full_name() + "' has no constant '" + excerpt(value.text) + "' for markup", at);
       }
       value_ = TextValue(std::move(*constant));
       return true;
@@ -497,14 +517,22 @@ rtti::Value Assignment::provided(Build& build, const rtti::Value& value) const {
     // A collection property takes items of other types; the collection checks them.
     bool adds_to_collection = slot_ == Slot::Property && !property_->can_write();
     if (!adds_to_collection) {
-      throw InvalidCastError("the value for '" + member_name + "' (" + describe(position_) + ") is a " +
-                             describe_type(result) + ", not a " + member_type_->full_name());
+      throw InvalidCastError("the value for '" + excerpt(member_name) + "' (" + describe(position_) +
+                             ") is a " + describe_type(result) + ", not a " + member_type_->full_name());
     }
   }
   return result;
 }
 
 void Assignment::apply(Build& build) const {
+  try {
+    run(build);
+  } catch (...) {
+    detail::rethrow_positioned(position_);
+  }
+}
+
+void Assignment::run(Build& build) const {
   if (slot_ == Slot::None) {
     return;
   }
@@ -540,6 +568,15 @@ void Assignment::apply(Build& build) const {
 }
 
 void Assignment::apply_template(Build& build, const CellTemplateFactory& factory) const {
+  try {
+    make_template(build, factory);
+  } catch (...) {
+    detail::rethrow_positioned(position_);
+  }
+  apply(build);
+}
+
+void Assignment::make_template(Build& build, const CellTemplateFactory& factory) const {
   auto data_template = rtti::object_pointer_cast<ui::DataTemplate>(build.object(value_object_).object());
   if (!data_template) {
     throw InvalidOperationError("markup object " + std::to_string(value_object_) + " is no data template");
@@ -551,7 +588,6 @@ void Assignment::apply_template(Build& build, const CellTemplateFactory& factory
   parents.insert(parents.end(), build.parents().begin(), build.parents().end());
   std::shared_ptr<CellTemplate> cells = factory(std::move(parents), build.handler_target());
   data_template->set_loader([cells]() { return cells->BuildCell(); });
-  apply(build);
 }
 
 void Assignment::store(Build& build, rtti::Object& target, const rtti::Value& value) const {

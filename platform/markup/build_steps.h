@@ -103,13 +103,16 @@ class Creation {
   // The same from a compiled page's table.
   static Creation resolve(const compiled::CreationText& step, const NamespaceTable& namespaces);
   const rtti::Type& type() const { return *type_; }
+  // A refusal of the toolkit while the object is made is a MarkupError at the element's position.
   void apply(Build& build) const;
 
  private:
   template <class Step>
   static Creation resolve_step(const Step& step, const NamespaceTable& namespaces);
+  void run(Build& build) const;
 
   int object_ = 0;
+  SourcePosition position_;
   CreateKind kind_ = CreateKind::Instance;
   const rtti::Type* type_ = nullptr;
   const rtti::ConstructorInfo* constructor_ = nullptr;
@@ -125,10 +128,12 @@ class Creation {
 class Naming {
  public:
   static Naming resolve(const NameStep& step) { return Naming(step); }
+  // A refusal of the toolkit while the name is registered is a MarkupError at the name's position.
   void apply(Build& build) const;
 
  private:
   explicit Naming(const NameStep& step) : object_(step.object), name_(step.name), position_(step.position) {}
+  void run(Build& build) const;
   int object_;
   std::string name_;
   SourcePosition position_;
@@ -159,6 +164,8 @@ class Assignment {
   static Assignment resolve(const compiled::AssignmentText& step, const rtti::Type& target_type,
                             const rtti::Type& handler_type, const NamespaceTable& namespaces,
                             const rtti::Type* value_type = nullptr);
+  // A refusal of the toolkit while the value is set (an element that would be its own ancestor, a style
+  // chain over the toolkit's bound) is a MarkupError at the position of the value.
   void apply(Build& build) const;
   // For a data-template value: makes its cell template with `factory` first.
   void apply_template(Build& build, const CellTemplateFactory& factory) const;
@@ -183,6 +190,8 @@ class Assignment {
   template <class Step>
   void resolve_text(const Step& step, const rtti::Type& target_type, const rtti::Type& handler_type);
 
+  void run(Build& build) const;
+  void make_template(Build& build, const CellTemplateFactory& factory) const;
   rtti::Value value(Build& build) const;
   rtti::Value provided(Build& build, const rtti::Value& value) const;
   void store(Build& build, rtti::Object& target, const rtti::Value& value) const;

@@ -50,7 +50,7 @@ const rtti::MethodInfo& find_handler_method(const rtti::Type& target_type, std::
       return *method;
     }
   }
-  throw MarkupError("'" + target_type.full_name() + "' has no public handler method '" + std::string(name) +
+  throw MarkupError("'" + target_type.full_name() + "' has no public handler method '" + excerpt(name) +
                         "' (sender, arguments) for the event '" + event.name + "'",
                     position);
 }

@@ -59,8 +59,7 @@ MemberMatch find_member(const rtti::Type& type, std::string_view name, SourcePos
     match.property = property;
     return match;
   }
-  throw MarkupError("'" + type.full_name() + "' has no property or event '" + std::string(name) + "'",
-                    position);
+  throw MarkupError("'" + type.full_name() + "' has no property or event '" + excerpt(name) + "'", position);
 }
 
 std::shared_ptr<ui::BindableProperty> find_setter_property(const rtti::Type& target_type,
@@ -76,7 +75,7 @@ std::shared_ptr<ui::BindableProperty> find_setter_property(const rtti::Type& tar
   auto bindable = find_bindable_property(*owner, property);
   if (!bindable) {
     throw MarkupError(
-        "'" + owner->full_name() + "' has no bindable property '" + std::string(property) + "' for a setter",
+        "'" + owner->full_name() + "' has no bindable property '" + excerpt(property) + "' for a setter",
         position);
   }
   return bindable;

@@ -33,9 +33,9 @@ NamedFields NamedFields::resolve(const rtti::Type& page_type, const std::vector<
       }
     }
     if (match == nullptr) {
-      throw MarkupError(
-          "the page class '" + page_type.full_name() + "' has no field '" + name + "' for the named element",
-          step.position);
+      throw MarkupError("the page class '" + page_type.full_name() + "' has no field '" + excerpt(name) +
+                            "' for the named element",
+                        step.position);
     }
     out.fields_.push_back(match);
   }

@@ -7,7 +7,7 @@
 namespace platform::markup {
 
 ResourceNotFoundError::ResourceNotFoundError(std::string key, SourcePosition position)
-    : KeyNotFoundError("no resource has the key '" + key + "' (" + describe(position) + ")"),
+    : KeyNotFoundError("no resource has the key '" + excerpt(key) + "' (" + describe(position) + ")"),
       key_(std::move(key)),
       position_(position) {}
 

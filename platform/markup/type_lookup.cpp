@@ -37,9 +37,9 @@ template <class Candidates>
     if (!tried.empty()) {
       tried += ", ";
     }
-    tried += candidate;
+    tried += excerpt(candidate);
   }
-  throw MarkupError("unknown type '" + std::string(written) + "' (looked for " + tried + ")", position);
+  throw MarkupError("unknown type '" + excerpt(written) + "' (looked for " + tried + ")", position);
 }
 
 }  // namespace

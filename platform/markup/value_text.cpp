@@ -30,12 +30,12 @@ std::optional<Integer> parse_integer(std::string_view text) {
 
 [[noreturn]] void fail(std::string_view text, const rtti::Type& target, const TextContext& context,
                        const std::string& why = {}) {
-  std::string message = "the text '" + std::string(text) + "' is no " + target.full_name();
+  std::string message = "the text '" + excerpt(text) + "' is no " + target.full_name();
   if (!context.member_name.empty()) {
-    message += " for '" + std::string(context.member_name) + "'";
+    message += " for '" + excerpt(context.member_name) + "'";
   }
   if (!why.empty()) {
-    message += ": " + why;
+    message += ": " + excerpt(why);
   }
   throw MarkupError(message, context.position);
 }

@@ -1,5 +1,7 @@
 #include "livelink/rewriter/detail/markup_reader.h"
 
+#include "livelink/rewriter/detail/document_type_text.h"
+
 #include <libxml/parser.h>
 #include <libxml/tree.h>
 
@@ -16,10 +18,6 @@ namespace {
 
 std::string copy(const xmlChar* text) {
   return text ? std::string(reinterpret_cast<const char*>(text)) : "";
-}
-
-std::optional<std::string> copy_optional(const xmlChar* text) {
-  return text ? std::optional<std::string>(copy(text)) : std::nullopt;
 }
 
 void initialise_libxml2_once() {
@@ -45,6 +43,9 @@ MarkupReader::MarkupReader(std::string_view text) : text_(text) {
   } catch (const ::platform::markup::MarkupError& error) {
     throw RewriteError(std::string("markup is too large: ") + error.what());
   }
+  if (const std::string_view written = written_document_type(text_); !written.empty()) {
+    document_type_end_ = static_cast<std::size_t>(written.data() - text_.data()) + written.size();
+  }
   // The text is already decoded: an encoding named in its XML declaration is ignored. Nothing is
   // fetched from the network for a document type or an entity.
   reader_.reset(xmlReaderForIO(&MarkupReader::Feed, nullptr, this, nullptr, "UTF-8",
@@ -59,7 +60,9 @@ int MarkupReader::Feed(void* self, char* buffer, int length) {
   auto& reader = *static_cast<MarkupReader*>(self);
   const std::string_view rest = std::string_view(reader.text_).substr(reader.fed_);
   std::size_t size = std::min(rest.size(), static_cast<std::size_t>(std::max(length, 0)));
-  if (const auto close = rest.substr(0, size).find('>'); close != std::string_view::npos) {
+  if (reader.fed_ < reader.document_type_end_) {
+    size = std::min(size, reader.document_type_end_ - reader.fed_);
+  } else if (const auto close = rest.substr(0, size).find('>'); close != std::string_view::npos) {
     size = close + 1;
   }
   std::memcpy(buffer, rest.data(), size);
@@ -75,12 +78,13 @@ void MarkupReader::on_error(void* self, xmlErrorPtr error) {
   if (error == nullptr || error->level < XML_ERR_ERROR || error->code == XML_WAR_NS_URI || reader.error_) {
     return;
   }
+  // libxml2's message quotes names from the markup, which may be long: it is quoted as an excerpt.
   std::string message = error->message ? error->message : "unknown error";
   while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
     message.pop_back();
   }
   reader.error_ = "markup is not well-formed (line " + std::to_string(error->line) + ", column " +
-                  std::to_string(error->int2) + "): " + message;
+                  std::to_string(error->int2) + "): " + ::platform::markup::excerpt(message);
 }
 
 bool MarkupReader::read() {
@@ -141,23 +145,15 @@ void MarkupReader::move_to_element() {
   xmlTextReaderMoveToElement(reader_.get());
 }
 
-DocumentTypeDeclaration MarkupReader::document_type() const {
-  const auto* dtd = reinterpret_cast<const xmlDtd*>(xmlTextReaderCurrentNode(reader_.get()));
-  DocumentTypeDeclaration declaration{Name(), copy_optional(dtd->ExternalID), copy_optional(dtd->SystemID),
-                                      std::nullopt};
-  if (dtd->children == nullptr) {
-    return declaration;
+// libxml2 keeps the internal subset only as parsed declarations: written out again, they would differ
+// from the text in their bytes (each declaration on a line of its own). The reader has read the whole
+// declaration by now, so the text holds it complete.
+std::string MarkupReader::document_type() const {
+  const std::string_view written = written_document_type(text_);
+  if (written.empty()) {
+    throw RewriteError("markup is not well-formed: the document type is not where the reader found it");
   }
-  // libxml2 keeps the internal subset as parsed declarations, not as text: write them out again.
-  std::unique_ptr<xmlBuffer, decltype(&xmlBufferFree)> buffer(xmlBufferCreate(), &xmlBufferFree);
-  if (!buffer) {
-    throw RewriteError("out of memory while reading the document type");
-  }
-  for (xmlNodePtr node = dtd->children; node != nullptr; node = node->next) {
-    xmlNodeDump(buffer.get(), dtd->doc, node, 0, 0);
-  }
-  declaration.internal_subset = copy(xmlBufferContent(buffer.get()));
-  return declaration;
+  return std::string(written);
 }
 
 }  // namespace varrowick::livelink::detail

@@ -2,7 +2,9 @@
 // Internal to the rewriter: libxml2's streaming reader over a markup text, with its errors turned
 // into RewriteError. Names and values are copied out, as they are only valid until the next read. The
 // parser is given the text one tag at a time, so it runs no further ahead of the node being read than
-// the reader needs: a fault is reported after the nodes before it have been read.
+// the reader needs: a fault is reported after the nodes before it have been read. A document type
+// declaration is given whole: libxml2 reads an internal subset cut after a '>' inside it (in a comment,
+// a processing instruction or a quoted text) as not well-formed.
 
 #include <libxml/xmlreader.h>
 
@@ -12,13 +14,6 @@
 #include <string_view>
 
 namespace varrowick::livelink::detail {
-
-struct DocumentTypeDeclaration {
-  std::string name;
-  std::optional<std::string> public_id;
-  std::optional<std::string> system_id;
-  std::optional<std::string> internal_subset;
-};
 
 class MarkupReader {
  public:
@@ -37,8 +32,8 @@ class MarkupReader {
   bool is_empty_element() const;
   bool move_to_next_attribute();
   void move_to_element();
-  // Only on a document type node.
-  DocumentTypeDeclaration document_type() const;
+  // Only on a document type node: the declaration as the text writes it.
+  std::string document_type() const;
 
  private:
   static void on_error(void* self, xmlErrorPtr error);
@@ -50,7 +45,8 @@ class MarkupReader {
   };
 
   std::string text_;
-  std::size_t fed_ = 0;  // bytes of the text given to the parser
+  std::size_t fed_ = 0;                // bytes of the text given to the parser
+  std::size_t document_type_end_ = 0;  // just past the document type declaration, 0 without one
   std::unique_ptr<xmlTextReader, Free> reader_;
   std::optional<std::string> error_;  // the first error the parser reported
   xmlDocPtr document_ = nullptr;      // the document being read, owned by the reader

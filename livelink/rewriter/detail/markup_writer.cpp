@@ -13,10 +13,6 @@ const xmlChar* chars_or_null(const std::string& text) {
   return text.empty() ? nullptr : chars(text);
 }
 
-const xmlChar* chars_or_null(const std::optional<std::string>& text) {
-  return text ? chars(*text) : nullptr;
-}
-
 }  // namespace
 
 MarkupWriter::MarkupWriter() : buffer_(xmlBufferCreate()) {
@@ -80,15 +76,16 @@ void MarkupWriter::entity_reference(const std::string& name) {
   check(xmlTextWriterWriteRaw(writer_.get(), chars("&" + name + ";")), "an entity reference");
 }
 
+// The reader gives a processing instruction's target and content without the white space between them:
+// it is written as one space, and not at all before empty content (the writer would write a space for
+// any content given, even an empty one).
 void MarkupWriter::processing_instruction(const std::string& target, const std::string& content) {
-  check(xmlTextWriterWritePI(writer_.get(), chars(target), chars(content)), "a processing instruction");
+  check(xmlTextWriterWritePI(writer_.get(), chars(target), chars_or_null(content)),
+        "a processing instruction");
 }
 
-void MarkupWriter::document_type(const DocumentTypeDeclaration& declaration) {
-  check(
-      xmlTextWriterWriteDTD(writer_.get(), chars(declaration.name), chars_or_null(declaration.public_id),
-                            chars_or_null(declaration.system_id), chars_or_null(declaration.internal_subset)),
-      "a document type");
+void MarkupWriter::document_type(const std::string& written) {
+  check(xmlTextWriterWriteRaw(writer_.get(), chars(written)), "a document type");
 }
 
 void MarkupWriter::comment(const std::string& text) {

@@ -8,8 +8,6 @@
 #include <memory>
 #include <string>
 
-#include "livelink/rewriter/detail/markup_reader.h"
-
 namespace varrowick::livelink::detail {
 
 class MarkupWriter {
@@ -24,8 +22,10 @@ class MarkupWriter {
   void Text(const std::string& text);
   void c_data(const std::string& text);
   void entity_reference(const std::string& name);
+  // "<?target?>" for empty content, else "<?target content?>".
   void processing_instruction(const std::string& target, const std::string& content);
-  void document_type(const DocumentTypeDeclaration& declaration);
+  // The declaration as the text wrote it, copied unchanged.
+  void document_type(const std::string& written);
   void comment(const std::string& text);
 
   // Everything written so far.

@@ -36,7 +36,7 @@ class ExtensionParser {
 
  private:
   [[noreturn]] void fail(const std::string& why) const {
-    throw MarkupError("the markup extension '" + std::string(text_) + "' cannot be read: " + why, position_);
+    throw MarkupError("the markup extension '" + excerpt(text_) + "' cannot be read: " + why, position_);
   }
 
   bool done() const { return offset_ >= text_.size(); }

@@ -114,6 +114,7 @@ class TreeReader {
   }
 
  private:
+  // libxml2's message quotes names from the markup, which may be long: it is quoted as an excerpt.
   static void on_error(void* self, xmlErrorPtr error) {
     auto& reader = *static_cast<TreeReader*>(self);
     // Warnings do not stop reading; neither does a namespace name that is no valid URI.
@@ -124,7 +125,7 @@ class TreeReader {
     while (!message.empty() && (message.back() == '\n' || message.back() == ' ')) {
       message.pop_back();
     }
-    reader.error_.emplace("the markup is not well-formed: " + message,
+    reader.error_.emplace("the markup is not well-formed: " + excerpt(message),
                           SourcePosition{error->line, error->int2});
   }
 
@@ -189,8 +190,9 @@ class TreeReader {
   static void finish(MarkupElement& element) {
     std::string content = trimmed(element.text);
     if (!element.children.empty() && !content.empty()) {
-      throw MarkupError("the element '" + element.qualified_name() + "' mixes text with child elements",
-                        element.position);
+      throw MarkupError(
+          "the element '" + excerpt(element.qualified_name()) + "' mixes text with child elements",
+          element.position);
     }
     element.text = std::move(content);
   }

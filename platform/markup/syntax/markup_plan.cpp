@@ -146,7 +146,7 @@ class Planner {
     const ElementInfo& info = info_of(element);
     if (!info.name.empty()) {
       if (!current_->names.insert(info.name).second) {
-        throw MarkupError("the name '" + info.name + "' is used twice", info.name_position);
+        throw MarkupError("the name '" + excerpt(info.name) + "' is used twice", info.name_position);
       }
       current_->plan.names.push_back({info.index, info.name, info.name_position});
     }

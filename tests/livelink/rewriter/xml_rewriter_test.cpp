@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace varrowick::livelink {
@@ -57,11 +58,21 @@ TEST(XmlRewriterTest, RewritesAttributesAndKeepsTheRest) {
        {}},
       {"the document type with its internal subset and entity references",
        "<!DOCTYPE Page PUBLIC \"-//V//Page\" \"page.dtd\" [<!ENTITY co \"Varrowick\">]><Page>&co;</Page>",
-       "<!DOCTYPE Page PUBLIC \"-//V//Page\" \"page.dtd\" [<!ENTITY co \"Varrowick\">\n]><Page>&co;</Page>",
+       "<!DOCTYPE Page PUBLIC \"-//V//Page\" \"page.dtd\" [<!ENTITY co \"Varrowick\">]><Page>&co;</Page>",
+       {}},
+      {"the document type byte for byte, whatever its comments, instructions and quoted texts hold",
+       "<!-- <!DOCTYPE No> --><?no <!DOCTYPE No>?><!DOCTYPE  Page SYSTEM 'p>].dtd' [\n"
+       "  <!-- ]> --> <?pi ]>?>\n  <!ENTITY co \"]>\" >\n]  ><Page>&co;</Page>",
+       "<!-- <!DOCTYPE No> --><?no <!DOCTYPE No>?><!DOCTYPE  Page SYSTEM 'p>].dtd' [\n"
+       "  <!-- ]> --> <?pi ]>?>\n  <!ENTITY co \"]>\" >\n]  ><Page>&co;</Page>",
+       {}},
+      {"a processing instruction without content; white space before content is one space",
+       "<Page><?p?><?q  fast ?></Page>",
+       "<Page><?p?><?q fast ?></Page>",
        {}},
       {"references in attribute values, namespace declarations included",
        "<!DOCTYPE Page [<!ENTITY co \"V\">]><Page xmlns:a=\"urn:a&amp;&co;\" a:T=\"&lt;&amp;&co;&#9;\"/>",
-       "<!DOCTYPE Page [<!ENTITY co \"V\">\n]><Page xmlns:a=\"urn:a&amp;V\" a:T=\"&lt;&amp;V&#9;\"/>",
+       "<!DOCTYPE Page [<!ENTITY co \"V\">]><Page xmlns:a=\"urn:a&amp;V\" a:T=\"&lt;&amp;V&#9;\"/>",
        {}},
       {"adjacent CDATA sections come as one text; \"]]>\" in it is split over two sections again",
        "<P><![CDATA[x]]]]><![CDATA[>y]]]]><![CDATA[>]]></P>",
@@ -132,17 +143,36 @@ TEST(XmlRewriterTest, KeepsNamesRecordedBeforeAnError) {
 }
 
 TEST(XmlRewriterTest, RefusesMarkupOverTheLoadersLimits) {
-  std::string markup = "<Page";
+  std::string attributes = "<Page";
   for (int i = 0; i < 80'000; ++i) {
-    markup += " a" + std::to_string(i) + "=\"\"";
+    attributes += " a" + std::to_string(i) + "=\"\"";
   }
-  markup += "/>";
-  std::vector<std::string> recorded;
-  try {
-    XmlRewriter::Rewrite(markup, recorded);
-    ADD_FAILURE() << "accepted";
-  } catch (const RewriteError& error) {
-    EXPECT_THAT(error.what(), HasSubstr("more than 1000 attributes"));
+  attributes += "/>";
+  // 126 nested elements of 999 namespace declarations each: libxml2 would search them all for every
+  // element inside.
+  std::string namespaces;
+  for (int level = 0; level < 126; ++level) {
+    namespaces += "<P";
+    for (int i = 0; i < 999; ++i) {
+      namespaces += " xmlns:p" + std::to_string(i) + "=\"urn:p" + std::to_string(i) + "\"";
+    }
+    namespaces += ">";
+  }
+  for (int level = 0; level < 126; ++level) {
+    namespaces += "</P>";
+  }
+  const std::pair<std::string, std::string> cases[] = {
+      {attributes, "more than 1000 attributes"},
+      {namespaces, "more than 1000 namespace declarations are in force"},
+  };
+  for (const auto& [markup, says] : cases) {
+    std::vector<std::string> recorded;
+    try {
+      XmlRewriter::Rewrite(markup, recorded);
+      ADD_FAILURE() << "accepted: " << says;
+    } catch (const RewriteError& error) {
+      EXPECT_THAT(error.what(), HasSubstr(says));
+    }
   }
 }
 

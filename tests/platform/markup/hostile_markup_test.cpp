@@ -9,6 +9,7 @@
 #include "platform/rtti/builder.h"
 #include "platform/ui/collections/observable_collection.h"
 #include "platform/ui/elements/name_scope.h"
+#include "platform/ui/elements/style.h"
 #include "platform/ui/layouts/stack_layout.h"
 #include "platform/ui/pages/application.h"
 #include "platform/ui/pages/page.h"
@@ -230,24 +231,79 @@ TEST(HostileMarkupTest, AFailedLoadLeavesThePageAsItWas) {
   EXPECT_EQ(page->clicks, 3);
 }
 
+// A message about markup quotes at most the start of what it names, however long that is: a value of
+// 225 000 characters, a name of 40 000 (about the most libxml2 reads).
+TEST(HostileMarkupTest, MessagesQuoteOnlyTheStartOfLongTexts) {
+  const std::string value(225'000, 'v');
+  const std::string name(40'000, 'N');
+  const std::string bodies[] = {
+      "  <Label Text=\"{x:Null " + value + "\" />",
+      "  <Label FontSize=\"" + value + "\" />",
+      "  <Label Text=\"{StaticResource " + value + "}\" />",
+      "  <Button Clicked=\"" + value + "\" />",
+      "  <Label Text=\"{x:Static local:Shared." + value + "}\" />",
+      "  <StackLayout><Label x:Name=\"" + value + "\" /><Label x:Name=\"" + value + "\" /></StackLayout>",
+      "  <local:" + name + " />",
+      "  <Label " + name + "=\"1\" />",
+      "  <Label Text=\"{x:Static " + name + ":A.B}\" />",
+      "  <Label.Text" + name + " />",
+      "  <" + name + "></Label>",
+  };
+  for (const auto& body : bodies) {
+    try {
+      load(body);
+      ADD_FAILURE() << "no error for: " << body.substr(0, 60);
+    } catch (const std::exception& error) {
+      const std::string what = error.what();
+      EXPECT_LT(what.size(), 2 * mk::kMostQuotedCharacters + 200) << what.substr(0, 300);
+      EXPECT_NE(what.find("\u2026"), std::string::npos) << what.substr(0, 300);
+    }
+  }
+}
+
+// What the toolkit refuses while markup is built is a fault of the markup, positioned at the value that
+// asks for it; the load fails, and the application's main page stays as it was and can still be drawn.
 // An implicit style that gives every content view one content view from the resources as content would
-// make that view its own content: the load fails, and the application's main page stays as it was and
-// can still be drawn.
-TEST(HostileMarkupTest, MarkupThatWouldMakeAnElementItsOwnAncestorFailsAndLeavesThePageDrawable) {
+// make that view its own content; a style chain one longer than the toolkit allows is refused too.
+TEST(HostileMarkupTest, RefusalsOfTheToolkitAreMarkupErrorsAtTheValueAndLeaveThePageDrawable) {
+  std::string chain =
+      "  <ContentPage.Resources><ResourceDictionary>\n    <Style x:Key=\"S0\" TargetType=\"Label\" />\n";
+  for (int i = 1; i <= ui::Style::kMostBasedOn + 1; ++i) {
+    chain += "    <Style x:Key=\"S" + std::to_string(i) + "\" TargetType=\"Label\"\n" +
+             "           BasedOn=\"{StaticResource S" + std::to_string(i - 1) + "}\" />\n";
+  }
+  chain += "  </ResourceDictionary></ContentPage.Resources>";
+  struct Case {
+    std::string body;
+    mk::SourcePosition at;
+    std::string says;
+  };
+  const Case cases[] = {
+      {"  <ContentPage.Resources><ResourceDictionary>\n"
+       "    <ContentView x:Key=\"Loop\" />\n"
+       "    <Style TargetType=\"ContentView\">\n"
+       "      <Setter Property=\"Content\" Value=\"{StaticResource Loop}\" />\n"
+       "    </Style>\n"
+       "  </ResourceDictionary></ContentPage.Resources>\n"
+       "  <ContentView />",
+       {8, 3},
+       "an element cannot be its own ancestor"},
+      {chain, {3 + 2 * (ui::Style::kMostBasedOn + 1), 12}, "based on 64 styles in a chain at most"},
+  };
   ui::headless::HeadlessScreen screen;
   auto page = load("  <Label Text=\"before\" />");
   screen.show(page);
-  EXPECT_THROW(mk::MarkupLoader::load(*page, host_markup("  <ContentPage.Resources><ResourceDictionary>\n"
-                                                         "    <ContentView x:Key=\"Loop\" />\n"
-                                                         "    <Style TargetType=\"ContentView\">\n"
-                                                         "      <Setter Property=\"Content\" "
-                                                         "Value=\"{StaticResource Loop}\" />\n"
-                                                         "    </Style>\n"
-                                                         "  </ResourceDictionary></ContentPage.Resources>\n"
-                                                         "  <ContentView />")),
-               platform::InvalidOperationError);
-  EXPECT_EQ(content_text(*page), "before");
-  EXPECT_NE(screen.dump().find("before"), std::string::npos);
+  for (const auto& test : cases) {
+    try {
+      mk::MarkupLoader::load(*page, host_markup(test.body));
+      ADD_FAILURE() << "no error for: " << test.says;
+    } catch (const mk::MarkupError& error) {
+      EXPECT_EQ(error.position(), test.at) << error.what();
+      EXPECT_NE(std::string(error.what()).find(test.says), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(content_text(*page), "before");
+    EXPECT_NE(screen.dump().find("before"), std::string::npos);
+  }
 }
 
 }  // namespace

@@ -117,6 +117,24 @@ TEST(ExtensionSyntaxTest, ExtensionsNestToTheLimitAndNoFurther) {
   }
 }
 
+// A message quotes at most 80 characters of markup, whole characters however many bytes they take.
+TEST(MarkupErrorTest, AnExcerptKeepsAtMostEightyWholeCharacters) {
+  auto repeated = [](std::string_view character, std::size_t count) {
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+      text += character;
+    }
+    return text;
+  };
+  EXPECT_EQ(excerpt(""), "");
+  EXPECT_EQ(excerpt(repeated("a", kMostQuotedCharacters)), repeated("a", kMostQuotedCharacters));
+  EXPECT_EQ(excerpt(repeated("a", kMostQuotedCharacters + 1)),
+            repeated("a", kMostQuotedCharacters) + "\u2026");
+  EXPECT_EQ(excerpt(repeated("\u00e9", kMostQuotedCharacters)), repeated("\u00e9", kMostQuotedCharacters));
+  EXPECT_EQ(excerpt(repeated("\u263a", 3 * kMostQuotedCharacters)),
+            repeated("\u263a", kMostQuotedCharacters) + "\u2026");
+}
+
 TEST(MarkupLimitsTest, MarkupOverALimitIsRefusedWhereItGoesOver) {
   std::string elements = "<a>";
   for (int i = 0; i < kMostElements; ++i) {
@@ -173,10 +191,39 @@ TEST(MarkupLimitsTest, AnElementWithTheMostAttributesIsReadWithEveryPosition) {
   EXPECT_EQ(last.position.column, static_cast<int>(text.find(" a999=")) + 2);
 }
 
+// The namespace declarations in force at an element are those of the elements open around it: a closed
+// element's own declarations no longer count, and one declaration more than the bound is refused where
+// it is written.
+TEST(MarkupLimitsTest, NamespaceDeclarationsInForceAreBoundedAlongEachPath) {
+  constexpr int kHalf = kMostNamespacesInScope / 2;
+  auto declaring = [](const std::string& element, const std::string& prefix, int count) {
+    std::string tag = "<" + element;
+    for (int i = 0; i < count; ++i) {
+      tag += " xmlns:" + prefix + std::to_string(i) + "=\"urn:" + prefix + std::to_string(i) + "\"";
+    }
+    return tag;
+  };
+  const std::string root = declaring("a", "p", kHalf) + ">\n";
+  const std::string under = root + declaring("b", "q", kHalf) + "/>\n" + declaring("b", "q", kHalf) +
+                            "></b>\n" + declaring("b", "q", kHalf) + "><c/></b>\n</a>";
+  EXPECT_EQ(parse_markup(under).root.children.size(), 3u);
+
+  const std::string over = root + declaring("b", "q", kHalf) + ">\n  <c xmlns:z=\"urn:z\"/></b>\n</a>";
+  try {
+    parse_markup(over);
+    ADD_FAILURE() << "one declaration over the bound is accepted";
+  } catch (const MarkupError& error) {
+    EXPECT_EQ(error.position(), (SourcePosition{3, 6})) << error.what();
+    EXPECT_NE(std::string(error.what()).find("more than 1000 namespace declarations"), std::string::npos)
+        << error.what();
+  }
+}
+
 // Every element that declares a namespace adds one link to the scope around it: the document and its
 // plan hold each declaration once, however many elements declare further ones.
 TEST(MarkupLimitsTest, NamespaceScopesGrowWithTheDeclarationsNotTheirProduct) {
-  constexpr int kCount = kMostAttributes - 1;
+  // The root's declarations, the default one among them, and one of a label's are all in force there.
+  constexpr int kCount = kMostNamespacesInScope - 2;
   std::string text = "<ContentPage xmlns=\"urn:varrowick:ui\"";
   for (int i = 0; i < kCount; ++i) {
     text += " xmlns:p" + std::to_string(i) + "=\"using:N" + std::to_string(i) + "\"";

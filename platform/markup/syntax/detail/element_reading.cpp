@@ -33,7 +33,8 @@ std::string read_directives(const MarkupElement& element, SetterContext& setter,
       } else if (attribute.local_name == format::kTypeArgumentsAttribute) {
         type_arguments = attribute.value;
       } else {
-        throw MarkupError("unknown markup directive 'x:" + attribute.local_name + "'", attribute.position);
+        throw MarkupError("unknown markup directive 'x:" + excerpt(attribute.local_name) + "'",
+                          attribute.position);
       }
     } else if (setter.style_target != nullptr &&
                has_local_name(attribute, format::kSetterPropertyAttribute)) {
@@ -91,7 +92,7 @@ MemberRef dotted_member(std::string_view local, std::string_view owner_namespace
   MemberRef member;
   member.name = std::string(local.substr(dot + 1));
   if (owner.empty() || member.name.empty()) {
-    throw MarkupError("'" + std::string(local) + "' names no property", position);
+    throw MarkupError("'" + excerpt(local) + "' names no property", position);
   }
   if (owner == element.local_name && owner_namespace == element.namespace_uri) {
     member.kind = MemberKind::Property;
@@ -119,7 +120,7 @@ MemberRef attribute_member(const MarkupAttribute& attribute, const MarkupElement
   }
   if (!attribute.namespace_uri.empty()) {
     throw MarkupError(
-        "the attribute '" + attribute.prefix + ":" + attribute.local_name + "' names no property",
+        "the attribute '" + excerpt(attribute.prefix + ":" + attribute.local_name) + "' names no property",
         attribute.position);
   }
   return {MemberKind::Property, attribute.local_name, {}, {}};

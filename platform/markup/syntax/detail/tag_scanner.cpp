@@ -76,7 +76,12 @@ class Cursor {
   int column_ = 1;
 };
 
-ScannedTag scan_tag(Cursor& cursor) {
+bool is_namespace_declaration(std::string_view name) {
+  return name == "xmlns" || name.starts_with("xmlns:");
+}
+
+// `in_scope` counts the namespace declarations of the elements around the tag.
+ScannedTag scan_tag(Cursor& cursor, int in_scope) {
   ScannedTag tag;
   tag.position = cursor.position();
   cursor.advance();  // '<'
@@ -92,6 +97,7 @@ ScannedTag scan_tag(Cursor& cursor) {
     }
     if (cursor.peek() == '/') {
       cursor.advance(2);  // "/>"
+      tag.empty = true;
       break;
     }
     SourcePosition at = cursor.position();
@@ -99,6 +105,11 @@ ScannedTag scan_tag(Cursor& cursor) {
       throw MarkupError("an element has more than " + std::to_string(kMostAttributes) + " attributes", at);
     }
     std::string name = cursor.read_name();
+    if (is_namespace_declaration(name) && in_scope + ++tag.declarations > kMostNamespacesInScope) {
+      throw MarkupError("more than " + std::to_string(kMostNamespacesInScope) +
+                            " namespace declarations are in force at an element",
+                        at);
+    }
     cursor.skip_blanks();
     cursor.advance();  // '='
     cursor.skip_blanks();
@@ -138,6 +149,9 @@ void skip_document_type(Cursor& cursor) {
 ScannedMarkup scan_markup(std::string_view text) {
   ScannedMarkup scanned;
   Cursor cursor(text);
+  // The namespace declarations of each open element, and their sum.
+  std::vector<int> open;
+  int in_scope = 0;
   while (!cursor.done()) {
     if (cursor.peek() != '<') {
       cursor.advance();
@@ -152,14 +166,24 @@ ScannedMarkup scan_markup(std::string_view text) {
         scanned.document_type = cursor.position();
       }
       skip_document_type(cursor);
-    } else if (cursor.starts_with("<!") || cursor.starts_with("</")) {
+    } else if (cursor.starts_with("</")) {
+      cursor.skip_past(">");
+      if (!open.empty()) {
+        in_scope -= open.back();
+        open.pop_back();
+      }
+    } else if (cursor.starts_with("<!")) {
       cursor.skip_past(">");
     } else {
       if (scanned.tags.size() == static_cast<std::size_t>(kMostElements)) {
         throw MarkupError("the markup has more than " + std::to_string(kMostElements) + " elements",
                           cursor.position());
       }
-      scanned.tags.push_back(scan_tag(cursor));
+      const ScannedTag& tag = scanned.tags.emplace_back(scan_tag(cursor, in_scope));
+      if (!tag.empty) {
+        open.push_back(tag.declarations);
+        in_scope += tag.declarations;
+      }
     }
   }
   return scanned;

@@ -18,6 +18,8 @@ struct ScannedTag {
   SourcePosition position;                                         // the '<'
   std::vector<std::pair<std::string, SourcePosition>> attributes;  // qualified name, its position
   SourcePosition content;                                          // just after the '>' that closes it
+  int declarations = 0;                                            // its namespace declarations
+  bool empty = false;                                              // closed by "/>"
 };
 
 struct ScannedMarkup {

@@ -26,7 +26,7 @@ TypeNamespace classify_namespace(std::string_view uri, SourcePosition position) 
       result.module = std::string(rest.substr(option + format::kModuleOption.size()));
     }
     if (result.name.empty()) {
-      throw MarkupError("the namespace '" + std::string(uri) + "' names no type namespace", position);
+      throw MarkupError("the namespace '" + excerpt(uri) + "' names no type namespace", position);
     }
     return result;
   }
@@ -35,7 +35,7 @@ TypeNamespace classify_namespace(std::string_view uri, SourcePosition position) 
                           std::string(format::kToolkitNamespace) + "\" or a prefix",
                       position);
   }
-  throw MarkupError("unknown markup namespace '" + std::string(uri) + "'", position);
+  throw MarkupError("unknown markup namespace '" + excerpt(uri) + "'", position);
 }
 
 TypeRef type_in(const TypeNamespace& space, std::string_view local, std::string_view generic_suffix,
@@ -57,7 +57,7 @@ TypeRef type_in(const TypeNamespace& space, std::string_view local, std::string_
       auto it = std::find_if(format::kBuiltInTypes.begin(), format::kBuiltInTypes.end(),
                              [&](const auto& entry) { return entry.first == local; });
       if (it == format::kBuiltInTypes.end() || !generic_suffix.empty()) {
-        throw MarkupError("the markup namespace has no type '" + std::string(local) + "'", position);
+        throw MarkupError("the markup namespace has no type '" + excerpt(local) + "'", position);
       }
       ref.candidates.emplace_back(it->second);
       break;
@@ -83,7 +83,7 @@ std::string_view namespace_of_prefix(std::string_view prefix, const NamespaceSco
     if (prefix.empty()) {
       throw MarkupError("no default namespace is declared", position);
     }
-    throw MarkupError("the prefix '" + std::string(prefix) + "' is not declared", position);
+    throw MarkupError("the prefix '" + excerpt(prefix) + "' is not declared", position);
   }
   return *name;
 }
