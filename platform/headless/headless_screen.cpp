@@ -232,7 +232,7 @@ bool HeadlessScreen::type(Entry& entry, std::string text) {
   if (!input_allowed() || !entry.is_enabled()) {
     return false;
   }
-  entry.focus();
+  move_focus_to(entry);
   entry.input_text(std::move(text));
   return true;
 }
@@ -241,9 +241,18 @@ bool HeadlessScreen::type(SearchBar& search_bar, std::string text) {
   if (!input_allowed() || !search_bar.is_enabled()) {
     return false;
   }
-  search_bar.focus();
+  move_focus_to(search_bar);
   search_bar.input_text(std::move(text));
   return true;
+}
+
+void HeadlessScreen::move_focus_to(VisualElement& field) {
+  // One field has the keyboard at a time: the one typed into last.
+  if (auto* other =
+          find<VisualElement>([&](const VisualElement& e) { return e.is_focused() && &e != &field; })) {
+    other->unfocus();
+  }
+  field.focus();
 }
 
 bool HeadlessScreen::leave(VisualElement& field) {

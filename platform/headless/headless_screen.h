@@ -74,7 +74,8 @@ class HeadlessScreen {
   bool tap_text(std::string_view text);
   bool tap_automation_id(std::string_view id);
   bool tap_toolbar_item(std::string_view text);
-  // Typing focuses the field, then sets its text as the user's input.
+  // Typing focuses the field (the field focused before loses the focus), then sets its text as the
+  // user's input.
   bool type(Entry& entry, std::string text);
   bool type(SearchBar& search_bar, std::string text);
   // The user leaves a field (taps elsewhere, closes the keyboard): it loses the focus.
@@ -104,6 +105,8 @@ class HeadlessScreen {
 
  private:
   void lay_out_all();
+  // Focuses the field and takes the focus from the field that had it.
+  void move_focus_to(VisualElement& field);
   bool input_allowed() const { return !alert(); }
 
   Size size_;

@@ -104,18 +104,10 @@ void place_in_slot(View& view, const Rect& slot) {
   if (horizontal != LayoutAlignment::Fill || vertical != LayoutAlignment::Fill) {
     wanted = view.measure(inner.width, inner.height);
   }
+  // A size request is what the view asks for when it is measured: a filling view takes its whole slot
+  // whatever it asked for, as a view aligned within its slot keeps the size it asked for.
   auto [x, width] = fit(horizontal, inner.x, inner.width, wanted.width);
   auto [y, height] = fit(vertical, inner.y, inner.height, wanted.height);
-  if (horizontal == LayoutAlignment::Fill) {
-    if (double request = view.width_request(); request >= 0.0) {
-      width = std::min(request, inner.width);
-    }
-  }
-  if (vertical == LayoutAlignment::Fill) {
-    if (double request = view.height_request(); request >= 0.0) {
-      height = std::min(request, inner.height);
-    }
-  }
   view.layout({x, y, width, height});
 }
 

@@ -37,7 +37,8 @@ class View : public VisualElement {
 };
 
 // Places a view in a slot of its layout: the margin comes off the slot, and each direction follows the
-// view's layout option (fill stretches; start, centre and end keep the measured size).
+// view's layout option (fill takes the slot, a size request notwithstanding; start, centre and end keep
+// the measured size, within the slot).
 void place_in_slot(View& view, const Rect& slot);
 // The size a view asks for within the constraints, its margin included.
 Size measure_with_margin(View& view, double width_constraint, double height_constraint);

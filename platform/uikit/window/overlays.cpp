@@ -76,7 +76,8 @@ void Painter::alert(ui::Size size) {
       kAlertPadding + title_height + (message_height > 0 ? 4 + message_height : 0) + kAlertPadding;
   const ui::Rect card{(size.width - width) / 2, (size.height - body - look::kRowHeight) / 2, width,
                       body + look::kRowHeight};
-  canvas_->fill_rounded(card, kAlertRadius, ui::Color::from_rgba(0xF8, 0xF8, 0xF8, 0xF5));
+  // Opaque: text beneath the card would show through its own.
+  canvas_->fill_rounded(card, kAlertRadius, ui::Color::from_rgb(0xF8, 0xF8, 0xF8));
   double y = card.y + kAlertPadding;
   if (title_height > 0) {
     canvas_->text(text_.layout(ui::TextRun{front->title, 17, ui::FontAttributes::Bold, true}, inner,

@@ -78,10 +78,36 @@ ui::Size extent(PangoLayout* layout) {
           static_cast<double>(logical.height) / PANGO_SCALE};
 }
 
-// The colour settings of a shell: the page's own, else the shell's.
+// The height of the layout's lines that lie wholly within `height` from its top; the first line's when
+// not even that one does.
+double lines_within(PangoLayout* layout, double height) {
+  double within = 0;
+  PangoLayoutIter* iter = pango_layout_get_iter(layout);
+  do {
+    PangoRectangle line;
+    pango_layout_iter_get_line_extents(iter, nullptr, &line);
+    const double bottom = static_cast<double>(line.y + line.height) / PANGO_SCALE;
+    if (within > 0 && bottom > height + 0.5) {
+      break;
+    }
+    within = bottom;
+  } while (pango_layout_iter_next_line(iter));
+  pango_layout_iter_free(iter);
+  return within;
+}
+
+// A shell's colour setting for the bar above a page: that of the nearest element from the page up to
+// the shell (its content, section and item between) that sets it.
 ui::Color shell_color(const ui::Page& page, const ui::Shell& shell, const ui::BindableProperty& setting) {
-  auto color = ui::Shell::color(page, setting);
-  return color.is_default() ? ui::Shell::color(shell, setting) : color;
+  for (const ui::Element* at = &page; at != nullptr; at = at->parent()) {
+    if (auto color = ui::Shell::color(*at, setting); !color.is_default()) {
+      return color;
+    }
+    if (at == &shell) {
+      break;
+    }
+  }
+  return ui::Shell::color(shell, setting);
 }
 
 std::weak_ptr<rtti::Object> weak(rtti::Object& object) {
@@ -407,6 +433,9 @@ void Painter::label(ui::Label& label, const ui::Rect& rect) {
   if (text.empty()) {
     return;
   }
+  // Each line-break mode as the toolkit defines it: no-wrap keeps one line and clips it at the label's
+  // edges; the truncating modes keep one line and put an ellipsis between whole characters at its start,
+  // middle or end; the wrapping modes break lines between words or between any two characters.
   const auto mode = label.line_break_mode();
   const bool wrap = mode == ui::LineBreakMode::WordWrap || mode == ui::LineBreakMode::CharacterWrap;
   PangoEllipsizeMode ellipsize = PANGO_ELLIPSIZE_NONE;
@@ -422,20 +451,41 @@ void Painter::label(ui::Label& label, const ui::Rect& rect) {
                         label.max_lines()};
   const bool sized = wrap || ellipsize != PANGO_ELLIPSIZE_NONE;
   PangoLayout* layout = text_.layout(run, sized ? rect.width : 0, ellipsize, alignment);
+  // The engine's layouts break between words (falling back to characters only inside a word too long
+  // for a line): a copy breaks anywhere.
+  detail::LayoutPtr by_characters;
+  if (mode == ui::LineBreakMode::CharacterWrap && rect.width > 0) {
+    by_characters.reset(pango_layout_copy(layout));
+    pango_layout_set_wrap(by_characters.get(), PANGO_WRAP_CHAR);
+    // Broken between characters, a word gets no hyphen.
+    PangoAttrList* held = pango_layout_get_attributes(by_characters.get());
+    PangoAttrList* attributes = held != nullptr ? pango_attr_list_copy(held) : pango_attr_list_new();
+    pango_attr_list_insert(attributes, pango_attr_insert_hyphens_new(FALSE));
+    pango_layout_set_attributes(by_characters.get(), attributes);
+    pango_attr_list_unref(attributes);
+    layout = by_characters.get();
+  }
   const auto size = extent(layout);
+  // A wrapping label shows the whole lines its frame holds, and at least the first: lines beyond its
+  // bottom would be drawn over the views below it.
+  const double shown_height = wrap ? lines_within(layout, rect.height) : size.height;
   const double x = sized ? rect.x : rect.x + along(alignment, rect.width - size.width);
   double y = rect.y;
   if (label.vertical_text_alignment() == ui::TextAlignment::Center) {
-    y += (rect.height - size.height) / 2;
+    y += (rect.height - shown_height) / 2;
   } else if (label.vertical_text_alignment() == ui::TextAlignment::End) {
-    y += rect.height - size.height;
+    y += rect.height - shown_height;
   }
   const auto color = or_default(label.text_color(), look::kText);
-  if (!sized && size.width > rect.width) {
-    // A line that does not fit is cut at the label's edges, not drawn over its neighbours.
+  const bool too_wide = !sized && size.width > rect.width;
+  const bool too_high = shown_height < size.height - 0.01;
+  if (too_wide || too_high) {
+    // No-wrap text is cut at the label's sides, wrapped text after its last whole line; a line that is
+    // higher than the label is not cut at its top and bottom.
     const double top = std::min(rect.y, y);
+    const double bottom = too_high ? y + shown_height : std::max(rect.y + rect.height, y + size.height);
     canvas_->save();
-    canvas_->clip({rect.x, top, rect.width, std::max(rect.y + rect.height, y + size.height) - top});
+    canvas_->clip({rect.x, top, rect.width, bottom - top});
     canvas_->text(layout, x, y, color);
     canvas_->restore();
     return;

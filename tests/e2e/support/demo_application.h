@@ -47,6 +47,8 @@ class DemoApplication {
   DemoApplication(const DemoApplication&) = delete;
   DemoApplication& operator=(const DemoApplication&) = delete;
 
+  // The temporary folder that holds the server's database and the application's settings and data.
+  const std::filesystem::path& home() const { return home_; }
   const std::filesystem::path& database() const { return database_; }
   ServerProcess& server() { return server_; }
   // The delegate the entry launched (null before).

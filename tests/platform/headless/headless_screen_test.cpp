@@ -68,7 +68,12 @@ TEST_F(HeadlessScreenTest, TypingTappingAndTheDumpOfAForm) {
   screen_.show(sign_in_page(model, taps));
   EXPECT_TRUE(screen_.type_into("UserName", "ann"));
   EXPECT_EQ(model->name(), "ann");
+  auto* user = screen_.find_by_automation_id("UserName");
+  ASSERT_NE(user, nullptr);
+  EXPECT_TRUE(static_cast<VisualElement*>(user)->is_focused());
   EXPECT_TRUE(screen_.type_into("Password", "pw\u00e9"));
+  // One field has the keyboard at a time.
+  EXPECT_FALSE(static_cast<VisualElement*>(user)->is_focused());
   EXPECT_TRUE(screen_.tap_text("Go"));  // the label takes the tap of its frame's gesture
   EXPECT_EQ(taps, 1);
   EXPECT_FALSE(screen_.tap_text("secret"));  // hidden: not on screen

@@ -136,6 +136,36 @@ TEST(LayoutTest, AGridPlacesItsChildrenByWhatHoldsWhenItArranges) {
   EXPECT_EQ(box->bounds(), (Rect{0, 60, 100, 140}));
 }
 
+// A size request is what a view asks for: a view that fills its slot takes the slot, one aligned within
+// it keeps the size it asked for, and a frame's own padding of 20 leaves a frame 50 high 10 inside.
+TEST(LayoutTest, AFillingViewTakesItsSlotAndAnAlignedOneKeepsItsRequestWithinIt) {
+  auto grid = std::make_shared<Grid>();
+  grid->set_column_spacing(0);
+  grid->add_row(GridLength(90));
+  grid->add_column(GridLength(60)).add_column(GridLength(60));
+  auto filling = sized<Image>(-1, 40);
+  grid->add(filling, 0, 0);
+  auto centred = sized<Image>(-1, 40);
+  centred->set_vertical_options(LayoutOptions::Center);
+  grid->add(centred, 1, 0);
+  auto frame = std::make_shared<Frame>();
+  frame->set_height_request(50);
+  auto icon = sized<Image>(70, 40);
+  icon->set_vertical_options(LayoutOptions::Center);
+  frame->set_content(icon);
+  auto stack = std::make_shared<StackLayout>();
+  stack->set_spacing(0);
+  stack->children().add(grid);
+  stack->children().add(frame);
+  auto page = std::make_shared<ContentPage>();
+  page->set_content(stack);
+  lay_out(*page, {300, 500});
+  EXPECT_EQ(filling->bounds(), (Rect{0, 0, 60, 90}));
+  EXPECT_EQ(centred->bounds(), (Rect{60, 25, 60, 40}));
+  EXPECT_EQ(frame->bounds(), (Rect{0, 90, 300, 50}));
+  EXPECT_EQ(icon->bounds(), (Rect{20, 20, 260, 10}));
+}
+
 TEST(LayoutTest, FramesPadAndNavigationPagesLeaveRoomForTheBar) {
   auto frame = std::make_shared<Frame>();
   EXPECT_EQ(frame->padding(), Thickness(20));

@@ -96,8 +96,10 @@ TEST_F(WindowScreenTest, AnAlertTakesThePointerUntilItsButtonOrEnterOrEscapeAnsw
 
 TEST_F(WindowScreenTest, ClickingARowSelectsItAndTheWheelScrollsTheListWithinItsContent) {
   gallery_ = make_gallery(40);
-  // A stack gives the list all it asks for; a height request keeps it to part of the screen.
+  // A height request keeps the list to part of the screen while it keeps to the start of its slot (a
+  // filling list takes the slot the stack gives it).
   gallery_->list->set_height_request(300);
+  gallery_->list->set_vertical_options(ui::LayoutOptions::Start);
   toolkit_.show(gallery_->application);
   redraw();
   click(row_centre(2));
