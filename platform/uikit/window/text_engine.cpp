@@ -131,22 +131,22 @@ const TextEngine::Measured& TextEngine::measured(const ui::TextRun& run, double 
   }
   Measured made;
   if (plain) {
-    made = {plain->width, plain->height, 1};
+    made = {plain->width, plain->height};
   } else {
     auto layout = make_layout(run, wrapped ? width : 0.0, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
     PangoRectangle logical;
     pango_layout_get_extents(layout.get(), nullptr, &logical);
-    made = {run.text.empty() ? 0 : logical.width, logical.height, pango_layout_get_line_count(layout.get())};
+    made = {run.text.empty() ? 0 : logical.width, logical.height};
   }
   return sizes_.emplace(wanted_, made).first->second;
 }
 
 ui::Size TextEngine::measure(const ui::TextRun& run, double width_constraint) {
-  // The text as it is first: a wrapping text whose lines fit the width is laid out just so, and needs
-  // no shaping at that width.
+  // The text as it is first: a wrapping text whose lines fit the width is laid out just so (a limit of
+  // lines counts per paragraph, and a paragraph that fits is one line), and needs no shaping at that
+  // width.
   Measured size = measured(run, 0.0);
-  if (run.wrap && limits_width(width_constraint) &&
-      (size.width > pango_units(width_constraint) || (run.max_lines > 0 && size.lines > run.max_lines))) {
+  if (run.wrap && limits_width(width_constraint) && size.width > pango_units(width_constraint)) {
     size = measured(run, width_constraint);
   }
   ui::Size measured_size{static_cast<double>(size.width) / PANGO_SCALE,

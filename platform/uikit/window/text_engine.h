@@ -41,11 +41,10 @@ class TextEngine {
   std::uint64_t shapings() const { return shapings_; }
 
  private:
-  // A measured text: its size in Pango units and its lines.
+  // A measured text: its size in Pango units.
   struct Measured {
     int width = 0;
     int height = 0;
-    int lines = 1;
   };
   // Its text as measured: in one font, unwrapped (`width` below 0) or wrapped within `width` Pango units
   // into at most `max_lines`.

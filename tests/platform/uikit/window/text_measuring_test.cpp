@@ -2,6 +2,8 @@
 
 #include <pango/pango.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <memory>
 #include <string>
@@ -36,7 +38,7 @@ TEST(TextMeasuringTest, MeasuresEveryTextAsItsDrawnLayoutToThePangoUnit) {
       "\xC3\x89"
       "crou 8 mm",
       "na\xC3\xAFve", "\xE8\x9E\xBA\xE4\xB8\x9D", "\xD8\xB5\xD8\xA7\xD9\x85\xD9\x88\xD9\x84\xD8\xA9",
-      "tab\there", "two\nlines", ""};
+      "tab\there", "two\nlines", "one\ntwo\nthree", ""};
   const std::vector<ui::FontAttributes> looks = {ui::FontAttributes::None, ui::FontAttributes::Bold,
                                                  ui::FontAttributes::Italic,
                                                  ui::FontAttributes::Bold | ui::FontAttributes::Italic};
@@ -49,13 +51,18 @@ TEST(TextMeasuringTest, MeasuresEveryTextAsItsDrawnLayoutToThePangoUnit) {
           const auto drawn = drawn_size(engine, run, 0);
           EXPECT_EQ(measured.width, text.empty() ? 0.0 : drawn.width) << text << " " << size << " " << wrap;
           EXPECT_EQ(measured.height, drawn.height) << text << " " << size << " " << wrap;
-          // Wrapped within a width: the one it fits exactly, and two thirds of it.
+          // Wrapped within a width (the one it fits exactly, and two thirds of it), into any number of
+          // lines or at most two.
           if (wrap && measured.width > 3) {
             for (double width : {measured.width, measured.width * 2 / 3}) {
-              const auto within = engine.measure(run, width);
-              const auto drawn_within = drawn_size(engine, run, width);
-              EXPECT_EQ(within.width, std::min(drawn_within.width, width)) << text << " within " << width;
-              EXPECT_EQ(within.height, drawn_within.height) << text << " within " << width;
+              for (std::int32_t max_lines : {-1, 2}) {
+                const ui::TextRun limited{text, size, look, wrap, max_lines};
+                const auto within = engine.measure(limited, width);
+                const auto drawn_within = drawn_size(engine, limited, width);
+                EXPECT_EQ(within.width, std::min(drawn_within.width, width)) << text << " within " << width;
+                EXPECT_EQ(within.height, drawn_within.height)
+                    << text << " within " << width << " " << max_lines;
+              }
             }
           }
         }
@@ -65,7 +72,7 @@ TEST(TextMeasuringTest, MeasuresEveryTextAsItsDrawnLayoutToThePangoUnit) {
 }
 
 // A stock row as the item list shows it: three one-line labels in a star column beside an auto column
-// whose badge of fixed width holds two wrapping labels, centred.
+// whose badge of fixed width holds two wrapping labels, centred, whose texts fit it.
 struct Row {
   std::shared_ptr<ui::Grid> grid = std::make_shared<ui::Grid>();
   std::vector<std::shared_ptr<ui::Label>> labels;
@@ -80,7 +87,7 @@ struct Row {
     texts->set_vertical_options(ui::LayoutOptions::Center);
     auto badge_texts = std::make_shared<ui::StackLayout>();
     add_label(*badge_texts, suffix);
-    add_label(*badge_texts, "qty " + suffix)->set_font_size(12);
+    add_label(*badge_texts, "q" + suffix)->set_font_size(12);
     auto badge = std::make_shared<ui::Frame>();
     badge->set_width_request(40);
     badge->set_padding({});
