@@ -20,10 +20,12 @@ inline const char* const kProducts[] = {"Hex bolt M6",   "Wing nut",     "Flat W
                                         "Spring washer", "Rivet",        "Anchor plug",     "Pipe clamp",
                                         "Eye bolt",      "Threaded rod", "Lock nut",        "Shelf bracket"};
 
-inline ItemListPtr make_records(std::int64_t count) {
+// `count` records numbered from `first`: records numbered apart have different titles, details and
+// quantities.
+inline ItemListPtr make_records(std::int64_t count, std::int64_t first = 0) {
   auto records = std::make_shared<ItemList>();
   records->reserve(static_cast<std::size_t>(count));
-  for (std::int64_t i = 0; i < count; ++i) {
+  for (std::int64_t i = first; i < first + count; ++i) {
     auto record = std::make_shared<ItemRecord>();
     record->Id = static_cast<std::int32_t>(i);
     record->Title = std::string(kProducts[i % 16]) + " #" + std::to_string(i);

@@ -141,8 +141,13 @@ Size VisualElement::measure(double width_constraint, double height_constraint) {
   }
   double width_wanted = width_request();
   double height_wanted = height_request();
-  Size content = measure_content(width_wanted >= 0.0 ? width_wanted : width_constraint,
-                                 height_wanted >= 0.0 ? height_wanted : height_constraint);
+  // Requested both ways, the element's size is its requests: what its content needs is not asked (its
+  // content is measured when placed in it).
+  Size content;
+  if (width_wanted < 0.0 || height_wanted < 0.0) {
+    content = measure_content(width_wanted >= 0.0 ? width_wanted : width_constraint,
+                              height_wanted >= 0.0 ? height_wanted : height_constraint);
+  }
   Size size{width_wanted >= 0.0 ? width_wanted : content.width,
             height_wanted >= 0.0 ? height_wanted : content.height};
   measured_[1] = measured_[0];

@@ -106,6 +106,13 @@ double total(const std::vector<double>& sizes, double spacing) {
   return span_length(sizes, 0, sizes.size(), spacing);
 }
 
+// Rows measured without a bound in height size to their content; placed in exactly the height they came
+// to, stars share out what is left just as they did, so the rows stand (a list places its rows so).
+bool fits_content_rows(double measured_height, const std::vector<double>& rows, double height,
+                       double row_gap) {
+  return !std::isfinite(measured_height) && height == total(rows, row_gap);
+}
+
 }  // namespace
 
 const BindablePropertyPtr RowDefinition::HeightProperty =
@@ -254,9 +261,12 @@ void Grid::arrange_content(const Rect& bounds) {
   Rect inner{bounds.x + pad.left, bounds.y + pad.top, std::max(0.0, bounds.width - pad.horizontal()),
              std::max(0.0, bounds.height - pad.vertical())};
   auto current = definitions();
+  double column_gap = column_spacing();
+  double row_gap = row_spacing();
   Tracks tracks;
   if (measured_tracks_ && measured_tracks_->width == inner.width &&
-      measured_tracks_->height == inner.height &&
+      (measured_tracks_->height == inner.height ||
+       fits_content_rows(measured_tracks_->height, measured_tracks_->tracks.rows, inner.height, row_gap)) &&
       measured_tracks_->generation == text_measurer_generation() &&
       measured_tracks_->definitions == current) {
     tracks = std::move(measured_tracks_->tracks);
@@ -264,8 +274,6 @@ void Grid::arrange_content(const Rect& bounds) {
     tracks = compute_tracks(current, inner.width, inner.height);
   }
   measured_tracks_.reset();
-  double column_gap = column_spacing();
-  double row_gap = row_spacing();
   for (const auto& child : tracks.children) {
     Rect slot{inner.x + offset_of(tracks.columns, child.column, column_gap),
               inner.y + offset_of(tracks.rows, child.row, row_gap),

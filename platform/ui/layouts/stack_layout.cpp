@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "platform/ui/core/toolkit_module.h"
 
@@ -9,6 +10,25 @@ namespace platform::ui {
 namespace {
 
 constexpr double kUnbounded = std::numeric_limits<double>::infinity();
+
+// Straight from the stored items: a pass over a stack makes no list of its children.
+template <class Visit>
+void for_each_visible_child(const Layout& layout, Visit&& visit) {
+  for (const auto& item : layout.children().items()) {
+    auto* child = rtti::object_cast<View>(item.object_ptr());
+    if (child != nullptr && child->is_visible()) {
+      visit(*child);
+    }
+  }
+}
+
+// A child known to be visible, measured with its margin (measure_with_margin asks again whether it is).
+Size measure_shown(View& child, double width_constraint, double height_constraint) {
+  auto margin = child.margin();
+  Size size = child.measure(std::max(0.0, width_constraint - margin.horizontal()),
+                            std::max(0.0, height_constraint - margin.vertical()));
+  return {size.width + margin.horizontal(), size.height + margin.vertical()};
+}
 
 }  // namespace
 
@@ -23,15 +43,16 @@ Size StackLayout::measure_content(double width_constraint, double height_constra
   double inner_height = std::max(0.0, height_constraint - pad.vertical());
   double along = 0.0;
   double across = 0.0;
-  auto children = visible_children();
-  for (auto* child : children) {
-    Size size = vertical ? measure_with_margin(*child, inner_width, kUnbounded)
-                         : measure_with_margin(*child, kUnbounded, inner_height);
+  std::size_t count = 0;
+  for_each_visible_child(*this, [&](View& child) {
+    Size size = vertical ? measure_shown(child, inner_width, kUnbounded)
+                         : measure_shown(child, kUnbounded, inner_height);
     along += vertical ? size.height : size.width;
     across = std::max(across, vertical ? size.width : size.height);
-  }
-  if (children.size() > 1) {
-    along += spacing() * static_cast<double>(children.size() - 1);
+    ++count;
+  });
+  if (count > 1) {
+    along += spacing() * static_cast<double>(count - 1);
   }
   return vertical ? Size{across + pad.horizontal(), along + pad.vertical()}
                   : Size{along + pad.horizontal(), across + pad.vertical()};
@@ -46,33 +67,41 @@ void StackLayout::arrange_content(const Rect& bounds) {
   struct Wanted {
     View* child;
     double length;
-    bool expands;
   };
-  auto children = visible_children();
   std::vector<Wanted> wanted;
-  wanted.reserve(children.size());
+  wanted.reserve(children().items().size());
   double used = 0.0;
-  int expanding = 0;
-  for (auto* child : children) {
-    Size size = vertical ? measure_with_margin(*child, inner.width, kUnbounded)
-                         : measure_with_margin(*child, kUnbounded, inner.height);
+  for_each_visible_child(*this, [&](View& child) {
+    Size size = vertical ? measure_shown(child, inner.width, kUnbounded)
+                         : measure_shown(child, kUnbounded, inner.height);
     const double length = vertical ? size.height : size.width;
-    const bool expands = (vertical ? child->vertical_options() : child->horizontal_options()).expands;
-    wanted.push_back({child, length, expands});
+    wanted.push_back({&child, length});
     used += length;
-    expanding += expands ? 1 : 0;
-  }
-  if (children.size() > 1) {
-    used += spacing() * static_cast<double>(children.size() - 1);
-  }
-  double spare = std::max(0.0, (vertical ? inner.height : inner.width) - used);
-  double position = vertical ? inner.y : inner.x;
+  });
   double gap = spacing();
-  for (const Wanted& next : wanted) {
-    double length = next.length + (next.expands && expanding > 0 ? spare / expanding : 0.0);
+  if (wanted.size() > 1) {
+    used += gap * static_cast<double>(wanted.size() - 1);
+  }
+  // Room to spare goes to the children that expand; asked only when there is some (a stack is mostly
+  // placed in the length it asked for).
+  double spare = std::max(0.0, (vertical ? inner.height : inner.width) - used);
+  std::vector<bool> expands;
+  int expanding = 0;
+  if (spare > 0.0) {
+    expands.reserve(wanted.size());
+    for (const Wanted& next : wanted) {
+      expands.push_back(
+          (vertical ? next.child->vertical_options() : next.child->horizontal_options()).expands);
+      expanding += expands.back() ? 1 : 0;
+    }
+  }
+  double position = vertical ? inner.y : inner.x;
+  for (std::size_t i = 0; i < wanted.size(); ++i) {
+    const bool grows = expanding > 0 && expands[i];
+    double length = wanted[i].length + (grows ? spare / expanding : 0.0);
     Rect slot = vertical ? Rect{inner.x, position, inner.width, length}
                          : Rect{position, inner.y, length, inner.height};
-    place_in_slot(*next.child, slot);
+    place_in_slot(*wanted[i].child, slot);
     position += length + gap;
   }
 }

@@ -52,9 +52,9 @@ const BindablePropertyPtr Label::LineBreakModeProperty =
 const BindablePropertyPtr Label::MaxLinesProperty = bindable<Label, std::int32_t>("MaxLines", -1);
 
 Size Label::measure_content(double width_constraint, double) {
-  bool wrap =
-      line_break_mode() == LineBreakMode::WordWrap || line_break_mode() == LineBreakMode::CharacterWrap;
-  auto shown = text();
+  const auto mode = line_break_mode();
+  const bool wrap = mode == LineBreakMode::WordWrap || mode == LineBreakMode::CharacterWrap;
+  const auto shown = text();
   return text_measurer().measure(
       TextRun{shown, font_or_default(font_size()), font_attributes(), wrap, max_lines()}, width_constraint);
 }

@@ -2,7 +2,10 @@
 
 #include <pango/pangocairo.h>
 
+#include <algorithm>
 #include <cmath>
+#include <optional>
+#include <string_view>
 
 namespace platform::uikit::window {
 namespace {
@@ -15,6 +18,12 @@ int pango_units(double value) {
 
 bool limits_width(double width) {
   return std::isfinite(width) && width > 0.0;
+}
+
+// One key per font a run is set in, with the paragraph mode its layouts get.
+std::uint64_t font_key(const ui::TextRun& run) {
+  return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(pango_units(run.font_size))) << 16U) |
+         (static_cast<std::uint64_t>(run.attributes) << 1U) | (run.wrap ? 1U : 0U);
 }
 
 // One key per distinct layout: every field that changes what Pango makes.
@@ -96,27 +105,65 @@ PangoLayout* TextEngine::layout(const ui::TextRun& run, double width, PangoEllip
   return layouts_.emplace(std::move(key), make_layout(run, width, ellipsize, alignment)).first->second.get();
 }
 
-ui::Size TextEngine::measure(const ui::TextRun& run, double width_constraint) {
-  const double width = run.wrap ? width_constraint : 0.0;
-  auto key = key_of(run, width, 0, 0);
-  auto it = sizes_.find(key);
-  if (it == sizes_.end()) {
-    if (sizes_.size() >= kCacheLimit) {
-      sizes_.clear();
-    }
-    auto made = make_layout(run, width, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
-    PangoRectangle logical;
-    pango_layout_get_extents(made.get(), nullptr, &logical);
-    ui::Size size{run.text.empty() ? 0.0 : static_cast<double>(logical.width) / PANGO_SCALE,
-                  static_cast<double>(logical.height) / PANGO_SCALE};
-    it = sizes_.emplace(std::move(key), size).first;
+const TextEngine::Measured& TextEngine::measured(const ui::TextRun& run, double width) {
+  const bool wrapped = limits_width(width);
+  // The key is made in place, in a buffer kept for it: a text found takes no allocation.
+  wanted_.text.assign(run.text);
+  wanted_.font_size = pango_units(run.font_size);
+  wanted_.attributes = static_cast<int>(run.attributes);
+  wanted_.wrap = run.wrap;
+  wanted_.max_lines = wrapped ? run.max_lines : -1;
+  wanted_.width = wrapped ? pango_units(width) : -1;
+  if (auto it = sizes_.find(wanted_); it != sizes_.end()) {
+    return it->second;
   }
-  auto size = it->second;
+  if (sizes_.size() >= kCacheLimit) {
+    sizes_.clear();
+  }
+  ++shapings_;
+  std::optional<detail::PlainLine> plain;
+  if (!wrapped && detail::is_plain_line(run.text)) {
+    plain = plain_.shape(run.text, font_key(run), context_.get(), [&](std::string_view probe) {
+      ui::TextRun probe_run = run;
+      probe_run.text = probe;
+      return make_layout(probe_run, 0.0, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
+    });
+  }
+  Measured made;
+  if (plain) {
+    made = {plain->width, plain->height};
+  } else {
+    auto layout = make_layout(run, wrapped ? width : 0.0, PANGO_ELLIPSIZE_NONE, PANGO_ALIGN_LEFT);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout.get(), nullptr, &logical);
+    made = {run.text.empty() ? 0 : logical.width, logical.height};
+  }
+  return sizes_.emplace(wanted_, made).first->second;
+}
+
+ui::Size TextEngine::measure(const ui::TextRun& run, double width_constraint) {
+  // The text as it is first: a wrapping text whose lines fit the width is laid out just so (a limit of
+  // lines counts per paragraph, and a paragraph that fits is one line), and needs no shaping at that
+  // width.
+  Measured size = measured(run, 0.0);
+  if (run.wrap && limits_width(width_constraint) && size.width > pango_units(width_constraint)) {
+    size = measured(run, width_constraint);
+  }
+  ui::Size measured_size{static_cast<double>(size.width) / PANGO_SCALE,
+                         static_cast<double>(size.height) / PANGO_SCALE};
   // One line that does not fit is cut to the constraint, as the approximation does.
   if (std::isfinite(width_constraint)) {
-    size.width = std::min(size.width, std::max(width_constraint, 0.0));
+    measured_size.width = std::min(measured_size.width, std::max(width_constraint, 0.0));
   }
-  return size;
+  return measured_size;
+}
+
+std::size_t TextEngine::MeasuredKeyHash::operator()(const MeasuredKey& key) const {
+  std::size_t hash = std::hash<std::string>{}(key.text);
+  for (int field : {key.font_size, key.attributes, key.wrap ? 1 : 0, key.max_lines, key.width}) {
+    hash ^= std::hash<int>{}(field) + 0x9e3779b97f4a7c15U + (hash << 6U) + (hash >> 2U);
+  }
+  return hash;
 }
 
 }  // namespace platform::uikit::window
