@@ -158,7 +158,7 @@ TEST_F(SignInTest, AnUnreachableServerLeavesThePageUsable) {
   EXPECT_EXIT(
       {
         ::setenv(server_protocol::kServerUrlVariable, testing::refusing_base_url().c_str(), 1);
-        std::exit(sign_in_with_the_server_unreachable());
+        exit_child(sign_in_with_the_server_unreachable());
       },
       ::testing::ExitedWithCode(0), "");
 }
