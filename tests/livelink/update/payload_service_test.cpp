@@ -15,6 +15,7 @@
 #include "platform/errors/errors.h"
 #include "platform/popup/popup_page.h"
 #include "platform/rtti/builder.h"
+#include "platform/ui/elements/resource_dictionary.h"
 #include "platform/ui/layouts/grid.h"
 #include "platform/ui/layouts/stack_layout.h"
 #include "platform/ui/pages/master_detail_page.h"
@@ -29,6 +30,18 @@ class NotePopup : public platform::popup::PopupPage {
 
 PLATFORM_RTTI_REGISTER(NotePopup, "Tests.Update.NotePopup", kModule) {
   type.base<platform::popup::PopupPage>().constructor();
+}
+
+// A dictionary type of the tests' own to merge into a page's resources; it counts how often it is made.
+class NoteColours : public ui::ResourceDictionary {
+  PLATFORM_RTTI_OBJECT(NoteColours)
+ public:
+  NoteColours() { ++made_; }
+  static inline int made_ = 0;
+};
+
+PLATFORM_RTTI_REGISTER(NoteColours, "Tests.Update.NoteColours", kModule) {
+  type.base<ui::ResourceDictionary>().constructor();
 }
 
 namespace {
@@ -144,6 +157,16 @@ TEST_F(UpdateTest, APopUpPageIsFoundAboveTheMainPageAndTheMainPageStays) {
   // The pop-up was rebuilt (its fresh instance has no content); finding it, the update left the main page.
   EXPECT_NE(popup->content(), label);
   EXPECT_EQ(page_->reloads, 0);
+}
+
+TEST_F(UpdateTest, AMergedDictionaryOfTheNamedTypeIsMadeAfreshAndItsMarkupOwnerRebuilt) {
+  show_note_page();
+  page_->resources()->merged_dictionaries()->add(std::make_shared<NoteColours>());
+  const int made = NoteColours::made_;
+  Apply({record("Tests.Update.NoteColours", R"(<ResourceDictionary xmlns="urn:varrowick:ui" />)")});
+  EXPECT_EQ(NoteColours::made_, made + 1);
+  // The page is the dictionary's markup owner: rebuilt once, and the update was found there.
+  EXPECT_EQ(page_->reloads, 1);
 }
 
 TEST_F(UpdateTest, ARebuildWithoutMarkupTakesTheToolbarItemsOfTheFreshPageEvenWhenItHasNone) {

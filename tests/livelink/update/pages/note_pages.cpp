@@ -49,7 +49,7 @@ PLATFORM_RTTI_REGISTER(NotePage, "Tests.Update.NotePage", kModule) {
       .method("LoadLayoutAtRunTime", &NotePage::LoadLayoutAtRunTime)
       .method("OnCountClicked", &NotePage::OnCountClicked)
       .method("OnSaveClicked", &NotePage::OnSaveClicked)
-      .method("OnAfterReload", &NotePage::OnAfterReload);
+      .method("OnAfterReload", &NotePage::count_reload);
 }
 
 PLATFORM_RTTI_REGISTER(LabelPage, "Tests.Update.LabelPage", kModule) {
