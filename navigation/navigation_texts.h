@@ -17,6 +17,10 @@ inline constexpr std::string_view kSignInFailureButton = "Try again";
 // Told when a sign-in attempt fails with an error instead of an answer (no network, a broken answer).
 inline constexpr std::string_view kSignInErrorMessage =
     "The stock server could not be reached. Please check the connection and try again.";
+// Told, with the failure alert's title and button, when a sign-in is refused before anything is sent
+// because the server's address is plain http to another machine.
+inline constexpr std::string_view kSignInInsecureMessage =
+    "Varrowick signs in over https only, except to this machine";
 // An alert other than the sign-in failure alert: the button of every such alert.
 inline constexpr std::string_view kSignInErrorButton = kAlertButtonText;
 

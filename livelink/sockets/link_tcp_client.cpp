@@ -5,13 +5,29 @@
 #include <stdexcept>
 #include <vector>
 
+#include "livelink/sockets/detail/reachable_endpoints.h"
 #include "livelink/sockets/detail/stream_socket.h"
 #include "livelink/sockets/link_hosts.h"
 #include "platform/tasks/main_loop_impl.h"
 
 namespace varrowick::livelink {
 
+using boost::asio::ip::tcp;
+
 namespace detail {
+
+std::vector<tcp::endpoint> reachable_endpoints(const tcp::resolver::results_type& results,
+                                               std::string_view host) {
+  const auto named = named_development_host();
+  const bool loopback_only = !named || *named != host;
+  std::vector<tcp::endpoint> endpoints;
+  for (const auto& entry : results) {
+    if (!loopback_only || is_loopback_address(entry.endpoint().address().to_string())) {
+      endpoints.push_back(entry.endpoint());
+    }
+  }
+  return endpoints;
+}
 
 StreamSocket::StreamSocket()
     : strand(boost::asio::make_strand(platform::tasks::worker_pool().get_executor())),
@@ -22,26 +38,12 @@ StreamSocket::StreamSocket()
 
 namespace {
 
-using boost::asio::ip::tcp;
 using platform::tasks::TaskCompletionSource;
 
 std::exception_ptr connect_failure(const boost::system::error_code& error, const std::string& host,
                                    std::uint16_t port) {
   return std::make_exception_ptr(
       boost::system::system_error(error, "cannot connect to " + host + " port " + std::to_string(port)));
-}
-
-// The resolved addresses that the link may connect to: every one for the named development host,
-// loopback addresses only for any other host.
-std::vector<tcp::endpoint> reachable_endpoints(const tcp::resolver::results_type& results,
-                                               bool loopback_only) {
-  std::vector<tcp::endpoint> endpoints;
-  for (const auto& entry : results) {
-    if (!loopback_only || is_loopback_address(entry.endpoint().address().to_string())) {
-      endpoints.push_back(entry.endpoint());
-    }
-  }
-  return endpoints;
 }
 
 }  // namespace
@@ -61,23 +63,21 @@ platform::tasks::Task<void> LinkTcpClient::connect_async(const std::string& host
         std::string(kDevelopmentHostVariable))));
     return source.task();
   }
-  const auto named = named_development_host();
-  const bool loopback_only = !named || *named != host;
-  boost::asio::post(socket_->strand, [socket = socket_, host, port, source, loopback_only]() mutable {
+  boost::asio::post(socket_->strand, [socket = socket_, host, port, source]() mutable {
     if (socket->closed) {
       source.try_set_exception(connect_failure(boost::asio::error::operation_aborted, host, port));
       return;
     }
     socket->resolver.async_resolve(
         host, std::to_string(port),
-        [socket, host, port, source, loopback_only](const boost::system::error_code& error,
-                                                    const tcp::resolver::results_type& results) mutable {
+        [socket, host, port, source](const boost::system::error_code& error,
+                                     const tcp::resolver::results_type& results) mutable {
           if (error || socket->closed) {
             source.try_set_exception(
                 connect_failure(error ? error : boost::asio::error::operation_aborted, host, port));
             return;
           }
-          auto endpoints = reachable_endpoints(results, loopback_only);
+          auto endpoints = detail::reachable_endpoints(results, host);
           if (endpoints.empty()) {
             source.try_set_exception(std::make_exception_ptr(std::invalid_argument(
                 "the link reaches this machine only: " + host + " does not resolve to a loopback address")));

@@ -5,6 +5,7 @@
 #include "core/data/data_record1.h"
 #include "navigation/navigation_texts.h"
 #include "navigation/pages/shell_root_page.h"
+#include "platform/markup/object_ref.h"
 #include "platform/rtti/builder.h"
 #include "platform/ui/pages/application.h"
 
@@ -18,15 +19,6 @@ platform::rtti::Value entry(std::string_view title, std::int32_t id) {
   return platform::rtti::Value(record);
 }
 
-// The one selection action of every list menu page: it reads the choice and does nothing with it.
-const platform::ui::Event<platform::ui::SelectedItemChangedEventArgs>::Handler& on_item_selected() {
-  static const platform::ui::Event<platform::ui::SelectedItemChangedEventArgs>::Handler kAction =
-      [](platform::rtti::Object&, const platform::ui::SelectedItemChangedEventArgs& args) {
-        [[maybe_unused]] const auto& chosen = args.selected_item();
-      };
-  return kAction;
-}
-
 }  // namespace
 
 ListMenuPage::ListMenuPage() {
@@ -37,7 +29,20 @@ ListMenuPage::ListMenuPage() {
   MenuItemsListView->set_items_source(platform::rtti::Value(entries_));
   MenuItemsListView->set_selected_item(entries_->items().front());
   // Subscribed after the preselection, which therefore does not reach the action.
-  MenuItemsListView->item_selected.subscribe(on_item_selected());
+  // The list lives inside this page's tree: the handler must not keep the page alive.
+  MenuItemsListView->item_selected.subscribe(
+      [page = platform::markup::ObjectRef::to(*this)](
+          platform::rtti::Object& sender, const platform::ui::SelectedItemChangedEventArgs& args) {
+        if (auto* self = dynamic_cast<ListMenuPage*>(page.get())) {
+          self->OnItemSelected(platform::markup::value_of(sender).object(),
+                               std::make_shared<platform::ui::SelectedItemChangedEventArgs>(args));
+        }
+      });
+}
+
+void ListMenuPage::OnItemSelected(const platform::rtti::ObjectPtr&,
+                                  const std::shared_ptr<platform::ui::SelectedItemChangedEventArgs>& args) {
+  [[maybe_unused]] const auto chosen = args ? args->selected_item() : platform::rtti::Value();
 }
 
 std::shared_ptr<platform::ui::Page> ListMenuPage::ShellPage() {
@@ -55,7 +60,8 @@ PLATFORM_RTTI_REGISTER(ListMenuPage, "Varrowick.ListMenuPage", "Varrowick") {
       .field("MenuItemsListView", &ListMenuPage::MenuItemsListView)
       .static_property("ShellPage", &ListMenuPage::ShellPage)
       .method("BuildLayout", &ListMenuPage::BuildLayout)
-      .method("LoadLayoutAtRunTime", &ListMenuPage::LoadLayoutAtRunTime);
+      .method("LoadLayoutAtRunTime", &ListMenuPage::LoadLayoutAtRunTime)
+      .method("OnItemSelected", &ListMenuPage::OnItemSelected);
 }
 
 }  // namespace varrowick

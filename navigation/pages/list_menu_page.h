@@ -26,6 +26,11 @@ class ListMenuPage : public platform::ui::ContentPage {
   // Named element.
   std::shared_ptr<platform::ui::ListView> MenuItemsListView;
 
+  // The selection action: reads the chosen entry and does nothing with it. The constructor subscribes
+  // it after the preselection; markup may name it as a handler.
+  void OnItemSelected(const platform::rtti::ObjectPtr& sender,
+                      const std::shared_ptr<platform::ui::SelectedItemChangedEventArgs>& args);
+
   // The entries the list shows, in order.
   const std::shared_ptr<platform::rtti::Array>& entries() const { return entries_; }
 

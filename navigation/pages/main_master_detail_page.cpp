@@ -1,6 +1,7 @@
 #include "navigation/pages/main_master_detail_page.h"
 
 #include "navigation/viewmodels/menu_entry.h"
+#include "platform/errors/errors.h"
 #include "platform/log/log.h"
 #include "platform/markup/object_ref.h"
 #include "platform/rtti/builder.h"
@@ -31,6 +32,11 @@ void MainMasterDetailPage::OnMenuItemSelected(platform::rtti::Object&,
     return;
   }
   auto page = std::dynamic_pointer_cast<platform::ui::Page>(entry->TargetType()->create_instance().object());
+  // Nothing is caught here: a target that is no page leaves before the detail is replaced.
+  if (!page) {
+    throw platform::InvalidCastError("the target of menu entry '" + entry->Title() + "', '" +
+                                     entry->TargetType()->full_name() + "', is not a page");
+  }
   // After the page's constructor: the entry's title replaces any title the page gave itself.
   page->set_title(entry->Title());
   set_detail(std::make_shared<platform::ui::NavigationPage>(page));

@@ -23,6 +23,7 @@ class MainMasterDetailPage : public platform::ui::MasterDetailPage {
   std::shared_ptr<MenuPage> Menu;
 
   // Opens the chosen entry's page; anything that is no menu entry (a cleared selection) does nothing.
+  // InvalidCastError, with the page left as it was, when the entry's target type is no page.
   void OnMenuItemSelected(platform::rtti::Object& sender,
                           const platform::ui::SelectedItemChangedEventArgs& args);
 };

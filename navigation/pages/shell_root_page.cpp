@@ -1,6 +1,6 @@
 #include "navigation/pages/shell_root_page.h"
 
-#include <functional>
+#include <algorithm>
 
 #include "core/data/stored_settings.h"
 #include "navigation/navigation_texts.h"
@@ -16,18 +16,6 @@
 #include "platform/uri/uri_launcher.h"
 
 namespace varrowick {
-namespace {
-
-// The link menu item's action, shared by every command the page gives out: its parameter is the address.
-const platform::ui::Command::Action& open_url_action() {
-  static const platform::ui::Command::Action kAction = [](const platform::rtti::Value& parameter) {
-    platform::uri::open_uri(parameter.is<std::string>() ? parameter.as<std::string>() : std::string());
-  };
-  return kAction;
-}
-
-}  // namespace
-
 ShellRootPage::ShellRootPage() {
   BuildLayout();
   // Without ownership: an owning pointer here would make the page own itself.
@@ -44,7 +32,12 @@ void ShellRootPage::RegisterRoutes() {
       {kScanEntryRoute, find_page_type(kScanEntryPageTypeName)},
   };
   for (const auto& [route, type] : table) {
-    routes_.insert_or_assign(std::string(route), type);
+    auto same = std::ranges::find(routes_, route, &RouteMap::value_type::first);
+    if (same != routes_.end()) {
+      same->second = type;
+    } else {
+      routes_.emplace_back(route, type);
+    }
   }
   for (const auto& [route, type] : routes_) {
     if (type == nullptr) {
@@ -56,15 +49,25 @@ void ShellRootPage::RegisterRoutes() {
 }
 
 std::shared_ptr<platform::ui::ICommand> ShellRootPage::SignOutCommand() {
-  return std::make_shared<platform::ui::Command>([page = platform::markup::ObjectRef::to(*this)] {
-    if (auto* self = dynamic_cast<ShellRootPage*>(page.get())) {
-      self->SignOut();
-    }
-  });
+  // Without ownership: the page is its own binding context, so its menu item holds the command.
+  return std::make_shared<platform::ui::Command>(
+      [page = platform::markup::ObjectRef::to(*this)](const platform::rtti::Value& parameter) {
+        if (auto* self = dynamic_cast<ShellRootPage*>(page.get())) {
+          self->SignOutCommandAction(parameter);
+        }
+      });
 }
 
 std::shared_ptr<platform::ui::ICommand> ShellRootPage::OpenLinkCommand() const {
-  return std::make_shared<platform::ui::Command>(open_url_action());
+  return std::make_shared<platform::ui::Command>(&ShellRootPage::OpenUrlAction);
+}
+
+void ShellRootPage::SignOutCommandAction(const platform::rtti::Value&) {
+  SignOut();
+}
+
+void ShellRootPage::OpenUrlAction(const platform::rtti::Value& parameter) {
+  platform::uri::open_uri(parameter.is<std::string>() ? parameter.as<std::string>() : std::string());
 }
 
 void ShellRootPage::SignOut() {
@@ -79,6 +82,8 @@ PLATFORM_RTTI_REGISTER(ShellRootPage, "Varrowick.ShellRootPage", "Varrowick") {
       .property("OpenLinkCommand", &ShellRootPage::OpenLinkCommand)
       .method("RegisterRoutes", &ShellRootPage::RegisterRoutes)
       .method("SignOut", &ShellRootPage::SignOut)
+      .method("SignOutCommandAction", &ShellRootPage::SignOutCommandAction)
+      .static_method("OpenUrlAction", &ShellRootPage::OpenUrlAction)
       .method("BuildLayout", &ShellRootPage::BuildLayout)
       .method("LoadLayoutAtRunTime", &ShellRootPage::LoadLayoutAtRunTime);
 }

@@ -4,9 +4,10 @@
 // signing out. The page is its own binding context. It also carries a route map that RegisterRoutes
 // fills and hands to the toolkit's route registry.
 
-#include <map>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/ui/binding/command.h"
 #include "platform/ui/shell/shell.h"
@@ -17,8 +18,9 @@ namespace varrowick {
 class ShellRootPage : public platform::ui::Shell {
   PLATFORM_RTTI_OBJECT(ShellRootPage)
  public:
-  // Route text to page type; a page type is none when its module is not part of the program.
-  using RouteMap = std::map<std::string, const platform::rtti::Type*>;
+  // Route text to page type, in the order the routes were added; a page type is none when its module is
+  // not part of the program.
+  using RouteMap = std::vector<std::pair<std::string, const platform::rtti::Type*>>;
 
   ShellRootPage();
 
@@ -29,14 +31,20 @@ class ShellRootPage : public platform::ui::Shell {
   std::shared_ptr<platform::ui::Label> UserNameLabel;
 
   const RouteMap& Routes() const { return routes_; }
-  // Puts the five routes into the map and registers each with the toolkit's route registry (a route
-  // whose page is not part of the program is logged and left out of the registry).
+  // Puts the five routes into the map (a route already there keeps its place and takes the new page type)
+  // and registers each, in the map's order, with the toolkit's route registry (a route whose page is not
+  // part of the program is logged and left out of the registry).
   void RegisterRoutes();
 
-  // A new command on every read; it signs out.
+  // A new command on every read, over SignOutCommandAction.
   std::shared_ptr<platform::ui::ICommand> SignOutCommand();
-  // A new command on every read, over one shared action that opens its parameter as an address.
+  // A new command on every read, over the one shared action OpenUrlAction.
   std::shared_ptr<platform::ui::ICommand> OpenLinkCommand() const;
+
+  // The sign-out command's action: ignores its parameter and signs out.
+  void SignOutCommandAction(const platform::rtti::Value& parameter);
+  // The link commands' action: opens its parameter, a text, as an address, and does not wait.
+  static void OpenUrlAction(const platform::rtti::Value& parameter);
 
   // Runs the sign-out sequence at once; a failure is logged.
   void SignOut();

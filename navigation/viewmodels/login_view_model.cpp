@@ -1,5 +1,8 @@
 #include "navigation/viewmodels/login_view_model.h"
 
+#include <string_view>
+#include <utility>
+
 #include "core/data/remote_data_service.h"
 #include "core/data/server_protocol.h"
 #include "navigation/navigation_texts.h"
@@ -25,17 +28,22 @@ platform::tasks::Task<void> LoginViewModel::LoginAsync() {
   SetIsWorking(true);
   ShowProgress();
   std::optional<std::string> answer;
-  bool failed = false;
+  // The alert's message and button when the attempt failed rather than being answered.
+  std::optional<std::pair<std::string_view, std::string_view>> failure;
   try {
     answer = co_await process_remote_service().SignInAsync(user_name_, password_);
+  } catch (const server_protocol::InsecureSignInError&) {
+    // Nothing was sent, and no connection is to blame: the address is plain http to another machine.
+    failure.emplace(kSignInInsecureMessage, kSignInFailureButton);
+    platform::tasks::log_detached_failure("sign-in", std::current_exception());
   } catch (...) {
-    failed = true;
+    failure.emplace(kSignInErrorMessage, kSignInErrorButton);
     platform::tasks::log_detached_failure("sign-in", std::current_exception());
   }
   SetIsWorking(false);
   HideProgress();
 
-  if (!failed && answer == server_protocol::kSignInSuccessText) {
+  if (!failure && answer == server_protocol::kSignInSuccessText) {
     auto* application = ui::Application::current();
     if (application == nullptr) {
       throw platform::InvalidOperationError("signed in, but there is no application to show the main page");
@@ -48,11 +56,9 @@ platform::tasks::Task<void> LoginViewModel::LoginAsync() {
   if (page == nullptr) {
     co_return;
   }
-  auto alert = failed
-                   ? page->display_alert(std::string(kSignInFailureTitle), std::string(kSignInErrorMessage),
-                                         std::string(kSignInErrorButton))
-                   : page->display_alert(std::string(kSignInFailureTitle), std::string(kSignInFailureMessage),
-                                         std::string(kSignInFailureButton));
+  const auto [message, button] = failure.value_or(std::pair{kSignInFailureMessage, kSignInFailureButton});
+  auto alert =
+      page->display_alert(std::string(kSignInFailureTitle), std::string(message), std::string(button));
   // An alert that is never answered keeps neither the page nor this view model.
   keep.reset();
   co_await alert;

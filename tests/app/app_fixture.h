@@ -1,9 +1,10 @@
 #pragma once
-// What every application test starts from: an empty preferences folder of its own, the running platform
-// iOS, no item store registration and no markup provider, stand-ins for the pages of other libraries that
-// the program does not hold; the live link's start is counted instead of started, with what the
+// What every application test starts from: empty preferences and data folders of its own, the running
+// platform iOS, no item store registration and no markup provider, stand-ins for the pages of other libraries
+// that the program does not hold; the live link's start is counted instead of started, with what the
 // application held at that moment.
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -14,7 +15,7 @@
 #include "platform/ui/services/dependency_service.h"
 #include "platform/ui/services/device.h"
 #include "tests/app/stand_in_pages.h"
-#include "tests/support/temporary_config_folder.h"
+#include "tests/support/temporary_xdg_folders.h"
 
 namespace varrowick::testing {
 
@@ -46,7 +47,16 @@ class AppFixture : public ::testing::Test {
     return seen;
   }
 
+  // Ends the child process of a death test with `code`. The child ends without destructors, so the
+  // test's folders are removed here.
+  [[noreturn]] void exit_child(int code) const {
+    config_.remove();
+    data_.remove();
+    std::exit(code);
+  }
+
   TemporaryConfigFolder config_;
+  TemporaryDataFolder data_;
 
  private:
   static std::shared_ptr<livelink::PeerLinkService> record_link_start() {

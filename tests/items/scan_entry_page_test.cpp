@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "items/pages/scan_entry_page.h"
 #include "items/pages/scan_page_texts.h"
 #include "platform/headless/scanner_feed.h"
+#include "platform/scanner/frame_queue.h"
+#include "platform/scanner/image_file.h"
 #include "tests/items/scan_pages_fixture.h"
 
 namespace varrowick {
@@ -180,6 +183,20 @@ TEST_F(ScanEntryPageTest, AResultReadBeforeTheScannerWasPushedReachesNoHandler) 
   EXPECT_EQ(headless::feed_scanner_image(screen_, photograph("ean13-1-10.png").path), Texts{kOliveOilCode});
   EXPECT_EQ(shown_page(), page.get());
   EXPECT_EQ(page->ViewModel()->ItemTitle(), "Olive oil");
+}
+
+TEST_F(ScanEntryPageTest, AResultSwitchesScanningOffAtOnceBeforeTheScannerCloses) {
+  load_shared_items({barcoded_record(1, "Olive oil", kOliveOilCode)});
+  show_scan_page(false);
+  auto* scanner = open_scanner();
+  ASSERT_NE(scanner, nullptr);
+  ASSERT_TRUE(scanner->is_scanning());
+  ASSERT_TRUE(platform::scanner::handed_frames(*scanner)->push(
+      platform::scanner::load_grey_image(photograph("ean13-1-10.png").path)));
+  ASSERT_TRUE(scanner->wait_for_analysed_frames(1, std::chrono::seconds(30)));
+  // The main loop has not run: closing the scanner, which would also end its scanning, is still to come.
+  EXPECT_FALSE(scanner->is_scanning());
+  screen_.settle();
 }
 
 TEST_F(ScanEntryPageTest, LeavingTheScannerWithBackChangesNothing) {

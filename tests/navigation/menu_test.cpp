@@ -13,6 +13,7 @@
 #include "navigation/pages/login_page.h"
 #include "navigation/pages/main_master_detail_page.h"
 #include "navigation/pages/static_pages.h"
+#include "platform/errors/errors.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/ui/pages/navigation_page.h"
 #include "platform/ui/views/image_and_box.h"
@@ -110,6 +111,21 @@ TEST_F(MenuTest, EachEntryOpensAFreshPageInAPlainNewStackTitledByTheEntryAndHide
     EXPECT_FALSE(page->is_presented());
     EXPECT_TRUE(page->Menu->MenuList->selected_item().is_null());
   }
+}
+
+TEST_F(MenuTest, AnEntryWhoseTargetIsNoPageRaisesAnInvalidCastAndLeavesThePageAsItWas) {
+  auto page = start_signed_in();
+  ASSERT_TRUE(page);
+  // A registered type with a parameterless constructor that is no page.
+  entries(*page)->at(1)->SetTargetType(&platform::rtti::type_of<MenuEntry>());
+  const auto detail = page->detail();
+  auto* shown = screen_.shown_page();
+  ASSERT_TRUE(screen_.open_menu());
+  EXPECT_THROW(screen_.select_row(*page->Menu->MenuList, 1), platform::InvalidCastError);
+  EXPECT_EQ(page->detail(), detail);
+  EXPECT_EQ(screen_.shown_page(), shown);
+  EXPECT_TRUE(page->is_presented());
+  EXPECT_EQ(app_->main_page(), page);
 }
 
 TEST_F(MenuTest, TheStaticEntryShowsTheSecondStaticTextUnderTheEntrysTitle) {

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "core/data/data_record1.h"
@@ -15,6 +17,8 @@
 #include "navigation/pages/login_page.h"
 #include "navigation/pages/shell_root_page.h"
 #include "navigation/pages/static_pages.h"
+#include "platform/markup/handlers.h"
+#include "platform/markup/markup_loader.h"
 #include "platform/prefs/preferences_store.h"
 #include "platform/ui/shell/routing.h"
 #include "platform/uri/uri_launcher.h"
@@ -90,7 +94,7 @@ TEST_F(ShellRootPageTest, TheSignOutItemOpensAnEmptySignInPageAtOnce) {
   EXPECT_EQ(settings.get_text(RequestValueKey, ""), "token-ada");
 }
 
-TEST_F(ShellRootPageTest, RegisteringRoutesFillsTheEmptyMapWithFiveAndRegistersEachOnce) {
+TEST_F(ShellRootPageTest, RegisteringRoutesFillsTheEmptyMapWithFiveInTheOrderOfAddingAndRegistersEachOnce) {
   start_app();
   auto shell = std::make_shared<ShellRootPage>();
   EXPECT_TRUE(shell->Routes().empty());
@@ -108,6 +112,9 @@ TEST_F(ShellRootPageTest, RegisteringRoutesFillsTheEmptyMapWithFiveAndRegistersE
   for (const auto& [route, type] : expected) {
     EXPECT_EQ(ui::Routing::route_type(route), type) << route;
   }
+  // A second registration adds no route and keeps the order.
+  shell->RegisterRoutes();
+  EXPECT_EQ(shell->Routes(), expected);
 }
 
 TEST_F(ShellRootPageTest, EveryReadOfACommandGivesANewCommand) {
@@ -119,7 +126,53 @@ TEST_F(ShellRootPageTest, EveryReadOfACommandGivesANewCommand) {
   EXPECT_EQ(opened_, std::vector<std::string>{std::string(kExternalLink)});
 }
 
+TEST_F(ShellRootPageTest, TheCommandsActionsAreMembersReachedByTheirNames) {
+  start_app();
+  auto shell = std::make_shared<ShellRootPage>();
+  app_->set_main_page(shell);
+  auto method = [](std::string_view name) -> const platform::rtti::MethodInfo* {
+    for (const auto* found : platform::rtti::type_of<ShellRootPage>().methods()) {
+      if (found->name == name && found->is_public()) {
+        return found;
+      }
+    }
+    return nullptr;
+  };
+  const auto* open_url = method("OpenUrlAction");
+  ASSERT_TRUE(open_url);
+  EXPECT_TRUE(open_url->is_static);
+  open_url->invoke({}, {platform::rtti::Value(std::string(kExternalLink))});
+  EXPECT_EQ(opened_, std::vector<std::string>{std::string(kExternalLink)});
+
+  const auto* sign_out = method("SignOutCommandAction");
+  ASSERT_TRUE(sign_out);
+  EXPECT_FALSE(sign_out->is_static);
+  // The parameter is ignored.
+  sign_out->invoke(platform::rtti::Value(shell), {platform::rtti::Value(std::string("ignored"))});
+  EXPECT_TRUE(main_page_as<LoginPage>());
+}
+
 class ListMenuTest : public testing::NavigationFixture {};
+
+TEST_F(ListMenuTest, MarkupLoadedAtRunTimeNamesTheSelectionActionAsTheListsHandler) {
+  start_app();
+  platform::markup::MarkupLoader::set_markup_text_provider([](const platform::rtti::Type* type) {
+    return type == &platform::rtti::type_of<ListMenuPage>()
+               ? std::optional<std::string>(R"(<ContentPage xmlns="urn:varrowick:ui"
+                 xmlns:x="urn:varrowick:markup" x:Class="Varrowick.ListMenuPage">
+                   <ListView x:Name="MenuItemsListView" ItemSelected="OnItemSelected" />
+                 </ContentPage>)")
+               : std::nullopt;
+  });
+  auto page = std::make_shared<ListMenuPage>();
+  platform::markup::MarkupLoader::set_markup_text_provider({});
+  EXPECT_EQ(platform::markup::hooked_handlers(*page->MenuItemsListView),
+            (std::vector<platform::markup::HandlerRecord>{
+                {"ItemSelected", "OnItemSelected", &platform::rtti::type_of<ListMenuPage>()}}));
+  screen_.show(page);
+  ASSERT_TRUE(screen_.select_row(*page->MenuItemsListView, 1));
+  EXPECT_EQ(page->MenuItemsListView->selected_item(), page->entries()->items()[1]);
+}
 
 TEST_F(ListMenuTest, TwoRowsWithTheFirstSelectedAndChoosingAnotherOnlyMovesTheSelection) {
   start_app();

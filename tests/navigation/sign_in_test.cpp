@@ -4,6 +4,8 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <string_view>
 
 #include "core/data/server_protocol.h"
 #include "core/data/stored_settings.h"
@@ -35,9 +37,10 @@ class SignInTest : public testing::NavigationFixture {
   bool run_until_alert() {
     return run_until([&] { return screen_.alert().has_value(); });
   }
-  // The process's data service takes the server's address when it is first used, so an unreachable
-  // server is a fresh process whose first sign-in goes to a loopback port nobody listens on.
-  int sign_in_with_the_server_unreachable() {
+  // The process's data service takes the server's address when it is first used, so a sign-in against
+  // another address is a fresh process whose first sign-in goes there. It must end with `message` in the
+  // failure alert's title and with `button`, the page usable and nothing sent to the test's server.
+  int sign_in_that_is_not_answered(std::string_view message, std::string_view button) {
     start_app();
     auto page = login_page();
     page->view_model()->SetUserName("ada");
@@ -46,9 +49,16 @@ class SignInTest : public testing::NavigationFixture {
       std::cerr << "no alert after the sign-in\n";
       return 1;
     }
+    const auto alert = *screen_.alert();
+    if (alert.title != kSignInFailureTitle || alert.message != message || alert.cancel != button) {
+      std::cerr << "the alert says \"" << alert.title << "\", \"" << alert.message << "\", \"" << alert.cancel
+                << "\"\n";
+      return 1;
+    }
     bool usable = !page->view_model()->IsWorking() && !screen_.loading_shown() && app_->main_page() == page &&
                   screen_.answer_alert() && page->UserNameEntry->text() == "ada" &&
-                  !application_preferences().get_flag(SignedInFlagKey, false);
+                  !application_preferences().get_flag(SignedInFlagKey, false) &&
+                  server_.sign_in_bodies().empty();
     std::cerr << (usable ? "" : "the sign-in page is not left usable\n");
     return usable ? 0 : 1;
   }
@@ -153,14 +163,26 @@ TEST_F(SignInTest, ASignInThatFailsWithAnErrorLeavesThePageUsable) {
   EXPECT_TRUE(run_until([&] { return main_page_as<MainMasterDetailPage>() != nullptr; }));
 }
 
-TEST_F(SignInTest, AnUnreachableServerLeavesThePageUsable) {
+TEST_F(SignInTest, ASignInThatIsNotAnsweredSaysWhyAndLeavesThePageUsable) {
+  struct Case {
+    std::string server_url;
+    std::string_view message;
+    std::string_view button;
+  };
+  // 0.0.0.0 is not a loopback address, yet a connection to it would reach this machine: should the
+  // refusal fail, the request lands on the test's own server instead of leaving the machine.
+  const std::string port = server_.base_url().substr(server_.base_url().rfind(':'));
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(
-      {
-        ::setenv(server_protocol::kServerUrlVariable, testing::refusing_base_url().c_str(), 1);
-        std::exit(sign_in_with_the_server_unreachable());
-      },
-      ::testing::ExitedWithCode(0), "");
+  for (const Case& c : {Case{testing::refusing_base_url(), kSignInErrorMessage, kSignInErrorButton},
+                        Case{"http://0.0.0.0" + port, kSignInInsecureMessage, kSignInFailureButton}}) {
+    EXPECT_EXIT(
+        {
+          ::setenv(server_protocol::kServerUrlVariable, c.server_url.c_str(), 1);
+          exit_child(sign_in_that_is_not_answered(c.message, c.button));
+        },
+        ::testing::ExitedWithCode(0), "")
+        << c.server_url;
+  }
 }
 
 TEST_F(SignInTest, ASuccessfulSignInOpensTheMainPageAndARestartOpensOnIt) {

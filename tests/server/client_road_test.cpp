@@ -9,7 +9,7 @@
 #include "platform/tasks/main_loop.h"
 #include "tests/server/support/server_process.h"
 #include "tests/server/support/stock_server_client.h"
-#include "tests/support/temporary_config_folder.h"
+#include "tests/support/temporary_xdg_folders.h"
 
 namespace varrowick {
 namespace {

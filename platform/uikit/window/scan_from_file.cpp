@@ -4,6 +4,7 @@
 
 #include "platform/errors/errors.h"
 #include "platform/rtti/builder.h"
+#include "platform/scanner/frame_decoding.h"
 #include "platform/scanner/frame_queue.h"
 #include "platform/scanner/image_file.h"
 #include "platform/tasks/detached.h"
@@ -41,6 +42,11 @@ std::shared_ptr<ui::Button> panel_button(const std::string& text) {
 
 void scan_image_file(scanner::ScannerPage& page, const std::filesystem::path& path) {
   auto frame = scanner::load_grey_image(path);
+  // Checked here rather than left to the page: a picture that holds no barcode would go by unremarked,
+  // and handing it over would take the page off its own source (and its "No camera found").
+  if (!scanner::decode_frame(frame, page.options())) {
+    throw NoBarcodeError("No barcode was found in " + path.string());
+  }
   if (!scanner::handed_frames(page)->push(std::move(frame))) {
     throw InvalidOperationError("The scanner is still busy with earlier pictures; try again in a moment.");
   }

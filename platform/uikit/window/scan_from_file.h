@@ -1,10 +1,12 @@
 #pragma once
 // Scanning without a camera: the window offers "Scan from an image file" on a scanner page. A pop-up
-// takes the file's path; the file's picture goes to the scanner page as its next frame, and the page
-// deals with it as with a camera's. Files dropped onto the window go the same way.
+// takes the file's path; a picture in which a barcode is read goes to the scanner page as its next frame,
+// and the page deals with it as with a camera's. A picture with none leaves the page as it was, and the
+// pop-up stays open and says so. Files dropped onto the window go the same way.
 
 #include <filesystem>
 #include <memory>
+#include <stdexcept>
 #include <string>
 
 #include "platform/popup/popup_page.h"
@@ -16,9 +18,16 @@ namespace platform::uikit::window {
 // The offer's text, on the button the window draws on a scanner page and as the pop-up's title.
 inline constexpr const char* kScanFromFileText = "Scan from an image file";
 
+// A picture in which the scanner page reads no barcode.
+class NoBarcodeError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 // Hands the picture of a PNG or JPEG file to the scanner page as its next frame. ImageFileError (naming
-// the file and the fault) for a file that is no usable image; InvalidOperationError when the page has
-// too many frames waiting.
+// the file and the fault) for a file that is no usable image; NoBarcodeError ("No barcode was found in
+// FILE"), handing nothing over, when the page would read no barcode in it; InvalidOperationError when the
+// page has too many frames waiting.
 void scan_image_file(scanner::ScannerPage& page, const std::filesystem::path& path);
 
 // The pop-up: a path entry (Enter scans), the fault of the last try, and the buttons Cancel and Scan.

@@ -17,7 +17,7 @@
 #include "platform/tasks/main_loop.h"
 #include "platform/tasks/worker.h"
 #include "tests/support/loopback_server.h"
-#include "tests/support/temporary_config_folder.h"
+#include "tests/support/temporary_xdg_folders.h"
 
 namespace varrowick {
 namespace {

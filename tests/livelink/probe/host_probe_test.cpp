@@ -1,4 +1,4 @@
-// The host probe against stand-in hosts on loopback addresses 127.0.0.1 to 127.0.0.5, all on one free
+// The host probe against stand-in hosts on loopback addresses 127.0.0.1 to 127.0.0.6, all on one free
 // probe port: which candidate is found, how fast a candidate fails, and that the probe ends exactly once.
 
 #include "livelink/probe/host_probe.h"
@@ -65,28 +65,32 @@ class HostProbeTest : public ::testing::Test {
 
 TEST_F(HostProbeTest, FindsTheFirstCandidateThatAnswersAndNoFailureWaitsForALimit) {
   // Candidate 1 refuses (nothing listens on its address); 2 sends another byte; 3 closes without a
-  // byte; 4 sends the identity byte and more; 5 would answer too.
+  // byte; 4 resets the connection, so that reading the answer fails; 5 sends the identity byte and more;
+  // 6 would answer too.
   ProbeListener wrong(ProbeAnswer::WrongByte, address(2));
   const auto port = wrong.port();
   ProbeListener closes(ProbeAnswer::CloseSilently, address(3), port);
-  ProbeListener answers(ProbeAnswer::IdentityAndMore, address(4), port);
-  ProbeListener never_asked(ProbeAnswer::Identity, address(5), port);
+  ProbeListener resets(ProbeAnswer::Reset, address(4), port);
+  ProbeListener answers(ProbeAnswer::IdentityAndMore, address(5), port);
+  ProbeListener never_asked(ProbeAnswer::Identity, address(6), port);
 
   const auto started = Clock::now();
-  auto probe = Start({address(1), address(2), address(3), address(4), address(5)},
+  auto probe = Start({address(1), address(2), address(3), address(4), address(5), address(6)},
                      {.port = port, .connect = 10s, .answer = 10s});
   const auto& outcome = run_until_decided();
 
-  EXPECT_EQ(outcome.found, address(4));
+  EXPECT_EQ(outcome.found, address(5));
   EXPECT_EQ(outcome.found_count, 1);
   EXPECT_EQ(outcome.exhausted, 0);
   EXPECT_FALSE(outcome.off_main_thread);
-  EXPECT_LT(Clock::now() - started, 5s) << "a refusal, a wrong byte or a closed connection decides at once";
+  EXPECT_LT(Clock::now() - started, 5s)
+      << "a refusal, a wrong byte, a closed connection or a failed receive decides at once";
   EXPECT_EQ(wrong.connections(), 1);
   EXPECT_EQ(closes.connections(), 1);
+  EXPECT_EQ(resets.connections(), 1);
   EXPECT_EQ(answers.connections(), 1);
   EXPECT_EQ(never_asked.connections(), 0);
-  EXPECT_EQ(probe->Index(), 3);
+  EXPECT_EQ(probe->Index(), 4);
 }
 
 TEST_F(HostProbeTest, ACandidateThatSendsNothingFailsWhenTheAnswerLimitRunsOut) {

@@ -1,6 +1,7 @@
 // The link service end to end against stand-in hosts on loopback and free ports: frames over the stream
 // and as datagrams reach the main thread in order, the stream reconnects after the pause, a refused
-// connect stops it, and the application's start reaches the service through the start hook.
+// connect stops it, a failed datagram receive opens a new listener, and the application's start reaches
+// the service through the start hook.
 
 #include "livelink/service/peer_link_service.h"
 
@@ -10,11 +11,15 @@
 #include <atomic>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/udp.hpp>
+#include <cstdlib>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "livelink/sockets/link_hosts.h"
+#include "livelink/sockets/link_udp_client.h"
 #include "livelink/start/page_attached_property.h"
 #include "platform/log/log.h"
 #include "platform/tasks/main_loop.h"
@@ -234,12 +239,58 @@ TEST_F(PeerLinkServiceTest, WithNoHostFoundFramesArriveAsDatagramsFromThisMachin
   EXPECT_FALSE(applied_->off_main_thread);
 }
 
-TEST_F(PeerLinkServiceTest, TheCandidatesAreTheGivenHostThenTheFurtherHosts) {
+TEST_F(PeerLinkServiceTest, ADatagramListenerThatCannotOpenStopsTheLinkAndAFailedReceiveOpensANewOne) {
+  // The datagram port is taken: the link stops.
+  boost::asio::io_context io;
+  boost::asio::ip::udp::socket taken(
+      io, boost::asio::ip::udp::endpoint(boost::asio::ip::address_v4::loopback(), 0));
+  auto options_on_taken = options(testing::refusing_port(), testing::refusing_port());
+  options_on_taken.datagram_port = taken.local_endpoint().port();
+  auto blocked = PeerLinkService::create("127.0.0.1", options_on_taken);
+  ASSERT_TRUE(run_until_state(blocked, LinkState::Stopped));
+  EXPECT_EQ(blocked->listening_port(), 0);
+
+  // A receive that fails: after the pause a new client listens, and frames sent to it arrive.
   auto service =
       PeerLinkService::create("127.0.0.1", options(testing::refusing_port(), testing::refusing_port()));
-  EXPECT_EQ(service->Candidates(),
-            (std::vector<std::string>{"127.0.0.1", "127.0.0.1", "::1", "#spare", "#spare"}));
-  run_until_state(service, LinkState::ListeningForDatagrams);
+  ASSERT_TRUE(run_until_state(service, LinkState::ListeningForDatagrams));
+  const auto first_port = service->listening_port();
+  auto failing = std::make_shared<LinkUdpClient>(0);
+  failing->BeginReceive(
+      [service](const std::shared_ptr<PendingReceive>& pending) { service->OnDatagram(pending); }, failing);
+  failing->close();
+  ASSERT_TRUE(loop_.run_until([&] { return service->listening_port() != first_port; }, 10s));
+  EXPECT_EQ(service->state(), LinkState::ListeningForDatagrams);
+  boost::asio::ip::udp::socket sender(io, boost::asio::ip::udp::v4());
+  sender.send_to(
+      boost::asio::buffer(frame("Varrowick.Reopened")),
+      boost::asio::ip::udp::endpoint(boost::asio::ip::address_v4::loopback(), service->listening_port()));
+  ASSERT_TRUE(run_until_applied(1));
+  EXPECT_EQ(applied_->names(), std::vector<std::string>{"Varrowick.Reopened"});
+}
+
+TEST_F(PeerLinkServiceTest, TheCandidatesAreTheGivenOrNamedOrDefaultHostThenTheFurtherHosts) {
+  struct Case {
+    std::optional<std::string> given;
+    const char* named;  // the development host named in the environment, or none
+    const char* first;
+  };
+  for (const auto& c :
+       {Case{"127.0.0.1", nullptr, "127.0.0.1"}, Case{std::nullopt, nullptr, "localhost"},
+        Case{std::nullopt, "127.0.0.9", "127.0.0.9"}, Case{"127.0.0.1", "127.0.0.9", "127.0.0.1"}}) {
+    SCOPED_TRACE(c.first);
+    if (c.named != nullptr) {
+      ::setenv(std::string(kDevelopmentHostVariable).c_str(), c.named, 1);
+    } else {
+      ::unsetenv(std::string(kDevelopmentHostVariable).c_str());
+    }
+    auto service =
+        PeerLinkService::create(c.given, options(testing::refusing_port(), testing::refusing_port()));
+    ::unsetenv(std::string(kDevelopmentHostVariable).c_str());
+    EXPECT_EQ(service->Candidates(),
+              (std::vector<std::string>{c.first, "127.0.0.1", "::1", "#spare", "#spare"}));
+    run_until_state(service, LinkState::ListeningForDatagrams);
+  }
 }
 
 TEST_F(PeerLinkServiceTest, TheApplicationsStartReachesTheInstalledServiceOnce) {

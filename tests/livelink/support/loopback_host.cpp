@@ -80,6 +80,13 @@ struct ProbeListener::Impl {
       case ProbeAnswer::CloseSilently:
         peer->close();
         return;
+      case ProbeAnswer::Reset: {
+        // Lingering for no time makes the close a reset rather than an orderly end.
+        boost::system::error_code ignored;
+        peer->set_option(tcp::socket::linger(true, 0), ignored);
+        peer->close(ignored);
+        return;
+      }
       case ProbeAnswer::StaySilent:
         silent.push_back(peer);
         return;

@@ -20,6 +20,7 @@ enum class ProbeAnswer {
   IdentityAndMore,  // the identity byte and further bytes
   WrongByte,        // another byte
   CloseSilently,    // closes without sending
+  Reset,            // resets the connection (the reader's receive fails)
   StaySilent,       // keeps the connection open and sends nothing
 };
 

@@ -1,20 +1,49 @@
 // Frame application and the page-tree update without the link: frames of several records, markup for a
-// page that is not in front, the reset of listed properties, shells with fewer items, and the transfers
-// and alert text of the navigation helper.
+// page that is not in front, for a base type of the page and for a pop-up, a page reached twice, the
+// reset of listed properties, shells with fewer items, and the transfers and alert text of the navigation
+// helper.
 
 #include "livelink/update/payload_service.h"
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string>
+
 #include "livelink/navigation/navigation_helper.h"
 #include "livelink/navigation/navigation_names.h"
 #include "platform/errors/errors.h"
+#include "platform/popup/popup_page.h"
+#include "platform/rtti/builder.h"
+#include "platform/ui/elements/resource_dictionary.h"
 #include "platform/ui/layouts/grid.h"
 #include "platform/ui/layouts/stack_layout.h"
 #include "platform/ui/pages/master_detail_page.h"
 #include "tests/livelink/update/support/update_fixture.h"
 
 namespace tests::update {
+
+// A pop-up page type of its own, so that markup registered for it reaches no other test.
+class NotePopup : public platform::popup::PopupPage {
+  PLATFORM_RTTI_OBJECT(NotePopup)
+};
+
+PLATFORM_RTTI_REGISTER(NotePopup, "Tests.Update.NotePopup", kModule) {
+  type.base<platform::popup::PopupPage>().constructor();
+}
+
+// A dictionary type of the tests' own to merge into a page's resources; it counts how often it is made.
+class NoteColours : public ui::ResourceDictionary {
+  PLATFORM_RTTI_OBJECT(NoteColours)
+ public:
+  NoteColours() { ++made_; }
+  static inline int made_ = 0;
+};
+
+PLATFORM_RTTI_REGISTER(NoteColours, "Tests.Update.NoteColours", kModule) {
+  type.base<ui::ResourceDictionary>().constructor();
+}
+
 namespace {
 
 using platform::rtti::Value;
@@ -94,6 +123,67 @@ TEST_F(UpdateTest, TheListedPropertiesAreResetAttachedOnesIncludedBeforeTheNewMa
   // Properties not listed keep their values.
   EXPECT_EQ(page_->background_color(), ui::Color::from_hex("#FF0000"));
   EXPECT_EQ(PayloadService::GetExtraText("Tests.Update.NotePage"), extra);
+}
+
+TEST_F(UpdateTest, APageReachedTwiceIsRebuiltOnce) {
+  // The note page is a logical child of its stack and also on the stack's navigation: two ways in.
+  show_note_page();
+  Apply({record("Tests.Update.NotePage", note_markup("Once"))});
+  EXPECT_EQ(page_->Caption->text(), "Once");
+  EXPECT_EQ(page_->reloads, 1);
+}
+
+TEST_F(UpdateTest, MarkupForABaseTypeRebuildsThePageAndIsNotKeptForThePagesOwnType) {
+  auto registered_for_note_pages = [] {
+    const auto& by_type = NavigationHelper::MarkupByType();
+    auto found = by_type.find(&platform::rtti::type_of<NotePage>());
+    return found == by_type.end() ? std::nullopt : std::optional<std::string>(found->second);
+  };
+  const auto registered_before = registered_for_note_pages();
+  screen_.show(page_);
+  Apply({record("Platform.Ui.ContentPage", note_markup("From the base type"))});
+  EXPECT_EQ(page_->reloads, 1);
+  EXPECT_EQ(registered_for_note_pages(), registered_before);
+}
+
+TEST_F(UpdateTest, APopUpPageIsFoundAboveTheMainPageAndTheMainPageStays) {
+  show_note_page();
+  auto label = std::make_shared<ui::Label>();
+  auto popup = std::make_shared<NotePopup>();
+  popup->set_content(label);
+  loop_.run_until_complete(platform::popup::PopupNavigation::instance().push_async(popup, false));
+  Apply({record("Tests.Update.NotePopup", R"(<ContentPage xmlns="urn:varrowick:ui" />)")});
+  platform::popup::PopupNavigation::instance().clear();
+  // The pop-up was rebuilt (its fresh instance has no content); finding it, the update left the main page.
+  EXPECT_NE(popup->content(), label);
+  EXPECT_EQ(page_->reloads, 0);
+}
+
+TEST_F(UpdateTest, AMergedDictionaryOfTheNamedTypeIsMadeAfreshAndItsMarkupOwnerRebuilt) {
+  show_note_page();
+  page_->resources()->merged_dictionaries()->add(std::make_shared<NoteColours>());
+  const int made = NoteColours::made_;
+  Apply({record("Tests.Update.NoteColours", R"(<ResourceDictionary xmlns="urn:varrowick:ui" />)")});
+  EXPECT_EQ(NoteColours::made_, made + 1);
+  // The page is the dictionary's markup owner: rebuilt once, and the update was found there.
+  EXPECT_EQ(page_->reloads, 1);
+}
+
+TEST_F(UpdateTest, ARebuildWithoutMarkupTakesTheToolbarItemsOfTheFreshPageEvenWhenItHasNone) {
+  show_note_page();
+  ASSERT_EQ(page_->toolbar_items().count(), 1);
+  // The note page's markup from now on sets no toolbar items; a frame for a type that nothing shows
+  // rebuilds the page in front from it.
+  std::vector<std::string> names;
+  NavigationHelper::SetMarkupForName("Tests.Update.NotePage", varrowick::livelink::XmlRewriter::Rewrite(
+                                                                  R"(<ContentPage xmlns="urn:varrowick:ui"
+        xmlns:x="urn:varrowick:markup" x:Class="Tests.Update.NotePage" x:Name="Root">
+        <Label x:Name="Caption" Text="No toolbar" /></ContentPage>)",
+                                                                  names));
+  Apply({record("Tests.Update.ShownNowhere", "<ContentPage />")});
+  EXPECT_EQ(page_->reloads, 1);
+  EXPECT_EQ(page_->Caption->text(), "No toolbar");
+  EXPECT_EQ(page_->toolbar_items().count(), 0);
 }
 
 TEST_F(UpdateTest, APageWithoutAParameterlessConstructorTakesTheMarkupItself) {

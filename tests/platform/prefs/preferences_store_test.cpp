@@ -12,7 +12,7 @@
 #include <sstream>
 
 #include "platform/log/log.h"
-#include "tests/support/temporary_config_folder.h"
+#include "tests/support/temporary_xdg_folders.h"
 
 namespace platform::prefs {
 namespace {

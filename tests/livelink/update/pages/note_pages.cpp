@@ -48,7 +48,8 @@ PLATFORM_RTTI_REGISTER(NotePage, "Tests.Update.NotePage", kModule) {
       .method("BuildLayout", &NotePage::BuildLayout)
       .method("LoadLayoutAtRunTime", &NotePage::LoadLayoutAtRunTime)
       .method("OnCountClicked", &NotePage::OnCountClicked)
-      .method("OnSaveClicked", &NotePage::OnSaveClicked);
+      .method("OnSaveClicked", &NotePage::OnSaveClicked)
+      .method("OnAfterReload", &NotePage::count_reload);
 }
 
 PLATFORM_RTTI_REGISTER(LabelPage, "Tests.Update.LabelPage", kModule) {

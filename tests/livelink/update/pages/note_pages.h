@@ -55,6 +55,9 @@ class NotePage : public ui::ContentPage {
   int saves = 0;
   void OnCountClicked(const rtti::ObjectPtr& sender, const std::shared_ptr<ui::EventArgs>& args);
   void OnSaveClicked(const rtti::ObjectPtr& sender, const std::shared_ptr<ui::EventArgs>& args);
+  // The hook the update runs after each rebuild of the page (registered as "OnAfterReload").
+  int reloads = 0;
+  void count_reload() { ++reloads; }
 };
 
 // A compiled page that only the provider tests build.

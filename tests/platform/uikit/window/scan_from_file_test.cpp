@@ -11,6 +11,7 @@
 #include <mutex>
 
 #include "platform/popup/popup_page.h"
+#include "platform/scanner/camera_source.h"
 #include "platform/tasks/main_loop.h"
 #include "platform/ui/pages/navigation_page.h"
 #include "platform/uikit/head/toolkit_screen.h"
@@ -116,6 +117,39 @@ TEST_F(ScanFromFileTest, AFileThatIsNoImageKeepsThePopUpOpenWithTheReason) {
   screen_->key(Key::Escape);
   redraw();
   EXPECT_EQ(shown_offer(), nullptr);
+  EXPECT_EQ(scanner_->analysed_frames(), 0u);
+}
+
+TEST_F(ScanFromFileTest, APhotographWithNoBarcodeIsToldInThePopUpAndLeavesThePageAsItWas) {
+  ASSERT_TRUE(loop_.run_until([&] { return scanner_->source_status() != scanner::SourceStatus::NotStarted; },
+                              std::chrono::seconds(10)));
+  const auto source = scanner_->frame_source();
+  const auto page_text = scanner_->status_text();
+  if (scanner::find_cameras().empty()) {
+    EXPECT_EQ(page_text, scanner::ScannerPage::kNoCameraText);
+  }
+  const auto photograph = kPhotographs / "falsepositives-1-01.png";
+  const auto told = "No barcode was found in " + photograph.string();
+
+  auto* shown = click_offer();
+  ASSERT_NE(shown, nullptr);
+  shown->path_entry().input_text(photograph.string());
+  EXPECT_FALSE(shown->scan());
+  redraw();
+  EXPECT_EQ(shown->fault(), told);
+  EXPECT_EQ(shown_offer(), shown);
+
+  // Dropped onto the window, it opens the pop-up with the same words.
+  screen_->key(Key::Escape);
+  redraw();
+  ASSERT_EQ(shown_offer(), nullptr);
+  EXPECT_EQ(screen_->drop_file(photograph), told);
+  redraw();
+  ASSERT_NE(shown_offer(), nullptr);
+  EXPECT_EQ(shown_offer()->fault(), told);
+
+  EXPECT_EQ(scanner_->frame_source(), source);
+  EXPECT_EQ(scanner_->status_text(), page_text);
   EXPECT_EQ(scanner_->analysed_frames(), 0u);
 }
 
