@@ -1,11 +1,11 @@
 // The item-list fetch through RemoteDataService (HTTP client and JSON reading on workers, resumed on the
 // main loop) against its baseline, the bare road: one curl handle downloading the same answer and the same
 // streaming reader filling the same records, both from one loopback server in the same run. Both run as
-// the program runs, with one malloc arena (ios/main.cpp sets M_ARENA_MAX to 1): with glibc's default
-// arenas the service's lists, read on workers and let go on the main thread, spread over the workers'
-// arenas, and its 100 000-record fetch took 2.3 to 3.0 times the bare road's time, against about 1.0 with
-// one arena. Also measures, for a fetch of 100 000 items, the longest gap of a 1 ms ticker on the main loop
-// during the fetch alone (a reload as the item list runs it, letting the old list go, is timed by
+// the program runs, with one malloc arena (ios/main.cpp sets M_ARENA_MAX to 1). With glibc's default
+// arenas the service's lists, read on workers and let go on another thread, spread over the workers'
+// arenas: its 100 000-record fetch took 2.3 times the bare road's time, against 0.8 with one arena, on the
+// same busy machine. Also measures, for a fetch of 100 000 items, the longest gap of a 1 ms ticker on the
+// main loop during the fetch alone (a reload as the item list runs it, letting the old list go, is timed by
 // items_reload_stall_bench), and the peak memory of each road, each in a fresh process of its own with one
 // arena, after one fetch and after several in a row; the service's run of several fetches also with the
 // default arenas, the figure that made the program set one.
