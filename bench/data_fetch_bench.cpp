@@ -1,13 +1,17 @@
 // The item-list fetch through RemoteDataService (HTTP client and JSON reading on workers, resumed on the
-// main loop) against the bare road: one curl handle downloading the same answer and the same streaming
-// reader filling the same records, both from one loopback server in the same run. Also measures, for a
-// fetch of 100 000 items, the longest gap of a 1 ms ticker on the main loop (how long the main thread is
-// held up) and the peak memory of each road, each in a fresh process of its own, after one fetch and after
-// several in a row.
+// main loop) against its baseline, the bare road: one curl handle downloading the same answer and the same
+// streaming reader filling the same records, both from one loopback server in the same run. Both run as
+// the program runs, with one malloc arena (ios/main.cpp sets M_ARENA_MAX to 1). With glibc's default
+// arenas the service's lists, read on workers and let go on another thread, spread over the workers'
+// arenas: its 100 000-record fetch took 2.3 times the bare road's time, against 0.8 with one arena, on the
+// same busy machine. Also measures, for a fetch of 100 000 items, the longest gap of a 1 ms ticker on the
+// main loop during the fetch alone (a reload as the item list runs it, letting the old list go, is timed by
+// items_reload_stall_bench), and the peak memory of each road, each in a fresh process of its own with one
+// arena, after one fetch and after several in a row; the service's run of several fetches also with the
+// default arenas, the figure that made the program set one.
 
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
-#include <httplib.h>
 #include <malloc.h>
 #include <unistd.h>
 
@@ -17,13 +21,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "bench/support/fresh_process.h"
 #include "bench/support/median_reporter.h"
+#include "bench/support/stock_list_server.h"
 #include "core/data/record_json.h"
 #include "core/data/remote_data_service.h"
 #include "core/data/server_protocol.h"
@@ -38,63 +41,9 @@ using platform::tasks::Task;
 
 constexpr int kLargeList = 100'000;
 
-std::string answer_with(int count) {
-  auto records = std::make_shared<varrowick::ItemList>();
-  for (int i = 0; i < count; ++i) {
-    auto record = std::make_shared<varrowick::ItemRecord>();
-    record->ReferenceId = 100000 + i;
-    record->Id = i;
-    record->Title = "Stock item " + std::to_string(i);
-    record->AuxNumber = i % 17;
-    record->Details = "Shelf " + std::to_string(i % 40) + ", box of 12, blue, 40 mm";
-    record->Quantity = i % 50 + 0.5;
-    record->ModifiedAt = "2024-05-01 10:00:00";
-    record->Barcode = std::to_string(4006381000000LL + i);
-    records->push_back(record);
-  }
-  return to_json_text(varrowick::SmallRecord1{"ok", records, 0, std::nullopt});
-}
-
-// One loopback server for the whole run. The first path segment names the record count, so the service
-// reaches it through its fixed paths below a root of http://127.0.0.1:<port>/<count>.
-class BenchServer {
- public:
-  BenchServer() {
-    for (int count : {10'000, kLargeList}) {
-      answers_[count] = answer_with(count);
-    }
-    auto serve = [this](const httplib::Request& request, httplib::Response& response) {
-      const std::string& body = answers_.at(std::stoi(request.path.substr(1)));
-      response.set_content_provider(
-          body.size(), "application/json", [&body](size_t offset, size_t length, httplib::DataSink& sink) {
-            sink.write(body.data() + offset, std::min(length, body.size() - offset));
-            return true;
-          });
-    };
-    server_.Post(".*", serve);
-    port_ = server_.bind_to_any_port("127.0.0.1");
-    thread_ = std::thread([this] { server_.listen_after_bind(); });
-    while (!server_.is_running()) {
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-  }
-  ~BenchServer() {
-    server_.stop();
-    thread_.join();
-  }
-  std::string Root(int64_t count) const {
-    return "http://127.0.0.1:" + std::to_string(port_) + "/" + std::to_string(count);
-  }
-
- private:
-  std::map<int, std::string> answers_;
-  httplib::Server server_;
-  int port_ = 0;
-  std::thread thread_;
-};
-
-BenchServer& server() {
-  static BenchServer server;
+// One loopback server for the whole run, with lists of 10 000 and of 100 000 records.
+varrowick::bench::StockListServer& server() {
+  static varrowick::bench::StockListServer server({10'000, kLargeList});
   return server;
 }
 
@@ -127,7 +76,7 @@ long bare_fetch(const std::string& root) {
 }
 
 void bm_bare_curl_and_read(benchmark::State& state) {
-  const std::string root = server().Root(state.range(0));
+  const std::string root = server().root(state.range(0));
   for (auto _ : state) {
     if (bare_fetch(root) != state.range(0)) {
       state.SkipWithError("wrong record count");
@@ -138,7 +87,7 @@ void bm_bare_curl_and_read(benchmark::State& state) {
 BENCHMARK(bm_bare_curl_and_read)->Arg(10'000)->Arg(kLargeList)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void bm_remote_data_service_fetch(benchmark::State& state) {
-  ::setenv(protocol::kServerUrlVariable, server().Root(state.range(0)).c_str(), 1);
+  ::setenv(protocol::kServerUrlVariable, server().root(state.range(0)).c_str(), 1);
   platform::tasks::MainLoop loop;
   varrowick::RemoteDataService service;
   for (auto _ : state) {
@@ -186,7 +135,7 @@ void longest_gap_while(benchmark::State& state, platform::tasks::MainLoop& loop,
 }
 
 void bm_main_thread_longest_gap_during_fetch(benchmark::State& state) {
-  ::setenv(protocol::kServerUrlVariable, server().Root(kLargeList).c_str(), 1);
+  ::setenv(protocol::kServerUrlVariable, server().root(kLargeList).c_str(), 1);
   platform::tasks::MainLoop loop;
   varrowick::RemoteDataService service;
   longest_gap_while(state, loop, [&service] { return service.FetchItemsAsync(); });
@@ -246,10 +195,10 @@ int fetch_in_this_process(const std::string& road, const std::string& root, int 
 }
 
 // The peak memory (MiB) of a fresh process of this program that makes `fetches` 100 000-item fetches by
-// `road`, with malloc's default arenas or with one.
-double peak_memory_of(const char* road, int fetches = 1, bool one_arena = false) {
+// `road`, with one malloc arena (as the program runs) or with the default arenas.
+double peak_memory_of(const char* road, int fetches = 1, bool one_arena = true) {
   const auto printed =
-      varrowick::bench::run_fresh_process({"--fetch_in_process", road, server().Root(kLargeList),
+      varrowick::bench::run_fresh_process({"--fetch_in_process", road, server().root(kLargeList),
                                            std::to_string(fetches), one_arena ? "1" : "0"});
   long count = 0;
   long peak_kib = 0;
@@ -269,6 +218,8 @@ int main(int argc, char** argv) {
   if (argc == 6 && std::string(argv[1]) == "--fetch_in_process") {
     return fetch_in_this_process(argv[2], argv[3], std::atoi(argv[4]), std::string(argv[5]) == "1");
   }
+  // As the program's main sets it (a process started for the peak memory chooses for itself).
+  ::mallopt(M_ARENA_MAX, 1);
   // Both roads share the machine with whatever else runs: interleave repetitions and compare medians.
   varrowick::bench::initialize_interleaved(argc, argv, 7);
   varrowick::bench::MedianReporter reporter;
@@ -279,16 +230,18 @@ int main(int argc, char** argv) {
                               std::string("bm_bare_curl_and_read/") + count + "/real_time",
                               varrowick::bench::TimeKind::Real, "goal <= 1.5");
   }
-  std::printf("peak memory of one fetch of %d records in a fresh process: service %.1f MiB, bare %.1f MiB\n",
-              kLargeList, peak_memory_of("service"), peak_memory_of("bare"));
+  std::printf(
+      "peak memory of one fetch of %d records in a fresh process with one arena: service %.1f MiB, "
+      "bare %.1f MiB\n",
+      kLargeList, peak_memory_of("service"), peak_memory_of("bare"));
   // The program's main sets malloc to one arena: lists read on workers and let go on the main thread
   // otherwise spread over the workers' arenas, fetch after fetch.
   constexpr int kFetchesInARow = 5;
   std::printf(
-      "peak memory of %d fetches of %d records in a row: service %.1f MiB with malloc's default arenas, "
-      "%.1f MiB with one arena as the program sets; bare %.1f MiB\n",
+      "peak memory of %d fetches of %d records in a row: service %.1f MiB with one arena as the program "
+      "sets, %.1f MiB with malloc's default arenas; bare %.1f MiB\n",
       kFetchesInARow, kLargeList, peak_memory_of("service", kFetchesInARow),
-      peak_memory_of("service", kFetchesInARow, true), peak_memory_of("bare", kFetchesInARow));
+      peak_memory_of("service", kFetchesInARow, false), peak_memory_of("bare", kFetchesInARow));
   benchmark::Shutdown();
   std::filesystem::remove_all(config);
   return 0;

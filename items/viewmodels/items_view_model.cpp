@@ -1,9 +1,12 @@
 #include "items/viewmodels/items_view_model.h"
 
+#include <utility>
+
 #include "core/data/remote_data_service.h"
 #include "platform/errors/errors.h"
 #include "platform/rtti/builder.h"
 #include "platform/tasks/detached.h"
+#include "platform/tasks/worker.h"
 
 namespace varrowick {
 namespace {
@@ -14,6 +17,12 @@ using platform::tasks::Task;
 std::shared_ptr<const ItemList>& shared_items() {
   static std::shared_ptr<const ItemList> items = std::make_shared<const ItemList>();
   return items;
+}
+
+// Lets go of a list that is no longer shared on a worker thread: when nothing else holds them, freeing a
+// large list's records would hold up the main thread for many frames.
+void release_on_worker(std::shared_ptr<const ItemList> list) {
+  platform::tasks::post_to_worker([list = std::move(list)]() mutable { list.reset(); });
 }
 
 }  // namespace
@@ -53,10 +62,9 @@ Task<void> ItemsViewModel::LoadItemsAsync() {
     ShowProgress();
     indicator_shown = true;
     ItemListPtr records = co_await process_remote_service().FetchItemsAsync();
-    for (const auto& record : *records) {
-      Items()->add(record);
-    }
-    shared_items() = std::move(records);
+    // The list on screen hears of all the records at once and shows the rows in view.
+    Items()->add_range(*records);
+    release_on_worker(std::exchange(shared_items(), std::move(records)));
     indicator_shown = false;
     HideProgress();
     SetIsWorking(false);

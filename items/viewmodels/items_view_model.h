@@ -38,8 +38,9 @@ class ItemsViewModel : public ViewModelBase {
   // never null (an empty list until the first successful load). Main thread only.
   static std::shared_ptr<const ItemList> SharedItems();
 
-  // Clears the list and fills it with the server's records. Returns at once while a load runs. Never
-  // fails: a failed load leaves the list as far as it got (empty) and keeps SharedItems.
+  // Clears the list and fills it with the server's records, which the list hears of in one reset. Returns
+  // at once while a load runs. Never fails: a failed load leaves the list as far as it got (empty) and
+  // keeps SharedItems. The list that SharedItems held before is let go on a worker thread.
   platform::tasks::Task<void> LoadItemsAsync();
 
   // An item-added message: the record joins the shown list (not SharedItems) and the item store.

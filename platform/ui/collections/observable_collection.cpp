@@ -1,5 +1,6 @@
 #include "platform/ui/collections/observable_collection.h"
 
+#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -43,6 +44,25 @@ void ObservableCollectionBase::insert_value(std::int32_t index, rtti::Value item
   if (!collection_changed.empty()) {
     notify(NotifyCollectionChangedEventArgs(NotifyCollectionChangedAction::Add, {item}, index, {}, -1));
   }
+}
+
+void ObservableCollectionBase::append_all(std::vector<rtti::Value> items) {
+  if (items.empty()) {
+    return;
+  }
+  for (const auto& item : items) {
+    check_insert(item);
+  }
+  const std::size_t first = items_.size();
+  if (items_.empty()) {
+    items_ = std::move(items);
+  } else {
+    items_.insert(items_.end(), std::make_move_iterator(items.begin()), std::make_move_iterator(items.end()));
+  }
+  for (std::size_t i = first; i < items_.size(); ++i) {
+    on_inserted(items_[i]);
+  }
+  notify(NotifyCollectionChangedEventArgs());
 }
 
 void ObservableCollectionBase::set_value_at(std::int32_t index, rtti::Value item) {

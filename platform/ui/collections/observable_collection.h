@@ -77,6 +77,9 @@ class ObservableCollectionBase : public rtti::Object, public rtti::Enumerable {
  protected:
   // The first items of a new collection, already of the element type; no change is reported.
   void start_with(std::vector<rtti::Value> items) { items_ = std::move(items); }
+  // Appends `items`, already of the element type, in order, and reports them in one reset; nothing is
+  // reported for no items.
+  void append_all(std::vector<rtti::Value> items);
   // Hooks for collections that own their items (element collections set the parent). check_insert runs
   // before an item goes in, and may refuse it with an exception that leaves the collection as it was.
   virtual void check_insert(const rtti::Value&) const {}
@@ -126,6 +129,16 @@ class ObservableCollection : public ObservableCollectionBase {
   }
 
   void add(Element item) { add_value(rtti::Value(std::move(item))); }
+  // Appends `items` in order, heard of as one reset rather than an addition each: listeners of many
+  // items at once (a list on screen) read the collection again once. Nothing is reported for no items.
+  void add_range(const std::vector<Element>& items) {
+    std::vector<rtti::Value> values;
+    values.reserve(items.size());
+    for (const auto& item : items) {
+      values.emplace_back(item);
+    }
+    append_all(std::move(values));
+  }
   void insert(std::int32_t index, Element item) { insert_value(index, rtti::Value(std::move(item))); }
   bool remove(const Element& item) { return remove_value(rtti::Value(item)); }
   std::int32_t index_of(const Element& item) const { return index_of_value(rtti::Value(item)); }

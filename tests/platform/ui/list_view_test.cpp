@@ -139,6 +139,42 @@ TEST(ListViewTest, CellsAreMadeAtTheFirstLayoutForTheRowsThatFit) {
   EXPECT_EQ(name_in(*asked, 0), "P0");
 }
 
+// Many items at once (a load's records) are appended in order and heard of in one reset; a list on screen
+// then makes cells for the rows in view only. No items at once report nothing.
+TEST(ListViewTest, ARangeOfItemsArrivesInOneResetAndOnlyTheRowsInViewGetCells) {
+  int built = 0;
+  auto items = std::make_shared<ObservableCollection<Person>>();
+  items->add(person("First"));
+  auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
+  list->set_item_template(name_cells(built));
+  list->set_items_source(items);
+  lay_out(*list, {300, 200});
+  std::vector<NotifyCollectionChangedAction> heard;
+  ScopedSubscription<NotifyCollectionChangedEventArgs> listening(
+      items->collection_changed,
+      [&](rtti::Object&, const NotifyCollectionChangedEventArgs& args) { heard.push_back(args.action()); });
+  std::vector<std::shared_ptr<Person>> more;
+  for (int i = 0; i < 10'000; ++i) {
+    more.push_back(person("P" + std::to_string(i)));
+  }
+  built = 0;
+  items->add_range(more);
+  EXPECT_EQ(heard, std::vector<NotifyCollectionChangedAction>{NotifyCollectionChangedAction::Reset});
+  ASSERT_EQ(items->count(), 10'001);
+  EXPECT_EQ(items->at(1), more.front());
+  EXPECT_EQ(items->at(10'000), more.back());
+  ASSERT_EQ(list->items().size(), 10'001u);
+  EXPECT_EQ(name_in(*list, 0), "First");
+  EXPECT_EQ(name_in(*list, 1), "P0");
+  // The cells it had take their rows again; 200 high at 44 a row keeps 7 rows as cells.
+  EXPECT_LE(built, 7);
+  EXPECT_EQ(list->cells().size(), 7u);
+
+  items->add_range({});
+  EXPECT_EQ(heard.size(), 1u);
+  EXPECT_EQ(items->count(), 10'001);
+}
+
 TEST(ListViewTest, TheRecyclingStrategyReusesCellsOnReset) {
   int built = 0;
   auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
