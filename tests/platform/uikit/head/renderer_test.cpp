@@ -102,6 +102,8 @@ TEST(ToolkitScreenTest, ShownElementsOfARegisteredTypeGetOneRendererWithItsNativ
 }
 
 TEST(ToolkitScreenTest, AMainPageSetLaterIsRenderedAsSoonAsItIsSet) {
+  // The screen refreshes on the main thread: the thread a live loop runs on.
+  tasks::MainLoop loop;
   ShownNotes shown;
   NotePage second;
   shown.application->set_main_page(second.page);
