@@ -199,7 +199,8 @@ inline std::string many_templates(int n) {
 inline std::string many_named(int n) {
   std::string body;
   for (int i = 0; i < n; ++i) {
-    body += "<Label x:Name=\"L" + std::to_string(i) + "\" Text=\"label " + std::to_string(i) + "\" />\n";
+    body +=
+        "<Label x:Name=\"" + ("L" + std::to_string(i)) + "\" Text=\"label " + std::to_string(i) + "\" />\n";
   }
   return page("", "", body);
 }
