@@ -70,13 +70,6 @@ int largest_size(const MarkupShape& shape, std::size_t most_bytes) {
   return low;
 }
 
-std::shared_ptr<tests::markup::SampleViewModel> view_model() {
-  auto model = std::make_shared<tests::markup::SampleViewModel>();
-  model->items()->add(std::make_shared<tests::markup::SampleItem>("one", 1.0));
-  model->items()->add(std::make_shared<tests::markup::SampleItem>("two", 2.5));
-  return model;
-}
-
 // The CPU time of this process so far, in seconds.
 double process_cpu_seconds() {
   timespec now{};
@@ -91,7 +84,7 @@ double load_and_show(const std::string& text, std::string& failure) {
   const double start = process_cpu_seconds();
   try {
     mk::MarkupLoader::load(*page, text);
-    page->set_binding_context(platform::rtti::ObjectPtr(view_model()));
+    page->set_binding_context(platform::rtti::ObjectPtr(tests::markup::sample_view_model_with_two_items()));
     screen.show(page);
   } catch (const std::exception& error) {
     failure = error.what();

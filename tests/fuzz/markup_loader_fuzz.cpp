@@ -78,13 +78,6 @@ bool is_application_markup(std::string_view text) {
   return false;
 }
 
-std::shared_ptr<tests::markup::SampleViewModel> view_model() {
-  auto model = std::make_shared<tests::markup::SampleViewModel>();
-  model->items()->add(std::make_shared<tests::markup::SampleItem>("one", 1.0));
-  model->items()->add(std::make_shared<tests::markup::SampleItem>("two", 2.5));
-  return model;
-}
-
 // What the markup made of a fresh `T`, made once: what every target is compared with after a failed load.
 template <class T>
 const rtti::Object& reference(std::string_view markup) {
@@ -115,7 +108,7 @@ bool load_all_or_nothing(rtti::Object& target, const rtti::Object& before, const
 // fault that shows only once a value is used (a binding, a cell of a data template) fails here.
 void show(ui::headless::HeadlessScreen& screen, const std::shared_ptr<ui::Page>& page) {
   try {
-    page->set_binding_context(rtti::ObjectPtr(view_model()));
+    page->set_binding_context(rtti::ObjectPtr(tests::markup::sample_view_model_with_two_items()));
     screen.show(page);
     screen.dump();
   } catch (const std::exception&) {

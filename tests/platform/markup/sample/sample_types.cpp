@@ -83,4 +83,11 @@ PLATFORM_RTTI_REGISTER(SampleTexts, "Tests.Markup.SampleTexts", kModule) {
   platform::markup::register_constant<SampleTexts>("Footer", &SampleTexts::Footer);
 }
 
+std::shared_ptr<SampleViewModel> sample_view_model_with_two_items() {
+  auto model = std::make_shared<SampleViewModel>();
+  model->items()->add(std::make_shared<SampleItem>("one", 1.0));
+  model->items()->add(std::make_shared<SampleItem>("two", 2.5));
+  return model;
+}
+
 }  // namespace tests::markup

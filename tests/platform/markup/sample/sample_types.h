@@ -68,6 +68,10 @@ class SampleViewModel final : public rtti::Object, public ui::INotifyPropertyCha
   ui::PropertyChangedHandlers handlers_;
 };
 
+// A view model holding two items, "one" (1.0) and "two" (2.5): what hostile markup is bound to when it
+// is loaded by the fuzz target and the scaling benchmark.
+std::shared_ptr<SampleViewModel> sample_view_model_with_two_items();
+
 enum class BadgeShape { Square = 0, Round = 1 };
 
 // A small custom view: a count in a badge of some shape; it raises Pressed when pressed.
