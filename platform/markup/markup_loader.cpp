@@ -2,6 +2,7 @@
 
 #include "platform/files/embedded_resources.h"
 #include "platform/markup/cell_template.h"
+#include "platform/markup/detail/positioned_refusal.h"
 #include "platform/markup/handlers.h"
 #include "platform/markup/markup_module.h"
 #include "platform/markup/markup_resource_attribute.h"
@@ -9,6 +10,8 @@
 #include "platform/markup/resource_loader.h"
 #include "platform/markup/syntax/markup_plan.h"
 #include "platform/markup/type_lookup.h"
+#include "platform/ui/elements/element.h"
+#include "platform/ui/elements/resource_refresh_hold.h"
 
 namespace platform::markup {
 namespace {
@@ -37,10 +40,13 @@ class PlanRunner : public std::enable_shared_from_this<PlanRunner> {
     // one that succeeds drops the handlers the earlier markup hooked to the page.
     const std::size_t earlier_handlers = hooked_count(target);
     Build build = Build::for_load(target, unit.parents);
+    ui::ResourceRefreshHold hold;
     try {
-      run(unit, build, &target.runtime_type());
+      run(unit, build, &target.runtime_type(), hold);
     } catch (...) {
       build.roll_back();
+      hold.release();
+      refresh_quietly(target);
       throw;
     }
     unhook_first(target, earlier_handlers);
@@ -50,18 +56,29 @@ class PlanRunner : public std::enable_shared_from_this<PlanRunner> {
                            const ObjectRef& page) const {
     const PlanUnit& unit = plan_.units[static_cast<std::size_t>(unit_index)];
     Build build = Build::for_cell(unit.parents, parents, page);
-    run(unit, build, nullptr);
+    ui::ResourceRefreshHold hold;
+    run(unit, build, nullptr, hold);
     return build.root();
   }
 
  private:
-  void run(const PlanUnit& unit, Build& build, const rtti::Type* root_type) const {
+  // Builds the unit's objects. Their resource refreshes wait until every object is in place, so that a
+  // resource or a child added to a tree walks nothing below it: each element looks up its implicit style
+  // once, at the end.
+  void run(const PlanUnit& unit, Build& build, const rtti::Type* root_type,
+           ui::ResourceRefreshHold& hold) const {
     std::vector<const rtti::Type*> types(unit.parents.size(), nullptr);
     types.front() = root_type;
     for (const auto& step : unit.creations) {
       Creation creation = Creation::resolve(step, namespaces_[static_cast<std::size_t>(step.namespaces)]);
       types[static_cast<std::size_t>(step.object)] = &creation.type();
       creation.apply(build);
+    }
+    for (std::size_t index = 0; index < unit.parents.size(); ++index) {
+      if (auto* element =
+              rtti::object_cast<ui::Element>(build.object(static_cast<int>(index)).object_ptr())) {
+        hold.hold(*element);
+      }
     }
     build.attach_name_scope();
     for (const auto& step : unit.names) {
@@ -77,6 +94,30 @@ class PlanRunner : public std::enable_shared_from_this<PlanRunner> {
         assignment.apply_template(build, cells_for(step.value.unit));
       } else {
         assignment.apply(build);
+      }
+    }
+    hold.finish([&unit, &build](const ui::Element& element) {
+      detail::rethrow_positioned(position_of(unit, build, element));
+    });
+  }
+
+  // Where markup made the element (the root's position for an element markup did not make itself).
+  static SourcePosition position_of(const PlanUnit& unit, const Build& build, const ui::Element& element) {
+    for (const auto& step : unit.creations) {
+      if (build.object(step.object).object_ptr() == &element) {
+        return step.position;
+      }
+    }
+    return unit.root_position;
+  }
+
+  // After a failed load has put the page back: its elements look up their implicit styles again. The
+  // load's own failure is what the caller hears of.
+  static void refresh_quietly(rtti::Object& target) {
+    if (auto* element = rtti::object_cast<ui::Element>(&target)) {
+      try {
+        element->refresh_resources();
+      } catch (const std::exception&) {
       }
     }
   }

@@ -157,6 +157,11 @@ void Element::visit_logical_children(const std::function<void(Element&)>& visit)
 }
 
 void Element::refresh_resources() {
+  if (held_refresh_ == HeldRefresh::Held || held_refresh_ == HeldRefresh::Wanted) {
+    held_refresh_ = HeldRefresh::Wanted;
+    return;
+  }
+  held_refresh_ = HeldRefresh::None;
   resources_changed();
   visit_logical_children([this](Element& child) {
     if (child.parent() == this) {

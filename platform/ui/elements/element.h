@@ -4,6 +4,7 @@
 // nearest name scope above it and resources from itself up to the application. The binding context
 // flows from an element to its children.
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -60,7 +61,8 @@ class Element : public BindableObject {
   std::optional<rtti::Value> try_find_resource(const std::string& key) const;
 
   // Called when this element or one above it got a new parent, or resources above changed; runs
-  // resources_changed() on the element and every logical descendant.
+  // resources_changed() on the element and every logical descendant. While a ResourceRefreshHold holds
+  // the element, only notes that it is wanted.
   void refresh_resources();
 
   // Something that may change the size of `from` (this element or one below it) changed: sizes that
@@ -79,6 +81,7 @@ class Element : public BindableObject {
   bool has_ancestor(const rtti::Object* object) const override;
 
  private:
+  friend class ResourceRefreshHold;
   // One element whose real (or overriding) parent is this one.
   struct Dependent {
     Element* element;
@@ -99,6 +102,10 @@ class Element : public BindableObject {
   std::vector<Dependent> dependents_;
   std::string style_id_;
   std::string automation_id_;
+  // Where a ResourceRefreshHold has the element: free, held, held with a refresh asked for, or let go
+  // with that refresh still to come.
+  enum class HeldRefresh : std::uint8_t { None, Held, Wanted, Pending };
+  HeldRefresh held_refresh_ = HeldRefresh::None;
 };
 
 // Resources looked up along a chain of objects (innermost first), as compiled markup hands them over:

@@ -231,6 +231,43 @@ TEST(HostileMarkupTest, AFailedLoadLeavesThePageAsItWas) {
   EXPECT_EQ(page->clicks, 3);
 }
 
+// Resources added to a page whose tree is in place (markup loaded again into the page it made), and
+// children added under a page with resources, cost each element one look-up of its implicit style, not
+// one per resource: 300 resources and 300 labels would otherwise search the page's dictionary 90 000
+// times. A failed load into the page leaves its labels styled.
+TEST(HostileMarkupTest, EachElementLooksUpItsImplicitStyleOnceHoweverManyResourcesComeAroundIt) {
+  constexpr int kCount = 300;
+  std::string labels;
+  std::string colours;
+  for (int i = 0; i < kCount; ++i) {
+    labels += "<Label />";
+    colours += "<Color x:Key=\"c" + std::to_string(i) + "\">Blue</Color>";
+  }
+  const std::string resources =
+      "  <ContentPage.Resources><ResourceDictionary>" + colours +
+      "<Style TargetType=\"Label\"><Setter Property=\"TextColor\" Value=\"Red\" /></Style>"
+      "</ResourceDictionary></ContentPage.Resources>\n";
+  for (const std::string& body : {resources + "  <StackLayout>" + labels + "</StackLayout>",
+                                  "  <StackLayout>" + labels + "</StackLayout>\n" + resources}) {
+    SCOPED_TRACE(body.substr(0, 40));
+    auto page = load(body);
+    EXPECT_LE(page->resources()->searched_dictionaries(), 2U * (kCount + 2));
+    mk::MarkupLoader::load(*page, host_markup(body));
+    EXPECT_LE(page->resources()->searched_dictionaries(), 2U * (kCount + 2));
+    auto stack = std::dynamic_pointer_cast<ui::StackLayout>(page->content());
+    ASSERT_TRUE(stack);
+    ASSERT_EQ(stack->children().count(), kCount);
+    const auto red = ui::Color::parse("Red");
+    for (int i = 0; i < kCount; ++i) {
+      ASSERT_EQ(std::dynamic_pointer_cast<ui::Label>(stack->children().at(i))->text_color(), red);
+    }
+
+    EXPECT_THROW(mk::MarkupLoader::load(*page, host_markup("  <Label Txet=\"new\" />")), mk::MarkupError);
+    ASSERT_EQ(page->content(), stack);
+    EXPECT_EQ(std::dynamic_pointer_cast<ui::Label>(stack->children().at(0))->text_color(), red);
+  }
+}
+
 // A message about markup quotes at most the start of what it names, however long that is: a value of
 // 225 000 characters, a name of 40 000 (about the most libxml2 reads).
 TEST(HostileMarkupTest, MessagesQuoteOnlyTheStartOfLongTexts) {
