@@ -1,8 +1,9 @@
 // How the cost of loading and showing page markup grows with its size, for each family of shapes in
 // support/markup_shapes.h: each family is loaded by the run-time markup loader into a page, given a
 // view model and shown (laid out) on the headless screen, at the largest size inside the loader's limits
-// (4n) and at a quarter of it (n). The table gives both times (median CPU time of a few runs: wall time on a
-// shared machine mostly measures the other processes) and their ratio; the
+// (4n) and at a quarter of it (n). The table gives both times (median CPU time of a few runs, each in a
+// child process of its own: wall time on a shared machine mostly measures the other processes) and their
+// ratio; the
 // goal is a ratio of at most 5 (4 is linear) for every family, and a time at the largest size of at most
 // 20 times the baseline's. Baseline: plain_labels, a page of labels only, as long as the size limit lets
 // it be, through the same loader and the same screen.
@@ -10,9 +11,12 @@
 //   markup_scaling_bench [--family NAME] [--runs R] [--bytes B]     B: the largest size (default the limit)
 //   markup_scaling_bench --write_seeds DIR     writes a small page of each family into DIR (fuzz seeds)
 
+#include <sys/wait.h>
 #include <time.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -93,10 +97,54 @@ double load_and_show(const std::string& text, std::string& failure) {
   return process_cpu_seconds() - start;
 }
 
+constexpr std::string_view kWarmUp =
+    R"(<ContentPage xmlns="urn:varrowick:ui"><StackLayout><Label Text="warm" /></StackLayout></ContentPage>)";
+
+// load_and_show in a child process forked for the run, so that every run of every size starts from the
+// same heap. Run one after another in one process, the small sizes reuse heap pages that earlier runs
+// faulted in and the allocator kept, while the largest size faults in new ones: that skews the ratio
+// towards the largest size (2 to 3 times with glibc's default trimming) and measures the heap's history
+// instead of the loader.
+double isolated_load_and_show(const std::string& text, std::string& failure) {
+  std::array<int, 2> ends{};
+  if (::pipe(ends.data()) != 0) {
+    failure = "no pipe to a child process";
+    return -1;
+  }
+  std::fflush(stdout);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::close(ends[0]);
+    std::string child_failure;
+    // What a process does once (fonts, the types' tables) is done before the run, not counted in it.
+    load_and_show(std::string(kWarmUp), child_failure);
+    const double seconds = load_and_show(text, child_failure);
+    const std::string answer = std::to_string(seconds) + "\n" + child_failure;
+    const bool written =
+        ::write(ends[1], answer.data(), answer.size()) == static_cast<ssize_t>(answer.size());
+    ::_exit(written ? 0 : 1);
+  }
+  ::close(ends[1]);
+  std::string answer;
+  std::array<char, 4096> buffer{};
+  for (ssize_t got = 0; (got = ::read(ends[0], buffer.data(), buffer.size())) > 0;) {
+    answer.append(buffer.data(), static_cast<std::size_t>(got));
+  }
+  ::close(ends[0]);
+  int status = 0;
+  if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0 ||
+      answer.find('\n') == std::string::npos) {
+    failure = "the child process that loads the markup did not answer";
+    return -1;
+  }
+  failure = answer.substr(answer.find('\n') + 1);
+  return std::stod(answer);
+}
+
 double median_seconds(const std::string& text, int runs, std::string& failure) {
   std::vector<double> times;
   for (int run = 0; run < runs; ++run) {
-    const double seconds = load_and_show(text, failure);
+    const double seconds = isolated_load_and_show(text, failure);
     if (seconds < 0) {
       return -1;
     }

@@ -3,6 +3,7 @@
 // shape at a size n (its count of repeated parts). The scaling benchmark loads and shows each at two
 // sizes; the markup loader's fuzz seeds are small members of each family.
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -102,25 +103,24 @@ inline std::string merged_resources_times_look_ups(int n) {
       body);
 }
 
-// Nested layouts each declaring many namespaces, then n labels whose prefix the root declares.
+// Layouts side by side, each declaring nearly as many namespaces as may be in force at once and holding
+// 100 of the n labels, whose prefix the root declares: each label is read with 993 declarations in force.
 inline std::string namespaces(int n) {
-  constexpr int kPerLayout = 999;
-  const int levels = n / 100 + 1;  // n up to 12 400: at most 125 levels, inside the nesting limit
-  std::string open;
-  std::string close;
-  for (int level = 0; level < levels; ++level) {
-    open += "<StackLayout";
-    for (int i = 0; i < kPerLayout; ++i) {
-      open += " xmlns:p" + std::to_string(i) + "=\"using:N" + std::to_string(i) + "\"";
-    }
-    open += ">\n";
-    close += "</StackLayout>\n";
-  }
+  constexpr int kPerLayout = 990;
+  constexpr int kLabelsPerLayout = 100;
   std::string body;
-  for (int i = 0; i < n; ++i) {
-    body += "<r:Label Text=\"label " + std::to_string(i) + "\" />\n";
+  for (int first = 0; first < n; first += kLabelsPerLayout) {
+    body += "<StackLayout";
+    for (int i = 0; i < kPerLayout; ++i) {
+      body += " xmlns:p" + std::to_string(i) + "=\"using:N" + std::to_string(i) + "\"";
+    }
+    body += ">\n";
+    for (int i = first; i < std::min(n, first + kLabelsPerLayout); ++i) {
+      body += "<r:Label Text=\"label " + std::to_string(i) + "\" />\n";
+    }
+    body += "</StackLayout>\n";
   }
-  return page(" xmlns:r=\"urn:varrowick:ui\"", "", open + body + close);
+  return page(" xmlns:r=\"urn:varrowick:ui\"", "", body);
 }
 
 // One implicit label style with n setters, and n labels.
@@ -199,8 +199,13 @@ inline std::string many_templates(int n) {
 inline std::string many_named(int n) {
   std::string body;
   for (int i = 0; i < n; ++i) {
-    body +=
-        "<Label x:Name=\"" + ("L" + std::to_string(i)) + "\" Text=\"label " + std::to_string(i) + "\" />\n";
+    const std::string number = std::to_string(i);
+    body += "<Label x:Name";  // the name is "L" and the number
+    body += "=\"L";
+    body += number;
+    body += "\" Text=\"label ";
+    body += number;
+    body += "\" />\n";
   }
   return page("", "", body);
 }
@@ -213,7 +218,7 @@ inline const std::vector<MarkupShape>& markup_shapes() {
       {"merged_twice", shapes::merged_twice},
       {"many_merged", shapes::many_merged},
       {"merged_resources_times_look_ups", shapes::merged_resources_times_look_ups},
-      {"namespaces", shapes::namespaces, 12'400},
+      {"namespaces", shapes::namespaces},
       {"implicit_style_setters", shapes::implicit_style_setters},
       {"deep_times_siblings", shapes::deep_times_siblings},
       {"resources_times_look_ups", shapes::resources_times_look_ups},
