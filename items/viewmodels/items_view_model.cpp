@@ -61,7 +61,14 @@ Task<void> ItemsViewModel::LoadItemsAsync() {
     SetIsWorking(true);
     ShowProgress();
     indicator_shown = true;
-    ItemListPtr records = co_await process_remote_service().FetchItemsAsync();
+    // Two awaits, not one over a conditional expression: GCC 12 calls both branches of a conditional
+    // inside co_await.
+    ItemListPtr records;
+    if (item_source_) {
+      records = co_await item_source_();
+    } else {
+      records = co_await process_remote_service().FetchItemsAsync();
+    }
     // The list on screen hears of all the records at once and shows the rows in view.
     Items()->add_range(*records);
     release_on_worker(std::exchange(shared_items(), std::move(records)));

@@ -2,8 +2,10 @@
 // The item list's view model: the records the list shows, their load from the stock server, and the
 // process-wide list of the last successfully loaded records that the searches look through.
 
+#include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "core/data/item_record.h"
 #include "core/viewmodels/view_model_base.h"
@@ -46,10 +48,16 @@ class ItemsViewModel : public ViewModelBase {
   // An item-added message: the record joins the shown list (not SharedItems) and the item store.
   void OnItemAddedMessage(platform::rtti::Object& sender, const ItemRecordPtr& record);
 
+  // Where LoadItemsAsync fetches the records: the process's remote service, unless a test gives a source
+  // of its own (a null source puts the service back).
+  using ItemSource = std::function<platform::tasks::Task<ItemListPtr>()>;
+  void set_item_source(ItemSource source) { item_source_ = std::move(source); }
+
  private:
   std::shared_ptr<ItemCollection> items_;
   std::shared_ptr<platform::ui::Command> load_command_;
   platform::ui::MessageSubscription item_added_;
+  ItemSource item_source_;
 };
 
 }  // namespace varrowick

@@ -55,6 +55,10 @@ class HeldWorkers {
 
 class ItemsReloadTest : public testing::ItemPagesFixture {};
 
+platform::tasks::Task<ItemListPtr> answer_with(ItemListPtr list) {
+  co_return list;
+}
+
 TEST_F(ItemsReloadTest, TheFetchedRecordsArriveInOneResetAndTheOldListGoesOnAWorker) {
   server_.set_items({make_record(1, "Hex bolt M6"), make_record(2, "Wing nut")});
   auto page = show_items_page();
@@ -89,6 +93,19 @@ TEST_F(ItemsReloadTest, TheFetchedRecordsArriveInOneResetAndTheOldListGoesOnAWor
   EXPECT_FALSE(old_list.expired());
   workers.open();
   EXPECT_TRUE(run_until([&] { return old_list.expired(); }));
+}
+
+// The searches look through the very list the fetch gave, shared, not a copy of it.
+TEST_F(ItemsReloadTest, SharedItemsIsTheVeryListTheFetchGave) {
+  server_.set_items({make_record(1, "Hex bolt M6")});
+  auto page = show_items_page();
+  ASSERT_TRUE(run_until_loaded(*page));
+  auto given = std::make_shared<ItemList>(ItemList{make_record(7, "Hinge"), make_record(8, "Latch")});
+  page->view_model()->set_item_source([given] { return answer_with(given); });
+  ASSERT_TRUE(screen_.pull_to_refresh(*page->ItemList));
+  ASSERT_TRUE(run_until_loaded(*page));
+  EXPECT_EQ(page->ItemList->items().size(), 2u);
+  EXPECT_EQ(ItemsViewModel::SharedItems(), given);
 }
 
 }  // namespace
