@@ -10,6 +10,7 @@
 #include "livelink/reflection/reflection_extensions.h"
 #include "livelink/reflection/toolkit_contract.h"
 #include "livelink/start/page_attached_property.h"
+#include "platform/markup/object_ref.h"
 #include "platform/rtti/builder.h"
 #include "platform/ui/core/event_args.h"
 #include "platform/ui/elements/resource_dictionary.h"
@@ -109,9 +110,10 @@ void NavigationHelper::CopyFields(const Value& existing, const Type& type, const
         continue;
       }
       // A field that names the page itself (x:Name on the root) must name the page kept, not the fresh
-      // instance that is dropped.
+      // instance that is dropped; like the field markup sets, it does not own the page (an owning one
+      // would make the page own itself and never be freed).
       if (value.object() && value.object().get() == fresh.object().get()) {
-        value = existing;
+        value = Value(platform::markup::unowned(*existing.object()));
       }
       field->set(existing, value);
     } catch (...) {

@@ -33,21 +33,37 @@ MenuViewModel::MenuViewModel() {
   menu_entries_ = std::make_shared<MenuEntryCollection>(std::vector(std::begin(entries), std::end(entries)));
 }
 
+std::shared_ptr<const MenuViewModel::HandlerList> MenuViewModel::load_handlers() const {
+  std::lock_guard lock(handlers_mutex_);
+  return handlers_;
+}
+
+bool MenuViewModel::replace_handlers(std::shared_ptr<const HandlerList>& expected,
+                                     std::shared_ptr<const HandlerList> desired) {
+  std::lock_guard lock(handlers_mutex_);
+  if (handlers_ != expected) {
+    expected = handlers_;
+    return false;
+  }
+  handlers_ = std::move(desired);
+  return true;
+}
+
 void MenuViewModel::add_property_changed(platform::ui::PropertyChangedHandlerPtr handler) {
   if (!handler) {
     return;
   }
-  auto seen = handlers_.load();
+  auto seen = load_handlers();
   std::shared_ptr<const HandlerList> combined;
   do {
     auto list = seen ? std::make_shared<HandlerList>(*seen) : std::make_shared<HandlerList>();
     list->push_back(handler);
     combined = std::move(list);
-  } while (!handlers_.compare_exchange_weak(seen, combined));
+  } while (!replace_handlers(seen, combined));
 }
 
 void MenuViewModel::remove_property_changed(const platform::ui::PropertyChangedHandlerPtr& handler) {
-  auto seen = handlers_.load();
+  auto seen = load_handlers();
   std::shared_ptr<const HandlerList> without;
   do {
     if (!seen) {
@@ -60,11 +76,11 @@ void MenuViewModel::remove_property_changed(const platform::ui::PropertyChangedH
     auto list = std::make_shared<HandlerList>(*seen);
     list->erase(list->begin() + (std::distance(seen->begin(), found.base()) - 1));
     without = std::move(list);
-  } while (!handlers_.compare_exchange_weak(seen, without));
+  } while (!replace_handlers(seen, without));
 }
 
 void MenuViewModel::OnPropertyChanged(const std::string& name) {
-  auto handlers = handlers_.load();
+  auto handlers = load_handlers();
   if (!handlers || handlers->empty()) {
     return;
   }

@@ -2,8 +2,8 @@
 // The side menu's view model: the three entries the menu lists (the item list, the scan entry page and
 // the static page), in that order. The list never changes once made.
 
-#include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,8 +24,8 @@ class MenuViewModel : public platform::rtti::Object, public platform::ui::INotif
   // Only stores the list; nothing is notified.
   void SetMenuEntries(std::shared_ptr<MenuEntryCollection> value) { menu_entries_ = std::move(value); }
 
-  // PropertyChanged: subscribing and unsubscribing take no lock; each retries until its change lands on
-  // the list it read.
+  // PropertyChanged: subscribing and unsubscribing read the current handler list, build the changed list
+  // without holding anything, and store it only if the list read is still the stored one, else retry.
   void add_property_changed(platform::ui::PropertyChangedHandlerPtr handler) override;
   void remove_property_changed(const platform::ui::PropertyChangedHandlerPtr& handler) override;
   // Raises PropertyChanged with `name` when anyone listens.
@@ -34,8 +34,18 @@ class MenuViewModel : public platform::rtti::Object, public platform::ui::INotif
  private:
   using HandlerList = std::vector<platform::ui::PropertyChangedHandlerPtr>;
 
+  // The stored handler list, read whole; and the compare-and-swap that replaces it when it is still
+  // `expected` (else `expected` becomes the stored list and the answer is false).
+  std::shared_ptr<const HandlerList> load_handlers() const;
+  bool replace_handlers(std::shared_ptr<const HandlerList>& expected,
+                        std::shared_ptr<const HandlerList> desired);
+
   std::shared_ptr<MenuEntryCollection> menu_entries_;
-  std::atomic<std::shared_ptr<const HandlerList>> handlers_;
+  // The list is swapped under a mutex rather than through std::atomic<std::shared_ptr>: libstdc++ makes that
+  // one with a spin lock in the pointer's low bit, which is no less a lock but one ThreadSanitizer cannot
+  // see, so it reports the list pointer's reads and writes inside it as races.
+  mutable std::mutex handlers_mutex_;
+  std::shared_ptr<const HandlerList> handlers_;
 };
 
 }  // namespace varrowick

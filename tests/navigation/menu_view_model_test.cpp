@@ -1,4 +1,4 @@
-// The side menu's view model: its three entries and its lock-free change notification.
+// The side menu's view model: its three entries and its change notification, subscribed from many threads.
 
 #include <gtest/gtest.h>
 

@@ -133,6 +133,15 @@ TEST_F(UpdateTest, APageReachedTwiceIsRebuiltOnce) {
   EXPECT_EQ(page_->reloads, 1);
 }
 
+TEST_F(UpdateTest, APageRebuiltInPlaceNamesItselfWithoutKeepingItselfAlive) {
+  auto page = std::make_shared<NotePage>();
+  ASSERT_TRUE(NavigationHelper::RebuildPage(page, std::nullopt));
+  EXPECT_EQ(page->Root, page);
+  std::weak_ptr<NotePage> weak = page;
+  page.reset();
+  EXPECT_TRUE(weak.expired());
+}
+
 TEST_F(UpdateTest, MarkupForABaseTypeRebuildsThePageAndIsNotKeptForThePagesOwnType) {
   auto registered_for_note_pages = [] {
     const auto& by_type = NavigationHelper::MarkupByType();
