@@ -61,8 +61,8 @@ Task<void> ItemsViewModel::LoadItemsAsync() {
     SetIsWorking(true);
     ShowProgress();
     indicator_shown = true;
-    // Two awaits, not one over a conditional expression: GCC 12 calls both branches of a conditional
-    // inside co_await.
+    // Two awaits, not one over a conditional expression: built by GCC 12, `co_await (a ? b() : c())` here
+    // called the empty source.
     ItemListPtr records;
     if (item_source_) {
       records = co_await item_source_();
