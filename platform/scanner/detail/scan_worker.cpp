@@ -20,6 +20,9 @@ ScanWorker::~ScanWorker() {
 }
 
 void ScanWorker::set_scanning(bool on, std::weak_ptr<const void> owner) {
+  // The thread this call starts may deliver a result whose handler lets the page, and with it the last
+  // hold on this worker but the thread's own, go before this call is over.
+  const auto self = shared_from_this();
   // Switching off waits for a delivery under way, so that nothing is delivered once it returns.
   std::unique_lock<std::recursive_mutex> delivery;
   if (!on) {
