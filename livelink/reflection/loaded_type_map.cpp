@@ -79,7 +79,8 @@ const Type* LoadedTypeMap::FindTypeByMarkupPath(const std::optional<std::string>
 std::optional<LoadedTypeMap::AttachedProperty> LoadedTypeMap::FindAttachedProperty(
     std::string_view short_type_name, std::string_view property_name) {
   EnsureLoaded();
-  const std::string ending = std::string(AssemblyTypeMap::kNamespaceSeparator) + std::string(short_type_name);
+  std::string ending(AssemblyTypeMap::kNamespaceSeparator);
+  ending += short_type_name;
   for (const auto& [fullName, type] : types_by_name_) {
     if (!fullName.ends_with(ending)) {
       continue;

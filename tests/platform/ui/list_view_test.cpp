@@ -90,7 +90,7 @@ TEST(ListViewTest, ReadsTheCollectionInPlaceAndSurvivesChangesBeforeItHearsOfThe
         }
       });
   for (int i = 0; i < 20; ++i) {
-    items->add(person("P" + std::to_string(i)));
+    items->add(person(std::string("P").append(std::to_string(i))));
   }
   list->set_item_template(name_cells(built));
   list->set_items_source(items);
@@ -116,7 +116,7 @@ TEST(ListViewTest, CellsAreMadeAtTheFirstLayoutForTheRowsThatFit) {
   int built = 0;
   auto items = std::make_shared<ObservableCollection<Person>>();
   for (int i = 0; i < 50; ++i) {
-    items->add(person("P" + std::to_string(i)));
+    items->add(person(std::string("P").append(std::to_string(i))));
   }
   auto list = std::make_shared<ListView>(ListViewCachingStrategy::RecycleElement);
   list->set_item_template(name_cells(built));
@@ -155,7 +155,7 @@ TEST(ListViewTest, ARangeOfItemsArrivesInOneResetAndOnlyTheRowsInViewGetCells) {
       [&](rtti::Object&, const NotifyCollectionChangedEventArgs& args) { heard.push_back(args.action()); });
   std::vector<std::shared_ptr<Person>> more;
   for (int i = 0; i < 10'000; ++i) {
-    more.push_back(person("P" + std::to_string(i)));
+    more.push_back(person(std::string("P").append(std::to_string(i))));
   }
   built = 0;
   items->add_range(more);

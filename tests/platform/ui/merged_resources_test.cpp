@@ -86,7 +86,8 @@ TEST(MergedResourcesTest, ALookUpCostsTheSameHoweverManyDictionariesAreMerged) {
   for (int i = 0; i < kMerged; ++i) {
     merged.push_back(std::make_shared<ResourceDictionary>());
     if (i % 2 == 0) {
-      merged.back()->add("k" + std::to_string(i), "m" + std::to_string(i));
+      const std::string number = std::to_string(i);
+      merged.back()->add(std::string("k").append(number), std::string("m").append(number));
     }
     dictionary->merged_dictionaries()->add(merged.back());
   }
